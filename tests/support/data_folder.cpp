@@ -1,0 +1,15 @@
+#include "support/data_folder.h"
+
+#include <QDir>
+
+namespace vesk::test {
+
+DataFolder::DataFolder() : dir_(QDir::tempPath() + QStringLiteral("/vesk-test-XXXXXX")) {}
+
+QString DataFolder::file(const QString& name) const { return dir_.filePath(name); }
+
+QString fixturePath(const QString& name) {
+    return QDir(qEnvironmentVariable("VESK_FIXTURES")).filePath(name);
+}
+
+}  // namespace vesk::test
