@@ -41,8 +41,7 @@ function(vesk_test name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON
     AUTOUIC_SEARCH_PATHS "${VESK_UI_PATHS}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VESK_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;VESK_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    TIMEOUT 120)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
 endfunction()
 
 # vesk_bench(<name> <source> [DEPS <targets>...])

@@ -4,6 +4,6 @@
 
 // The program itself is built beside the tests.
 TEST(Program, IsBuilt) {
-    QFileInfo program(qEnvironmentVariable("VESK_BINARY_DIR") + QStringLiteral("/src/app/vesk"));
+    QFileInfo program(QStringLiteral(VESK_BINARY_DIR "/src/app/vesk"));
     EXPECT_TRUE(program.isExecutable());
 }

@@ -9,7 +9,7 @@ DataFolder::DataFolder() : dir_(QDir::tempPath() + QStringLiteral("/vesk-test-XX
 QString DataFolder::file(const QString& name) const { return dir_.filePath(name); }
 
 QString fixturePath(const QString& name) {
-    return QDir(qEnvironmentVariable("VESK_FIXTURES")).filePath(name);
+    return QDir(QStringLiteral(VESK_FIXTURES_DIR)).filePath(name);
 }
 
 }  // namespace vesk::test
