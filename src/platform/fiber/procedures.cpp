@@ -1,0 +1,39 @@
+#include "platform/fiber/procedures.h"
+
+#include "platform/fiber/scheduler.h"
+
+#include <QHash>
+
+namespace vesk {
+namespace {
+
+QHash<QString, std::function<void()>>& registry() {
+    static QHash<QString, std::function<void()>> procedures;
+    return procedures;
+}
+
+QString key(const QString& name) { return name.trimmed().toUpper(); }
+
+}  // namespace
+
+void registerProcedure(const QString& name, std::function<void()> procedure) {
+    registry().insert(key(name), std::move(procedure));
+}
+
+bool procedureRegistered(const QString& name) { return registry().contains(key(name)); }
+
+int startProcedure(const QString& name, int stackSize) {
+    auto it = registry().constFind(key(name));
+    if (it == registry().constEnd()) return 0;
+    return start(*it, stackSize);
+}
+
+bool callProcedure(const QString& name) {
+    auto it = registry().constFind(key(name));
+    if (it == registry().constEnd()) return false;
+    std::function<void()> procedure = *it;  // the registry may change meanwhile
+    procedure();
+    return true;
+}
+
+}  // namespace vesk
