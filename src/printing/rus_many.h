@@ -32,4 +32,8 @@ CurrencyWords currentCurrencyWords();
 // blank or not a number is 0) in the words of the calling thread's VALUTA record.
 QString RusMany(const QString& amount);
 
+// Binds "RusMany" (one parameter, the words as result) into the innermost
+// binding scope of the calling thread, for report templates.
+void bindRusMany();
+
 }  // namespace vesk

@@ -1,31 +1,12 @@
 #pragma once
-// Small file and text routines shared by the report engine, and where the
-// engine's ini files live on this system.
+// Small file and text routines shared by the report engine. Paths may be
+// written with "\" (".\Template\logo.bmp"); trailing blanks of a
+// fixed-width name are not part of it.
 
 #include <QString>
 #include <QStringView>
 
 namespace vesk {
-
-// ---- Where files named without a folder live -------------------------------
-
-// The user's configuration folder: $XDG_CONFIG_HOME/vesk, or ~/.config/vesk
-// when XDG_CONFIG_HOME is not set. Ini files named without a folder (the
-// text override file, the user profile) live here.
-QString userConfigFolder();
-// Points the configuration folder elsewhere (tests); an empty folder goes
-// back to the default.
-void setUserConfigFolder(const QString& folder);
-
-// The user profile ("win.ini" in the configuration folder): designer settings,
-// printer scales and the defaults of new frames.
-QString userProfilePath();
-
-// A path written with "\" (".\Template\a.rpt") in the host's form.
-QString hostPath(QStringView path);
-// The host path of an ini file: a name without any folder lives in the
-// configuration folder, any other name is mapped with hostPath().
-QString iniFilePath(QStringView name);
 
 // ---- The engine's helpers --------------------------------------------------
 
@@ -47,8 +28,8 @@ QString BlanksToUnderscores(const QString& text);
 
 // Reads a key of an ini file.
 // plain: the value of the key in `file`, or `defaultValue`.
-// profile: the value in the user profile; when it is blank the default is
-// written there and returned.
+// profile: the value in the user profile (userProfilePath() of
+// platform/ini); when it is blank the default is written there and returned.
 // neither: as profile, but in `file`.
 QString ReadIniValue(bool plain, bool profile, const QString& section, const QString& key,
                      const QString& defaultValue, const QString& file = QString());
@@ -59,7 +40,8 @@ QString EnvironmentValue(const QString& name);
 
 // Finds a file: the name as given when it exists, else its base name in the
 // start folder (unless `skipStartFolder`) and then in the folders of PATH,
-// the first that exists; the name as given when none does. Never fails.
+// the first that exists, as a host path; the name as given when none does.
+// Never fails.
 QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QString& fileName);
 
 // Template units of 1/48 inch to and from the inches form (inches * 100 +
