@@ -1,0 +1,27 @@
+#include "data/globals.h"
+
+namespace vesk {
+
+QString ORGANIZ_PATH;
+QString VESK_PATH;
+QString TREB_PATH;
+QString VALUTA_PATH;
+QString KONFIG_PATH;
+QString File_PATH;
+QString ProgramIniPath;
+QString LayoutIniPath;
+
+ThreadLocal<qint32> RequestedAction;
+ThreadLocal<qint32> ActionOutcome;
+ThreadLocal<QString> PartnerFileName;
+
+void setDefaultDataPaths() {
+    ORGANIZ_PATH = kDefaultOrganizPath;
+    VESK_PATH = kDefaultVeskPath;
+    TREB_PATH = kDefaultTrebPath;
+    VALUTA_PATH = kDefaultValutaPath;
+    KONFIG_PATH = kDefaultKonfigPath;
+    File_PATH = QStringLiteral(".\\");
+}
+
+}  // namespace vesk

@@ -1,0 +1,49 @@
+#pragma once
+// Values of the program that every window and table routine shares.
+//
+// Shared values are plain globals: only one program thread runs at a time.
+// Per-thread values live in ThreadLocal slots, so every program thread
+// starts with its own zero or blank copy.
+
+#include <QString>
+
+#include "platform/fiber/thread_local.h"
+
+namespace vesk {
+
+// Name variables of the data files, read from section "FILE_NAME" of the
+// configuration file at start-up. A table's file name is the value of its
+// name variable at the moment the table is opened. Relative paths resolve
+// against File_PATH when it is set, else against the current folder.
+extern QString ORGANIZ_PATH;  // ORGANIZ and ALIAS_ORG, default ".\ORGAN.TPS"
+extern QString VESK_PATH;     // VESK_PORUCH and ALIAS_VESK, default ".\VESK.TPS"
+extern QString TREB_PATH;     // VESK_TREB and ALIAS_TREB, default ".\TREB.TPS"
+extern QString VALUTA_PATH;   // VALUTA, default ".\VALUTA.TPS"
+extern QString KONFIG_PATH;   // KONFIG, default ".\KONFIG.TPS"
+// The database folder ("File_PATH" of "FILE_NAME", default ".\").
+extern QString File_PATH;
+
+// The configuration file and the settings file (window positions, list layouts).
+extern QString ProgramIniPath;
+extern QString LayoutIniPath;
+
+// Default file names of the data files.
+inline const QString kDefaultOrganizPath = QStringLiteral(".\\ORGAN.TPS");
+inline const QString kDefaultVeskPath = QStringLiteral(".\\VESK.TPS");
+inline const QString kDefaultTrebPath = QStringLiteral(".\\TREB.TPS");
+inline const QString kDefaultValutaPath = QStringLiteral(".\\VALUTA.TPS");
+inline const QString kDefaultKonfigPath = QStringLiteral(".\\KONFIG.TPS");
+
+// Sets the five name variables to their defaults and File_PATH to ".\".
+void setDefaultDataPaths();
+
+// The list/form convention of every thread: the request a caller passes to a
+// form or selection list (1 insert, 2 change, 3 delete, 4 select) and the
+// outcome it returns (1 completed, 2 cancelled).
+extern ThreadLocal<qint32> RequestedAction;
+extern ThreadLocal<qint32> ActionOutcome;
+
+// Path of the partner file of the import, one per thread.
+extern ThreadLocal<QString> PartnerFileName;
+
+}  // namespace vesk
