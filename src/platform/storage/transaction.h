@@ -1,0 +1,30 @@
+#pragma once
+// Transactions over several tables of the running program thread.
+//
+//   if (storage::beginTransaction(5, {&ORGANIZ, &VESK_PORUCH}) != 0) ...;  // 32 after 5 s
+//   ... put / add / erase on those tables ...
+//   storage::commitTransaction();     // or storage::rollbackTransaction()
+//
+// The tables must be open in this thread. Until commit or rollback, every
+// operation of this thread on a table of those files is part of the
+// transaction, which all-or-nothing survives a crash (a station killed in the
+// middle leaves the files as they were). Other threads and stations see the
+// changes only after the commit. Waiting for the files' locks lasts at most
+// the given seconds; then the start fails with 32. A failing step leaves
+// the transaction open with the step's error set, for the caller to roll
+// back. A thread that ends rolls its open transaction back.
+
+#include <initializer_list>
+#include <vector>
+
+namespace vesk::storage {
+
+class TableBase;
+
+int beginTransaction(int lockWaitSeconds, std::initializer_list<TableBase*> tables);
+int beginTransaction(int lockWaitSeconds, const std::vector<TableBase*>& tables);
+int commitTransaction();    // 57 when none is active
+int rollbackTransaction();  // 0 also when none is active
+bool transactionActive();
+
+}  // namespace vesk::storage
