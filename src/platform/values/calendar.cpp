@@ -1,0 +1,88 @@
+#include "platform/values/calendar.h"
+
+namespace vesk {
+
+namespace {
+
+// Julian day of day number 0 (27 December 1800).
+const qint64 kEpoch = QDate(1800, 12, 27).toJulianDay();
+
+constexpr int kPerSecond = 100, kPerMinute = 60 * kPerSecond, kPerHour = 60 * kPerMinute;
+
+}  // namespace
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+int dayNumber(int year, int month, int day) {
+    if (year < 1800 || year > 9999 || day < 1 || day > daysInMonth(year, month)) return 0;
+    if (year == 1800 && (month < 12 || day < 28)) return 0;
+    return int(QDate(year, month, day).toJulianDay() - kEpoch);
+}
+
+int dayOfDate(const QDate& date) {
+    if (!date.isValid()) return 0;
+    return dayNumber(date.year(), date.month(), date.day());
+}
+
+QDate dateOfDay(int day) {
+    if (day < kFirstDayNumber || day > kLastDayNumber) return QDate();
+    return QDate::fromJulianDay(kEpoch + day);
+}
+
+int todayDay() { return dayOfDate(QDate::currentDate()); }
+
+int yearOfDay(int day) {
+    const QDate d = dateOfDay(day);
+    return d.isValid() ? d.year() : 0;
+}
+
+int monthOfDay(int day) {
+    const QDate d = dateOfDay(day);
+    return d.isValid() ? d.month() : 0;
+}
+
+int dayOfMonthOfDay(int day) {
+    const QDate d = dateOfDay(day);
+    return d.isValid() ? d.day() : 0;
+}
+
+int weekdayOfDay(int day) { return day >= kFirstDayNumber ? day % 7 : -1; }
+
+int timeValue(int hours, int minutes, int seconds, int hundredths) {
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59 ||
+        hundredths < 0 || hundredths > 99)
+        return 0;
+    return hours * kPerHour + minutes * kPerMinute + seconds * kPerSecond + hundredths + 1;
+}
+
+int timeValueOf(const QTime& time) {
+    if (!time.isValid()) return 0;
+    return timeValue(time.hour(), time.minute(), time.second(), time.msec() / 10);
+}
+
+QTime timeOf(int value) {
+    if (value < 1 || value > kLastTimeValue) return QTime();
+    const int t = value - 1;
+    return QTime(t / kPerHour, t / kPerMinute % 60, t / kPerSecond % 60, t % kPerSecond * 10);
+}
+
+int clockNow() { return timeValueOf(QTime::currentTime()); }
+
+int hoursOf(int value) { return value >= 1 && value <= kLastTimeValue ? (value - 1) / kPerHour : 0; }
+int minutesOf(int value) {
+    return value >= 1 && value <= kLastTimeValue ? (value - 1) / kPerMinute % 60 : 0;
+}
+int secondsOf(int value) {
+    return value >= 1 && value <= kLastTimeValue ? (value - 1) / kPerSecond % 60 : 0;
+}
+int hundredthsOf(int value) {
+    return value >= 1 && value <= kLastTimeValue ? (value - 1) % kPerSecond : 0;
+}
+
+}  // namespace vesk
