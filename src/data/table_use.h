@@ -1,0 +1,43 @@
+#pragma once
+// Tables are opened lazily, per thread, and repaired rather than failed.
+//
+//   if (TableUseCount(VALUTA) == 0) UpgradeFile(VALUTA, VALUTA_PATH, false);
+//   UseTable(VALUTA);        // first use opens it; binds "VAL:..." for expressions
+//   ...
+//   ReleaseTable(VALUTA);    // last release closes it
+//
+// OpenTable returns only with the table open: a file left locked is
+// released, a missing file is created with its folders, an older layout is
+// upgraded, damaged keys are rebuilt. What cannot be repaired ends the
+// program with a numbered message.
+
+#include <QString>
+
+#include "platform/storage/table.h"
+
+namespace vesk {
+
+// Open uses of a table in the running thread (0 in a new thread). The
+// register totals raise and lower the counts of ALIAS_TREB and ALIAS_VESK
+// themselves; UseTable and ReleaseTable keep the others.
+qint32& TableUseCount(const storage::TableBase& table);
+
+// Opens the table on its first use in this thread, binds its record for
+// expressions into the thread's current binding scope and counts the use.
+void UseTable(storage::TableBase& table);
+// Counts one use off; the last one closes the table. Never below zero.
+void ReleaseTable(storage::TableBase& table);
+
+// Opens the table shared (66), repairing what can be repaired; ends the
+// program otherwise.
+void OpenTable(storage::TableBase& table);
+// Creates the table's file and opens it in `mode`; ends the program with
+// message 4 or 5 when that fails.
+void CreateAndOpen(storage::TableBase& table, int mode);
+// Creates every missing folder of a file path; a failure shows message 101.
+void MakeFolderPath(const QString& path);
+// Rebuilds every key of the table behind the wait window "Ждите...";
+// a failure ends the program with message 3.
+void RebuildKeys(storage::TableBase& table);
+
+}  // namespace vesk
