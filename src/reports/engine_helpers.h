@@ -28,7 +28,7 @@ QString BlanksToUnderscores(const QString& text);
 
 // Reads a key of an ini file.
 // plain: the value of the key in `file`, or `defaultValue`.
-// profile: the value in the user profile (userProfilePath() of
+// profile: the value in the user profile (userProfileFile() of
 // platform/ini); when it is blank the default is written there and returned.
 // neither: as profile, but in `file`.
 QString ReadIniValue(bool plain, bool profile, const QString& section, const QString& key,
