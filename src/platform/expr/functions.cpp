@@ -215,8 +215,8 @@ Value fnDate(const Values& a) {
     m0 = ((m0 % 12) + 12) % 12;
     int first = dayNumber(int(year), int(m0 + 1), 1);
     if (first == 0) {
-        // 1 December 1800 lies before the calendar; count from 28 December.
-        if (year == 1800 && m0 == 11) first = kFirstDayNumber - 27;
+        // 1 December 1800 lies before the calendar, its last days do not.
+        if (year == 1800 && m0 == 11) first = dayNumber(1801, 1, 1) - 31;
         else return Value(qint64(0));
     }
     qint64 result = first + day - 1;

@@ -1,0 +1,85 @@
+// Evaluation speed of bound expressions once their text has been parsed:
+// list filters and template formulas are evaluated for every record.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "platform/expr/binding.h"
+#include "platform/expr/evaluate.h"
+
+namespace {
+
+bool smoke() { return std::getenv("VESK_BENCH_SMOKE") != nullptr; }
+
+struct Record {
+    qint64 nom = 17;
+    qint64 idOrg = 5;
+    vesk::Decimal summa = vesk::Decimal::parse(u"12345.67").value();
+    vesk::Decimal nds = vesk::Decimal::parse(u"20.00").value();
+    QString name = QStringLiteral("ООО Ромашка");
+};
+
+void bindRecord(Record& r, qint64& filterId) {
+    using vesk::Value;
+    vesk::bindVariable("VES:NOM", [&r] { return Value(r.nom); });
+    vesk::bindVariable("VES:ID_ORG", [&r] { return Value(r.idOrg); });
+    vesk::bindVariable("VES:SUMMA1", [&r] { return Value(r.summa); });
+    vesk::bindVariable("NDS", [&r] { return Value(r.nds); });
+    vesk::bindVariable("ORG:NAME", [&r] { return Value(r.name); });
+    vesk::bindVariable("id_", [&filterId] { return Value(filterId); });
+}
+
+void run(benchmark::State& state, const QString& text) {
+    vesk::BindScope scope;
+    Record record;
+    qint64 filterId = 5;
+    bindRecord(record, filterId);
+    vesk::evaluate(text);  // the first parse
+    const qint64 perIteration = smoke() ? 10 : 1000;
+    for (auto _ : state) {
+        for (qint64 i = 0; i < perIteration; ++i) {
+            record.nom = i;
+            benchmark::DoNotOptimize(vesk::evaluate(text));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * perIteration);
+}
+
+// Five bound terms with decimal money arithmetic.
+void BM_FiveTermFormula(benchmark::State& state) {
+    run(state, QStringLiteral("VES:SUMMA1 * NDS / 120 + VES:NOM - VES:ID_ORG + id_"));
+}
+
+// Five bound terms as a list filter.
+void BM_FiveTermFilter(benchmark::State& state) {
+    run(state, QStringLiteral(
+                   "VES:ID_ORG = id_ AND VES:SUMMA1 > NDS AND VES:NOM >= 0 AND ORG:NAME <> ''"));
+}
+
+void BM_FirstParse(benchmark::State& state) {
+    vesk::BindScope scope;
+    Record record;
+    qint64 filterId = 5;
+    bindRecord(record, filterId);
+    qint64 n = 0;
+    for (auto _ : state) {
+        // A new text every time: nothing comes from the cache.
+        QString text = QStringLiteral("VES:SUMMA1 * NDS / 120 + VES:NOM - VES:ID_ORG + ") +
+                       QString::number(n++);
+        benchmark::DoNotOptimize(vesk::evaluate(text));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void configure(benchmark::internal::Benchmark* b) {
+    if (smoke()) b->Iterations(3);
+}
+
+BENCHMARK(BM_FiveTermFormula)->Apply(configure);
+BENCHMARK(BM_FiveTermFilter)->Apply(configure);
+BENCHMARK(BM_FirstParse)->Apply(configure);
+
+}  // namespace
+
+BENCHMARK_MAIN();
