@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 
 #include "platform/ini/ini.h"
@@ -41,7 +40,8 @@ bool ReplaceInFile(const QString& fileName, const QString& find, const QString& 
     // a whole character, then padded with blanks.
     QByteArray patch;
     for (qsizetype i = 0; i < replacement.size();) {
-        const qsizetype step = replacement[i].isHighSurrogate() && i + 1 < replacement.size() ? 2 : 1;
+        const qsizetype step =
+            replacement[i].isHighSurrogate() && i + 1 < replacement.size() ? 2 : 1;
         const QByteArray piece = replacement.mid(i, step).toUtf8();
         if (patch.size() + piece.size() > length) break;
         patch += piece;
@@ -65,7 +65,8 @@ bool ReplaceInFile(const QString& fileName, const QString& find, const QString& 
         const QByteArray block = file.read(blockSize);
         if (block.isNull() && file.error() != QFileDevice::NoError) break;
         bool failed = false;
-        for (qsizetype at = block.indexOf(needle); at >= 0; at = block.indexOf(needle, at + length)) {
+        for (qsizetype at = block.indexOf(needle); at >= 0;
+             at = block.indexOf(needle, at + length)) {
             if (!file.seek(offset + at) || file.write(patch) != length) {
                 failed = true;
                 break;
@@ -132,7 +133,8 @@ QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QStri
     if (!skipStartFolder) folders << clippedRight(startFolder);
     // PATH is split at the host's list separator; an empty entry ends it and a
     // last entry of one character is left out.
-    const QStringList entries = EnvironmentValue(QStringLiteral("PATH")).split(QDir::listSeparator());
+    const QStringList entries =
+        EnvironmentValue(QStringLiteral("PATH")).split(QDir::listSeparator());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const bool last = i == entries.size() - 1;
         if (last) {
@@ -145,7 +147,8 @@ QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QStri
 
     const QString clippedName = clippedRight(fileName);
     qsizetype cut = -1;
-    for (QChar separator : {u'\\', u'/', u':'}) cut = std::max(cut, clippedName.lastIndexOf(separator));
+    for (QChar separator : {u'\\', u'/', u':'})
+        cut = std::max(cut, clippedName.lastIndexOf(separator));
     const QString base = clippedName.mid(cut + 1);
     if (base.isEmpty()) return fileName;
 
@@ -153,7 +156,8 @@ QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QStri
         const QString folder = clippedRight(entry);
         // A drive ("C:") or a folder ending in a separator needs no separator;
         // a folder ending in "." (".", "..") does.
-        const bool joined = folder.endsWith(u'\\') || folder.endsWith(u'/') || folder.endsWith(u':');
+        const bool joined =
+            folder.endsWith(u'\\') || folder.endsWith(u'/') || folder.endsWith(u':');
         const QString candidate = hostPath(joined ? folder + base : folder + u'\\' + base);
         if (QFileInfo(candidate).isFile()) return candidate;
     }

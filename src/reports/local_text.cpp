@@ -28,7 +28,9 @@ bool ReportLanguageSetting::operator==(const QString& other) const {
     return text_ == clippedRight(other.left(Width));
 }
 
-QString localTextFile() { return resolveIniPath(QStringLiteral("dlx_nls.ini")); }
+QString localTextFile() {
+    return resolveIniPath(QStringLiteral("dlx_nls.ini"));
+}
 
 QString LocalText(const QString& english, const QString& russian, const QString& key,
                   const QString& section) {

@@ -1,10 +1,12 @@
+#include "reports/local_text.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "platform/ini/ini.h"
-#include "reports/local_text.h"
 #include "support/data_folder.h"
 
 namespace vesk {
@@ -94,14 +96,11 @@ TEST_F(LocalTextTest, OnlyTheExactNamesPickBuiltInTexts) {
         const char* language;
         const char* expected;
     } cases[] = {
-        {"Russian", "Лист:"},
-        {"English", "Page:"},
+        {"Russian", "Лист:"},    {"English", "Page:"},
         {"Russian  ", "Лист:"},  // trailing blanks of the 7-character text
         {"Russians", "Лист:"},   // kept to its first 7 characters
-        {"russian", "override"},
-        {"ENGLISH", "override"},
-        {"", "override"},
-        {" Russian", "override"},
+        {"russian", "override"}, {"ENGLISH", "override"},
+        {"", "override"},        {" Russian", "override"},
         {"Rus", "override"},
     };
     for (const auto& c : cases) {
