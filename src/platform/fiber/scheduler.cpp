@@ -51,6 +51,8 @@ struct Scheduler {
     bool dispatchPosted = false;
     bool dispatchWanted = false;  // woken while some thread ran: post once back at thread 0
     bool inEventLoop = false;
+    int mainWaiting = 0;
+    int held = 0;
     std::function<void(int)> closeDownHandler;
     std::function<void(int, const QString&)> failureHandler;
     std::vector<std::function<void()>> endHooks;
@@ -83,7 +85,7 @@ void dispatch() {
 
 void postDispatch() {
     Scheduler& s = scheduler();
-    if (!s.running.empty()) {
+    if (!s.running.empty() || s.held > 0) {
         s.dispatchWanted = true;
         return;
     }
@@ -231,8 +233,10 @@ void suspendCurrent() {
     if (!t) {
         // Thread 0 cannot be switched away from: it keeps the event loop
         // turning until whatever it waits for has happened.
+        ++s.mainWaiting;
         if (!runReadyThreads()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         runReadyThreads();
+        --s.mainWaiting;
         return;
     }
     if (t->wakePending) {
@@ -267,11 +271,23 @@ void wake(int thread) {
     postDispatch();
 }
 
+HoldThreads::HoldThreads() { ++scheduler().held; }
+
+HoldThreads::~HoldThreads() {
+    Scheduler& s = scheduler();
+    if (--s.held == 0 && s.running.empty() && s.dispatchWanted) {
+        s.dispatchWanted = false;
+        postDispatch();
+    }
+}
+
+bool mainThreadWaiting() { return scheduler().mainWaiting > 0; }
+
 bool anyThreadReady() { return !scheduler().ready.empty(); }
 
 bool runReadyThreads() {
     Scheduler& s = scheduler();
-    if (!s.running.empty()) {
+    if (!s.running.empty() || s.held > 0) {
         s.dispatchWanted = true;
         return false;
     }

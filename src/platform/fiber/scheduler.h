@@ -10,6 +10,8 @@
 // the frame, plain tests). Program threads are numbered 1..MaxThreads; the
 // first one started is the main frame.
 
+#include "platform/fiber/thread_local.h"
+
 #include <QString>
 
 #include <functional>
@@ -48,6 +50,19 @@ void wake(int thread);
 // (the event loop does this by itself); returns whether any thread ran.
 bool runReadyThreads();
 bool anyThreadReady();
+// While one lives, no thread is resumed (flushing the display from thread 0
+// must not run other threads' code in between).
+class HoldThreads {
+public:
+    HoldThreads();
+    ~HoldThreads();
+    HoldThreads(const HoldThreads&) = delete;
+    HoldThreads& operator=(const HoldThreads&) = delete;
+};
+
+// Whether thread 0 is inside suspendCurrent() (turning the event loop)
+// rather than running code of its own.
+bool mainThreadWaiting();
 
 // --- Close-down and program end -----------------------------------------
 

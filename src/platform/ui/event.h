@@ -32,6 +32,10 @@ struct Event {
     };
     static constexpr Kind CloseWindow = CloseRequest;
 
+    Event() = default;
+    Event(Kind k, const QString& control = {}, int key = 0, const QString& text = {})
+        : kind(k), control(control), key(key), text(text) {}
+
     Kind kind = None;
     QString control;  // object name of the control, empty for the window itself
     int key = 0;      // AlertKey: the key code (see keys below)

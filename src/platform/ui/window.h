@@ -29,6 +29,7 @@ class QAction;
 namespace vesk {
 
 class Value;
+class InputFilter;
 
 namespace detail {
 template <class>
@@ -174,6 +175,7 @@ private:
     void adopt(QWidget* root, std::shared_ptr<void> ui);
 
     friend struct Private;
+    friend class InputFilter;
     QString name_;
     int thread_ = 0;
     std::shared_ptr<void> ui_;

@@ -1,0 +1,385 @@
+#include "platform/ui/window.h"
+
+#include "platform/fiber/scheduler.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window_private.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace vesk {
+
+void installInputFilter();  // window_input.cpp
+
+namespace {
+
+QHash<const QWidget*, Window*>& byWidget() {
+    static QHash<const QWidget*, Window*> map;
+    return map;
+}
+
+QPointer<QMdiArea>& area() {
+    static QPointer<QMdiArea> a;
+    return a;
+}
+
+const char* const HookedProperty = "_vesk_hooked";
+
+// The window an object belongs to: the nearest window up its parents.
+Window* ownerOf(QObject* o) {
+    for (; o; o = o->parent())
+        if (o->isWidgetType()) return Window::owning(static_cast<QWidget*>(o));
+    return nullptr;
+}
+
+}  // namespace
+
+QList<Window*>& Window::Private::openList() {
+    static QList<Window*> list;
+    return list;
+}
+
+void setMdiArea(QMdiArea* a) { area() = a; }
+QMdiArea* mdiArea() { return area(); }
+
+// --- Construction ---------------------------------------------------------
+
+Window::Window(const QString& name, int) : name_(name), thread_(currentThread()), d_(std::make_unique<Private>()) {
+    Private::installOnce();
+    d_->context = std::make_unique<QObject>();
+}
+
+Window::Window(const std::function<void(QWidget*)>& setup, const QString& name) : Window(name, 0) {
+    auto* root = new QWidget;
+    if (setup) setup(root);
+    adopt(root, nullptr);
+}
+
+Window::Window(QWidget* root, const QString& name) : Window(name, 0) { adopt(root ? root : new QWidget, nullptr); }
+
+void Window::adopt(QWidget* root, std::shared_ptr<void> ui) {
+    root_ = root;
+    ui_ = std::move(ui);
+    d_->outer = root;
+    byWidget().insert(root, this);
+}
+
+Window::~Window() {
+    close();
+    byWidget().remove(root_);
+    if (d_->outer) byWidget().remove(d_->outer.data());
+    d_->context.reset();  // no signal reaches this window any more
+    d_->timer.reset();
+    if (d_->outer) {
+        QWidget* outer = d_->outer.data();
+        outer->hide();
+        outer->deleteLater();
+    }
+}
+
+QWidget* Window::frameWidget() const { return d_->outer ? d_->outer.data() : root_; }
+
+void Window::setTopLevel(bool on) { topLevel_ = on; }
+
+// --- Opening and closing --------------------------------------------------
+
+void Window::open() {
+    if (state_ != State::Built) return;
+    QMdiArea* a = area();
+    bool child = a && !topLevel_ && !qobject_cast<QDialog*>(root_) && a->window() != root_;
+    // The window this one is opened over, to hand input back when it closes.
+    if (child) {
+        QMdiSubWindow* sub = a->addSubWindow(root_);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        d_->sub = sub;
+        d_->outer = sub;
+        byWidget().insert(sub, this);
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, d_->context.get(),
+                         [this](Qt::WindowStates before, Qt::WindowStates now) {
+                             bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
+                             if (was != is) Private::fromUser(this, {is ? Event::GainedFocus : Event::LostFocus});
+                         });
+    } else if (a && a->window() != root_ && !root_->parentWidget()) {
+        // Separate windows stay above the frame.
+        Qt::WindowFlags flags = root_->windowFlags();
+        if (!(flags & Qt::Window)) flags |= Qt::Window;
+        root_->setParent(a->window(), flags);
+    }
+    state_ = State::Open;
+    Private::openList().append(this);
+    queue_.push_front(Event{Event::Opened});
+    Private::hookControls(this);
+    QWidget* outer = frameWidget();
+    outer->show();
+    outer->raise();
+    if (d_->sub && a) a->setActiveSubWindow(d_->sub);
+    outer->activateWindow();
+    if (timerMs_ > 0) setTimer(timerMs_);
+    wake(thread_);
+}
+
+void Window::close() {
+    if (state_ == State::Built) {
+        state_ = State::Closed;
+        return;
+    }
+    if (state_ != State::Open) return;
+    state_ = State::Closed;
+    queue_.clear();
+    if (d_->timer) d_->timer->stop();
+    Private::openList().removeAll(this);
+    d_->closingByProgram = true;
+    QWidget* outer = frameWidget();
+    if (outer) {
+        outer->hide();
+        if (d_->sub && area()) area()->removeSubWindow(d_->sub);
+    }
+    d_->closingByProgram = false;
+    // The thread's previous window takes input again.
+    QList<Window*> left;
+    for (Window* w : Private::openList())
+        if (w->thread_ == thread_) left.append(w);
+    if (!left.isEmpty()) {
+        Window* back = left.last();
+        QWidget* o = back->frameWidget();
+        if (back->d_->sub && area()) area()->setActiveSubWindow(back->d_->sub);
+        o->raise();
+        o->activateWindow();
+    }
+}
+
+bool Window::takesInput() const {
+    if (state_ != State::Open) return false;
+    const QList<Window*>& list = Private::openList();
+    for (int i = list.size() - 1; i >= 0; --i)
+        if (list[i]->thread_ == thread_) return list[i] == this;
+    return false;
+}
+
+QList<Window*> Window::openWindows(int thread) {
+    QList<Window*> result;
+    for (Window* w : Private::openList())
+        if (w->thread_ == thread && !w->internal_) result.append(w);
+    return result;
+}
+
+QList<Window*> Window::allOpenWindows() {
+    QList<Window*> result;
+    for (Window* w : Private::openList())
+        if (!w->internal_) result.append(w);
+    return result;
+}
+
+Window* Window::owning(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        auto it = byWidget().constFind(w);
+        if (it != byWidget().constEnd()) return *it;
+    }
+    return nullptr;
+}
+
+// --- Events -----------------------------------------------------------------
+
+void Window::Private::queue(Window* w, Event e) {
+    if (w->state_ == State::Closed) return;
+    if (e.kind == Event::Timer || e.kind == Event::Resized) {
+        for (const Event& q : w->queue_)
+            if (q.kind == e.kind) return;  // one pending is enough
+    }
+    w->queue_.push_back(std::move(e));
+    wake(w->thread_);
+}
+
+bool Window::Private::programRunning(const Window* w) {
+    if (w->thread_ > 0) return currentThread() == w->thread_;
+    return currentThread() == 0 && !mainThreadWaiting();
+}
+
+void Window::Private::fromUser(Window* w, Event e) {
+    if (w->state_ != State::Open || programRunning(w)) return;
+    queue(w, std::move(e));
+}
+
+Event Window::accept() {
+    if (state_ == State::Built) open();
+    closeRefused_ = false;
+    while (state_ == State::Open && queue_.empty()) {
+        Private::hookControls(this);
+        suspendCurrent();
+    }
+    if (state_ != State::Open) return {};
+    Event e = std::move(queue_.front());
+    queue_.pop_front();
+    return e;
+}
+
+bool Window::takeQueued(Event& e) {
+    if (state_ != State::Open || queue_.empty()) return false;
+    e = std::move(queue_.front());
+    queue_.pop_front();
+    return true;
+}
+
+void Window::EventRange::iterator::next() {
+    if (!w_) return;
+    if ((e_.kind == Event::CloseRequest || e_.kind == Event::CloseDown) && !w_->closeRefused_) {
+        w_ = nullptr;  // the close was not refused: the loop ends
+        return;
+    }
+    e_ = w_->accept();
+    if (e_.kind == Event::None) w_ = nullptr;
+}
+
+Window::EventRange::iterator& Window::EventRange::iterator::operator++() {
+    next();
+    return *this;
+}
+
+void Window::post(Event::Kind kind, const QString& control) { post(Event{kind, control}); }
+
+void Window::post(const Event& e) { Private::queue(this, e); }
+
+void post(Event::Kind kind, const QString& control, int thread) { post(Event{kind, control}, thread); }
+
+void post(const Event& e, int thread) {
+    for (Window* w : Window::openWindows(thread)) w->post(e);
+}
+
+void Window::setTimer(int ms) {
+    timerMs_ = ms > 0 ? ms : 0;
+    if (!d_->timer) {
+        d_->timer = std::make_unique<QTimer>();
+        QObject::connect(d_->timer.get(), &QTimer::timeout, d_->context.get(),
+                         [this] { Private::queue(this, {Event::Timer}); });
+    }
+    if (timerMs_ > 0 && state_ == State::Open)
+        d_->timer->start(timerMs_);
+    else
+        d_->timer->stop();
+}
+
+void Window::alert(int key, const QString& control) { d_->alerts[control].insert(key); }
+
+void Window::unalert(int key, const QString& control) { d_->alerts[control].remove(key); }
+
+void Window::setPageScrolling(const QString& control, bool on) {
+    if (on)
+        d_->pageScroll.insert(control);
+    else
+        d_->pageScroll.remove(control);
+}
+
+void Window::setDragId(const QString& control, const QString& dropId) { d_->dragIds[control] = dropId; }
+
+void Window::setDropId(const QString& control, const QString& dropId) { d_->dropIds[control] = dropId; }
+
+// --- Signals of the controls ----------------------------------------------
+
+QString Window::Private::controlName(const Window* w, const QObject* o) {
+    const QObject* stop = w->root_;
+    for (; o && o != stop; o = o->parent()) {
+        if (qobject_cast<const QWidget*>(o) && static_cast<const QWidget*>(o) == w->frameWidget()) break;
+        QString n = o->objectName();
+        if (n.isEmpty() || n.startsWith(QLatin1String("qt_"))) continue;
+        // The entry inside a drop list or spin box is that control.
+        if (qobject_cast<const QLineEdit*>(o) &&
+            (qobject_cast<const QComboBox*>(o->parent()) || qobject_cast<const QAbstractSpinBox*>(o->parent())))
+            continue;
+        return n;
+    }
+    return {};
+}
+
+void Window::Private::hookControls(Window* w) {
+    QObject* ctx = w->d_->context.get();
+    if (!w->root_) return;
+    auto accepted = [w](QObject* o) {
+        QPointer<QObject> p(o);
+        return [w, p] {
+            if (p) fromUser(w, {Event::Accepted, controlName(w, p)});
+        };
+    };
+    auto newSelection = [w](QObject* o) {
+        QPointer<QObject> p(o);
+        return [w, p] {
+            if (p) fromUser(w, {Event::NewSelection, controlName(w, p)});
+        };
+    };
+    QList<QObject*> objects = w->root_->findChildren<QObject*>();
+    objects.prepend(w->root_);
+    for (QObject* o : objects) {
+        if (o->property(HookedProperty).isValid()) continue;
+        // Windows opened over this one (dialogs, MDI children) hook their own.
+        if (ownerOf(o) != w) continue;
+        o->setProperty(HookedProperty, true);
+        if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+            auto* tool = qobject_cast<QToolButton*>(b);
+            if (tool && tool->defaultAction()) continue;  // the action raises it
+            QObject::connect(b, &QAbstractButton::clicked, ctx, accepted(b));
+        } else if (auto* a = qobject_cast<QAction*>(o)) {
+            if (a->menu()) continue;  // a submenu's own item chooses nothing
+            QObject::connect(a, &QAction::triggered, ctx, accepted(a));
+        } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+            QPointer<QComboBox> p(c);
+            QObject::connect(c, &QComboBox::activated, ctx, [w, p] {
+                if (!p) return;
+                QString n = controlName(w, p);
+                // An editable drop list completes through its entry too.
+                if (!w->queue_.empty() && w->queue_.back().is(Event::Accepted, n)) return;
+                fromUser(w, {Event::Accepted, n});
+            });
+            if (c->lineEdit()) {
+                QObject::connect(c->lineEdit(), &QLineEdit::editingFinished, ctx, [w, p] {
+                    if (!p) return;
+                    QString n = controlName(w, p);
+                    if (!w->queue_.empty() && w->queue_.back().is(Event::Accepted, n)) return;
+                    fromUser(w, {Event::Accepted, n});
+                });
+            }
+        } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
+            if (qobject_cast<QComboBox*>(e->parent()) || qobject_cast<QAbstractSpinBox*>(e->parent())) continue;
+            QObject::connect(e, &QLineEdit::editingFinished, ctx, accepted(e));
+            QPointer<QObject> p(e);
+            QObject::connect(e, &QLineEdit::inputRejected, ctx, [w, p] {
+                if (p) fromUser(w, {Event::Rejected, controlName(w, p)});
+            });
+        } else if (auto* s = qobject_cast<QAbstractSpinBox*>(o)) {
+            QObject::connect(s, &QAbstractSpinBox::editingFinished, ctx, accepted(s));
+        } else if (auto* t = qobject_cast<QTabWidget*>(o)) {
+            QObject::connect(t, &QTabWidget::currentChanged, ctx, newSelection(t));
+        } else if (auto* t = qobject_cast<QTabBar*>(o)) {
+            if (qobject_cast<QTabWidget*>(t->parent())) continue;
+            QObject::connect(t, &QTabBar::currentChanged, ctx, newSelection(t));
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(o)) {
+            if (qobject_cast<QComboBox*>(v->parentWidget() ? v->parentWidget()->parentWidget() : nullptr)) continue;
+            w->d_->views.append({QPointer<QAbstractItemView>(v), QPointer<QItemSelectionModel>()});
+        }
+    }
+    // A view gets a new selection model with every new model: follow it.
+    w->d_->views.removeIf([](const auto& v) { return v.first.isNull(); });
+    for (auto& [view, model] : w->d_->views) {
+        if (!view || view->selectionModel() == model) continue;
+        model = view->selectionModel();
+        if (!model) continue;
+        QPointer<QAbstractItemView> p(view);
+        QObject::connect(model, &QItemSelectionModel::currentRowChanged, ctx, [w, p] {
+            if (p) fromUser(w, {Event::NewSelection, controlName(w, p)});
+        });
+    }
+}
+
+}  // namespace vesk

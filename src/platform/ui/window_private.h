@@ -1,0 +1,47 @@
+#pragma once
+// Inside of Window, shared by the files of the windows layer.
+
+#include "platform/ui/window.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <memory>
+
+class QMdiSubWindow;
+class QAbstractItemView;
+class QItemSelectionModel;
+
+namespace vesk {
+
+struct Window::Private {
+    QPointer<QWidget> outer;
+    QPointer<QMdiSubWindow> sub;
+    std::unique_ptr<QObject> context;  // owns the signal connections
+    std::unique_ptr<QTimer> timer;
+    QHash<QString, QSet<int>> alerts;  // "" = the whole window
+    QSet<QString> pageScroll;
+    QHash<QString, QString> dragIds;
+    QHash<QString, QString> dropIds;
+    QList<QPair<QPointer<QAbstractItemView>, QPointer<QItemSelectionModel>>> views;
+    bool closingByProgram = false;
+
+    // Queues an event and wakes the window's thread.
+    static void queue(Window* w, Event e);
+    // Queues an event caused by the user: dropped while the window's own
+    // thread is running (then it is the program's own change).
+    static void fromUser(Window* w, Event e);
+    // Connects the signals of controls not connected yet.
+    static void hookControls(Window* w);
+    // Object name of the control `o` belongs to; empty for the window.
+    static QString controlName(const Window* w, const QObject* o);
+    static bool programRunning(const Window* w);
+    // Every open window, the platform's boxes included, oldest first.
+    static QList<Window*>& openList();
+    static void installOnce();
+};
+
+}  // namespace vesk
