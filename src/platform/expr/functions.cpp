@@ -61,7 +61,11 @@ Value fnVal(const Values& a) {
 
 Value fnClip(const Values& a) { return Value(clipRight(a[0].toString())); }
 
-Value fnFormat(const Values& a) { return Value(format(a[0], a[1].toString())); }
+Value fnFormat(const Values& a) {
+    QString picture = a[1].toString();
+    if (pictureWidth(picture) > kMaxText) invalid("FORMAT");
+    return Value(format(a[0], picture));
+}
 
 Value fnDeformat(const Values& a) {
     std::optional<Value> v = deformat(a[0].toString(), a[1].toString());

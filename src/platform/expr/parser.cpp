@@ -195,6 +195,7 @@ private:
 
     NodePtr comparison() {
         NodePtr left = concatenation();
+        int chained = 0;  // a chain nests to the left: count it as nesting
         while (peek().kind == Tok::Op) {
             const QString& op = peek().text;
             CompareNode::Op kind;
@@ -205,6 +206,7 @@ private:
             else if (op == u"<=" || op == u"=<" || op == u"~>") kind = CompareNode::LessOrEqual;
             else if (op == u">=" || op == u"=>" || op == u"~<") kind = CompareNode::GreaterOrEqual;
             else break;
+            if (++chained + depth_ > kMaxNesting) fail(ExprTooComplex);
             take();
             auto node = std::make_unique<CompareNode>();
             node->op = kind;
@@ -275,6 +277,7 @@ private:
     NodePtr powerExpr() {
         NodePtr base = postfix();
         if (!isOp("^")) return base;
+        Nest nest(depth_);
         take();
         auto node = std::make_unique<PowerNode>();
         node->base = std::move(base);

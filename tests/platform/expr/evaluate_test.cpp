@@ -284,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(All, Errors, ::testing::Values(
     ErrorCase{"ACOS(-1.5)", ExprInvalidArgument},
     ErrorCase{"ROUND(1.5, 0)", ExprInvalidArgument},
     ErrorCase{"(-8)^0.5", ExprInvalidArgument},
-    ErrorCase{"ALL('x', 100000000)", ExprInvalidArgument}));
+    ErrorCase{"ALL('x', 100000000)", ExprInvalidArgument},
+    ErrorCase{"FORMAT(1, '@s99999999')", ExprInvalidArgument}));
 // clang-format on
 
 TEST(Errors, NameTheOffendingNameOrFunction) {
@@ -306,6 +307,10 @@ TEST(Errors, DeepNestingIsRefusedNotOverflowingTheStack) {
     EXPECT_EQ(evaluate(deep).errorCode, ExprTooComplex);
     QString negations = QString(5000, u'-') + u'1';
     EXPECT_EQ(evaluate(negations).errorCode, ExprTooComplex);
+    QString powers = QStringLiteral("1") + QString(QStringLiteral("^1")).repeated(5000);
+    EXPECT_EQ(evaluate(powers).errorCode, ExprTooComplex);
+    QString comparisons = QStringLiteral("1") + QString(QStringLiteral("<2")).repeated(5000);
+    EXPECT_EQ(evaluate(comparisons).errorCode, ExprTooComplex);
     QString nested = QStringLiteral("(((((((((1)))))))))");
     EXPECT_EQ(evaluate(nested).value, Value(qint64(1)));
 }
