@@ -10,7 +10,9 @@
 
 namespace {
 
-bool smoke() { return std::getenv("VESK_BENCH_SMOKE") != nullptr; }
+bool smoke() {
+    return std::getenv("VESK_BENCH_SMOKE") != nullptr;
+}
 
 struct Record {
     qint64 nom = 17;

@@ -21,7 +21,9 @@ ThreadLocal<BindingState>& states() {
 
 BindingState::BindingState() : scopes(1), generation(nextGeneration()) {}
 
-void BindingState::changed() { generation = nextGeneration(); }
+void BindingState::changed() {
+    generation = nextGeneration();
+}
 
 Binding* BindingState::find(const QString& key) const {
     for (auto scope = scopes.rbegin(); scope != scopes.rend(); ++scope) {
@@ -31,9 +33,13 @@ Binding* BindingState::find(const QString& key) const {
     return nullptr;
 }
 
-BindingState& bindingState() { return states().get(); }
+BindingState& bindingState() {
+    return states().get();
+}
 
-QString nameKey(QStringView name) { return toUpperRu(name.trimmed()); }
+QString nameKey(QStringView name) {
+    return toUpperRu(name.trimmed());
+}
 
 }  // namespace expr_detail
 
@@ -66,7 +72,9 @@ void popBindScope() {
     state.changed();
 }
 
-int bindScopeDepth() { return int(bindingState().scopes.size()) - 1; }
+int bindScopeDepth() {
+    return int(bindingState().scopes.size()) - 1;
+}
 
 void bindVariable(const QString& name, ValueGetter get, ValueSetter set) {
     auto b = std::make_shared<Binding>();
@@ -120,7 +128,9 @@ void unbindAll() {
     state.changed();
 }
 
-bool isBound(const QString& name) { return bindingState().find(nameKey(name)) != nullptr; }
+bool isBound(const QString& name) {
+    return bindingState().find(nameKey(name)) != nullptr;
+}
 
 std::optional<Value> boundValue(const QString& name) {
     Binding* b = bindingState().find(nameKey(name));

@@ -90,18 +90,29 @@ Evaluation checkExpression(const QString& expression) {
     return finish({});
 }
 
-int lastErrorCode() { return lastError().code; }
-QString lastErrorText() { return lastError().text; }
+int lastErrorCode() {
+    return lastError().code;
+}
+QString lastErrorText() {
+    return lastError().text;
+}
 
 QString errorTextOf(int code) {
     switch (code) {
-        case ExprSyntax: return QStringLiteral("Invalid expression");
-        case ExprUnknownName: return QStringLiteral("Unknown name");
-        case ExprParameterCount: return QStringLiteral("Wrong number of parameters");
-        case ExprDivisionByZero: return QStringLiteral("Division by zero");
-        case ExprInvalidArgument: return QStringLiteral("Invalid argument");
-        case ExprTooComplex: return QStringLiteral("Expression too complex");
-        default: return {};
+        case ExprSyntax:
+            return QStringLiteral("Invalid expression");
+        case ExprUnknownName:
+            return QStringLiteral("Unknown name");
+        case ExprParameterCount:
+            return QStringLiteral("Wrong number of parameters");
+        case ExprDivisionByZero:
+            return QStringLiteral("Division by zero");
+        case ExprInvalidArgument:
+            return QStringLiteral("Invalid argument");
+        case ExprTooComplex:
+            return QStringLiteral("Expression too complex");
+        default:
+            return {};
     }
 }
 

@@ -58,18 +58,18 @@ namespace vesk {
 // Error codes of an evaluation (0 = none). Texts: errorTextOf().
 enum ExpressionError : int {
     ExprOk = 0,
-    ExprSyntax = 800,          // "Invalid expression"
-    ExprUnknownName = 801,     // "Unknown name"          (variable, field or function)
-    ExprParameterCount = 802,  // "Wrong number of parameters"
-    ExprDivisionByZero = 803,  // "Division by zero"
-    ExprInvalidArgument = 804, // "Invalid argument"      (SQRT(-1), LOGE(0), ROUND(x,0), ...)
-    ExprTooComplex = 805,      // "Expression too complex" (nesting too deep)
+    ExprSyntax = 800,           // "Invalid expression"
+    ExprUnknownName = 801,      // "Unknown name"          (variable, field or function)
+    ExprParameterCount = 802,   // "Wrong number of parameters"
+    ExprDivisionByZero = 803,   // "Division by zero"
+    ExprInvalidArgument = 804,  // "Invalid argument"      (SQRT(-1), LOGE(0), ROUND(x,0), ...)
+    ExprTooComplex = 805,       // "Expression too complex" (nesting too deep)
 };
 
 struct Evaluation {
-    Value value;          // blank after an error
+    Value value;  // blank after an error
     int errorCode = 0;
-    QString errorText;    // the code's text, with the offending name where there is one
+    QString errorText;  // the code's text, with the offending name where there is one
     bool ok() const { return errorCode == 0; }
 };
 

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QVarLengthArray>
-
 #include <memory>
 #include <vector>
 

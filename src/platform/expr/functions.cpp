@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QRandomGenerator>
-
 #include <cmath>
 #include <limits>
 
@@ -19,13 +18,17 @@ namespace {
 // than the memory exhausted.
 constexpr qint64 kMaxText = 1 << 20;
 
-Value truth(bool b) { return Value(qint64(b ? 1 : 0)); }
+Value truth(bool b) {
+    return Value(qint64(b ? 1 : 0));
+}
 
 [[noreturn]] void invalid(const char* function) {
     fail(ExprInvalidArgument, QLatin1String(function));
 }
 
-double real(const Value& v) { return v.toDouble(); }
+double real(const Value& v) {
+    return v.toDouble();
+}
 
 Value realResult(double r, const char* function) {
     if (!std::isfinite(r)) invalid(function);
@@ -59,7 +62,9 @@ Value fnVal(const Values& a) {
     return Value(qint64(code >= 0 ? code : s[0].unicode()));
 }
 
-Value fnClip(const Values& a) { return Value(clipRight(a[0].toString())); }
+Value fnClip(const Values& a) {
+    return Value(clipRight(a[0].toString()));
+}
 
 Value fnFormat(const Values& a) {
     QString picture = a[1].toString();
@@ -97,9 +102,15 @@ Value fnInstring(const Values& a) {
     return Value(qint64(0));
 }
 
-Value fnLen(const Values& a) { return Value(qint64(a[0].toString().size())); }
-Value fnLower(const Values& a) { return Value(toLowerRu(a[0].toString())); }
-Value fnUpper(const Values& a) { return Value(toUpperRu(a[0].toString())); }
+Value fnLen(const Values& a) {
+    return Value(qint64(a[0].toString().size()));
+}
+Value fnLower(const Values& a) {
+    return Value(toLowerRu(a[0].toString()));
+}
+Value fnUpper(const Values& a) {
+    return Value(toUpperRu(a[0].toString()));
+}
 
 Value fnNumeric(const Values& a) {
     if (a[0].isNumber()) return truth(true);
@@ -187,10 +198,18 @@ Value fnSqrt(const Values& a) {
 
 // --- trigonometry ---------------------------------------------------------
 
-Value fnSin(const Values& a) { return realResult(std::sin(real(a[0])), "SIN"); }
-Value fnCos(const Values& a) { return realResult(std::cos(real(a[0])), "COS"); }
-Value fnTan(const Values& a) { return realResult(std::tan(real(a[0])), "TAN"); }
-Value fnAtan(const Values& a) { return realResult(std::atan(real(a[0])), "ATAN"); }
+Value fnSin(const Values& a) {
+    return realResult(std::sin(real(a[0])), "SIN");
+}
+Value fnCos(const Values& a) {
+    return realResult(std::cos(real(a[0])), "COS");
+}
+Value fnTan(const Values& a) {
+    return realResult(std::tan(real(a[0])), "TAN");
+}
+Value fnAtan(const Values& a) {
+    return realResult(std::atan(real(a[0])), "ATAN");
+}
 
 Value fnAsin(const Values& a) {
     if (std::fabs(real(a[0])) > 1) invalid("ASIN");
@@ -204,8 +223,12 @@ Value fnAcos(const Values& a) {
 
 // --- dates and times ------------------------------------------------------
 
-Value fnToday(const Values&) { return Value(qint64(todayDay())); }
-Value fnClock(const Values&) { return Value(qint64(clockNow())); }
+Value fnToday(const Values&) {
+    return Value(qint64(todayDay()));
+}
+Value fnClock(const Values&) {
+    return Value(qint64(clockNow()));
+}
 
 // DATE(month, day, year). A month or day beyond its range carries over
 // (DATE(13,1,2000) is 1 January 2001, DATE(3,0,2001) is 28 February 2001);
@@ -220,8 +243,10 @@ Value fnDate(const Values& a) {
     int first = dayNumber(int(year), int(m0 + 1), 1);
     if (first == 0) {
         // 1 December 1800 lies before the calendar, its last days do not.
-        if (year == 1800 && m0 == 11) first = dayNumber(1801, 1, 1) - 31;
-        else return Value(qint64(0));
+        if (year == 1800 && m0 == 11)
+            first = dayNumber(1801, 1, 1) - 31;
+        else
+            return Value(qint64(0));
     }
     qint64 result = first + day - 1;
     if (result < kFirstDayNumber || result > kLastDayNumber) return Value(qint64(0));
@@ -233,9 +258,15 @@ int dayArg(const Value& v) {
     return d < kFirstDayNumber || d > kLastDayNumber ? 0 : int(d);
 }
 
-Value fnDay(const Values& a) { return Value(qint64(dayOfMonthOfDay(dayArg(a[0])))); }
-Value fnMonth(const Values& a) { return Value(qint64(monthOfDay(dayArg(a[0])))); }
-Value fnYear(const Values& a) { return Value(qint64(yearOfDay(dayArg(a[0])))); }
+Value fnDay(const Values& a) {
+    return Value(qint64(dayOfMonthOfDay(dayArg(a[0]))));
+}
+Value fnMonth(const Values& a) {
+    return Value(qint64(monthOfDay(dayArg(a[0]))));
+}
+Value fnYear(const Values& a) {
+    return Value(qint64(yearOfDay(dayArg(a[0]))));
+}
 
 // AGE(birth [, base]): whole years from birth to base (today by default).
 Value fnAge(const Values& a) {
@@ -267,40 +298,23 @@ Value fnChoose(Context& c, const Nodes& args) {
 }
 
 const Builtin kBuiltins[] = {
-    {"ALL", 1, 2, fnAll, nullptr},
-    {"CHR", 1, 1, fnChr, nullptr},
-    {"CLIP", 1, 1, fnClip, nullptr},
-    {"DEFORMAT", 2, 2, fnDeformat, nullptr},
-    {"FORMAT", 2, 2, fnFormat, nullptr},
-    {"INLIST", 2, -1, fnInlist, nullptr},
-    {"INSTRING", 2, 4, fnInstring, nullptr},
-    {"LEN", 1, 1, fnLen, nullptr},
-    {"LOWER", 1, 1, fnLower, nullptr},
-    {"NUMERIC", 1, 1, fnNumeric, nullptr},
-    {"SUB", 3, 3, fnSub, nullptr},
-    {"UPPER", 1, 1, fnUpper, nullptr},
-    {"VAL", 1, 1, fnVal, nullptr},
-    {"ABS", 1, 1, fnAbs, nullptr},
-    {"INRANGE", 3, 3, fnInrange, nullptr},
-    {"INT", 1, 1, fnInt, nullptr},
-    {"LOGE", 1, 1, fnLoge, nullptr},
-    {"LOG10", 1, 1, fnLog10, nullptr},
-    {"RANDOM", 2, 2, fnRandom, nullptr},
-    {"ROUND", 2, 2, fnRound, nullptr},
-    {"SQRT", 1, 1, fnSqrt, nullptr},
-    {"SIN", 1, 1, fnSin, nullptr},
-    {"COS", 1, 1, fnCos, nullptr},
-    {"TAN", 1, 1, fnTan, nullptr},
-    {"ASIN", 1, 1, fnAsin, nullptr},
-    {"ACOS", 1, 1, fnAcos, nullptr},
-    {"ATAN", 1, 1, fnAtan, nullptr},
-    {"TODAY", 0, 0, fnToday, nullptr},
-    {"CLOCK", 0, 0, fnClock, nullptr},
-    {"DATE", 3, 3, fnDate, nullptr},
-    {"DAY", 1, 1, fnDay, nullptr},
-    {"MONTH", 1, 1, fnMonth, nullptr},
-    {"YEAR", 1, 1, fnYear, nullptr},
-    {"AGE", 1, 2, fnAge, nullptr},
+    {"ALL", 1, 2, fnAll, nullptr},           {"CHR", 1, 1, fnChr, nullptr},
+    {"CLIP", 1, 1, fnClip, nullptr},         {"DEFORMAT", 2, 2, fnDeformat, nullptr},
+    {"FORMAT", 2, 2, fnFormat, nullptr},     {"INLIST", 2, -1, fnInlist, nullptr},
+    {"INSTRING", 2, 4, fnInstring, nullptr}, {"LEN", 1, 1, fnLen, nullptr},
+    {"LOWER", 1, 1, fnLower, nullptr},       {"NUMERIC", 1, 1, fnNumeric, nullptr},
+    {"SUB", 3, 3, fnSub, nullptr},           {"UPPER", 1, 1, fnUpper, nullptr},
+    {"VAL", 1, 1, fnVal, nullptr},           {"ABS", 1, 1, fnAbs, nullptr},
+    {"INRANGE", 3, 3, fnInrange, nullptr},   {"INT", 1, 1, fnInt, nullptr},
+    {"LOGE", 1, 1, fnLoge, nullptr},         {"LOG10", 1, 1, fnLog10, nullptr},
+    {"RANDOM", 2, 2, fnRandom, nullptr},     {"ROUND", 2, 2, fnRound, nullptr},
+    {"SQRT", 1, 1, fnSqrt, nullptr},         {"SIN", 1, 1, fnSin, nullptr},
+    {"COS", 1, 1, fnCos, nullptr},           {"TAN", 1, 1, fnTan, nullptr},
+    {"ASIN", 1, 1, fnAsin, nullptr},         {"ACOS", 1, 1, fnAcos, nullptr},
+    {"ATAN", 1, 1, fnAtan, nullptr},         {"TODAY", 0, 0, fnToday, nullptr},
+    {"CLOCK", 0, 0, fnClock, nullptr},       {"DATE", 3, 3, fnDate, nullptr},
+    {"DAY", 1, 1, fnDay, nullptr},           {"MONTH", 1, 1, fnMonth, nullptr},
+    {"YEAR", 1, 1, fnYear, nullptr},         {"AGE", 1, 2, fnAge, nullptr},
     {"CHOOSE", 3, -1, nullptr, fnChoose},
 };
 

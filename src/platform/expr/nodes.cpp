@@ -3,7 +3,9 @@
 namespace vesk::expr_detail {
 
 namespace {
-Value truth(bool b) { return Value(qint64(b ? 1 : 0)); }
+Value truth(bool b) {
+    return Value(qint64(b ? 1 : 0));
+}
 
 // Characters i..j (1-based, inclusive) of a text; what lies outside is left out.
 QString slice(const QString& text, qint64 i, qint64 j) {
@@ -21,8 +23,7 @@ Value sliceOf(const Value& base, Context& c, const NodePtr& from, const NodePtr&
 }  // namespace
 
 Value callProcedure(Binding* b, const QString& written, const QStringList& args) {
-    if (b->parameters >= 0 && b->parameters != args.size())
-        fail(ExprParameterCount, written);
+    if (b->parameters >= 0 && b->parameters != args.size()) fail(ExprParameterCount, written);
     if (!b->procedure) return {};
     auto hold = b->shared_from_this();  // the procedure may unbind itself
     return b->procedure(args);
@@ -37,7 +38,9 @@ Value NameNode::eval(Context& c) const {
     return b->get ? b->get() : Value();
 }
 
-Value SubscriptNode::eval(Context& c) const { return sliceOf(base->eval(c), c, from, to); }
+Value SubscriptNode::eval(Context& c) const {
+    return sliceOf(base->eval(c), c, from, to);
+}
 
 Value ElementNode::eval(Context& c) const {
     if (base->resolve(c)) return sliceOf(base->eval(c), c, from, to);
@@ -52,9 +55,12 @@ Value ElementNode::eval(Context& c) const {
 Value UnaryNode::eval(Context& c) const {
     Value v = operand->eval(c);
     switch (op) {
-        case Minus: return negate(v);
-        case Plus: return v.isString() || v.isBlank() ? Value(v.toDecimal()) : v;
-        case Not: return truth(!v.isTrue());
+        case Minus:
+            return negate(v);
+        case Plus:
+            return v.isString() || v.isBlank() ? Value(v.toDecimal()) : v;
+        case Not:
+            return truth(!v.isTrue());
     }
     return v;
 }
@@ -64,11 +70,21 @@ Value ChainNode::eval(Context& c) const {
     for (const auto& [op, node] : rest) {
         Value v = node->eval(c);
         switch (op) {
-            case Add: acc = add(acc, v); break;
-            case Subtract: acc = subtract(acc, v); break;
-            case Multiply: acc = multiply(acc, v); break;
-            case Divide: acc = divide(acc, v); break;
-            case Remainder: acc = remainder(acc, v); break;
+            case Add:
+                acc = add(acc, v);
+                break;
+            case Subtract:
+                acc = subtract(acc, v);
+                break;
+            case Multiply:
+                acc = multiply(acc, v);
+                break;
+            case Divide:
+                acc = divide(acc, v);
+                break;
+            case Remainder:
+                acc = remainder(acc, v);
+                break;
         }
     }
     return acc;
@@ -83,12 +99,18 @@ Value ConcatNode::eval(Context& c) const {
 Value CompareNode::eval(Context& c) const {
     int order = compare(left->eval(c), right->eval(c));
     switch (op) {
-        case Equal: return truth(order == 0);
-        case NotEqual: return truth(order != 0);
-        case Less: return truth(order < 0);
-        case Greater: return truth(order > 0);
-        case LessOrEqual: return truth(order <= 0);
-        case GreaterOrEqual: return truth(order >= 0);
+        case Equal:
+            return truth(order == 0);
+        case NotEqual:
+            return truth(order != 0);
+        case Less:
+            return truth(order < 0);
+        case Greater:
+            return truth(order > 0);
+        case LessOrEqual:
+            return truth(order <= 0);
+        case GreaterOrEqual:
+            return truth(order >= 0);
     }
     return truth(false);
 }

@@ -11,11 +11,17 @@
 namespace vesk::expr_detail {
 
 namespace {
-bool intLike(const Value& v) { return v.isInt() || v.isBlank(); }
-bool textLike(const Value& v) { return v.isString() || v.isBlank(); }
+bool intLike(const Value& v) {
+    return v.isInt() || v.isBlank();
+}
+bool textLike(const Value& v) {
+    return v.isString() || v.isBlank();
+}
 }  // namespace
 
-void fail(int code, const QString& detail) { throw Failure{code, detail}; }
+void fail(int code, const QString& detail) {
+    throw Failure{code, detail};
+}
 
 Value fromDecimal(const Decimal& d) {
     if (d.scale() == 0 && !d.isOverflow() && d.mantissa() >= std::numeric_limits<qint64>::min() &&

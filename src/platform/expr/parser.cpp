@@ -20,8 +20,12 @@ struct Token {
     QString text;  // operators and keywords in upper case
 };
 
-bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u':'; }
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool isNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u':';
+}
 
 class Lexer {
 public:
@@ -56,7 +60,7 @@ private:
             while (i_ < s_.size() && s_[i_].isDigit()) ++i_;
         }
         if (i_ < s_.size() && (isNamePart(s_[i_]) && s_[i_] != u':')) return false;  // "12abc"
-        if (i_ < s_.size() && s_[i_] == u'.') return false;                           // "1.2.3"
+        if (i_ < s_.size() && s_[i_] == u'.') return false;                          // "1.2.3"
         out.push_back({Tok::Number, s_.mid(start, i_ - start)});
         return true;
     }
@@ -107,17 +111,39 @@ private:
         }
         QChar c = s_[i_++];
         switch (c.unicode()) {
-            case '(': out.push_back({Tok::LParen, {}}); return true;
-            case ')': out.push_back({Tok::RParen, {}}); return true;
-            case '[': out.push_back({Tok::LBracket, {}}); return true;
-            case ']': out.push_back({Tok::RBracket, {}}); return true;
-            case ',': out.push_back({Tok::Comma, {}}); return true;
-            case ':': out.push_back({Tok::Colon, {}}); return true;
-            case '+': case '-': case '*': case '/': case '%': case '^': case '&':
-            case '=': case '<': case '>': case '~':
+            case '(':
+                out.push_back({Tok::LParen, {}});
+                return true;
+            case ')':
+                out.push_back({Tok::RParen, {}});
+                return true;
+            case '[':
+                out.push_back({Tok::LBracket, {}});
+                return true;
+            case ']':
+                out.push_back({Tok::RBracket, {}});
+                return true;
+            case ',':
+                out.push_back({Tok::Comma, {}});
+                return true;
+            case ':':
+                out.push_back({Tok::Colon, {}});
+                return true;
+            case '+':
+            case '-':
+            case '*':
+            case '/':
+            case '%':
+            case '^':
+            case '&':
+            case '=':
+            case '<':
+            case '>':
+            case '~':
                 out.push_back({Tok::Op, QString(c)});
                 return true;
-            default: return false;
+            default:
+                return false;
         }
     }
 
@@ -137,7 +163,9 @@ public:
 
 private:
     const Token& peek() const { return t_[pos_]; }
-    bool isOp(const char* op) const { return peek().kind == Tok::Op && peek().text == QLatin1String(op); }
+    bool isOp(const char* op) const {
+        return peek().kind == Tok::Op && peek().text == QLatin1String(op);
+    }
     Token take() { return t_[pos_ < t_.size() - 1 ? pos_++ : pos_]; }
     void expect(Tok kind) {
         if (peek().kind != kind) fail(ExprSyntax);
@@ -199,13 +227,20 @@ private:
         while (peek().kind == Tok::Op) {
             const QString& op = peek().text;
             CompareNode::Op kind;
-            if (op == u"=") kind = CompareNode::Equal;
-            else if (op == u"<>" || op == u"~=") kind = CompareNode::NotEqual;
-            else if (op == u"<") kind = CompareNode::Less;
-            else if (op == u">") kind = CompareNode::Greater;
-            else if (op == u"<=" || op == u"=<" || op == u"~>") kind = CompareNode::LessOrEqual;
-            else if (op == u">=" || op == u"=>" || op == u"~<") kind = CompareNode::GreaterOrEqual;
-            else break;
+            if (op == u"=")
+                kind = CompareNode::Equal;
+            else if (op == u"<>" || op == u"~=")
+                kind = CompareNode::NotEqual;
+            else if (op == u"<")
+                kind = CompareNode::Less;
+            else if (op == u">")
+                kind = CompareNode::Greater;
+            else if (op == u"<=" || op == u"=<" || op == u"~>")
+                kind = CompareNode::LessOrEqual;
+            else if (op == u">=" || op == u"=>" || op == u"~<")
+                kind = CompareNode::GreaterOrEqual;
+            else
+                break;
             if (++chained + depth_ > kMaxNesting) fail(ExprTooComplex);
             take();
             auto node = std::make_unique<CompareNode>();
@@ -317,8 +352,10 @@ private:
     NodePtr primary() {
         Token t = take();
         switch (t.kind) {
-            case Tok::Number: return std::make_unique<ConstNode>(numberValue(t.text));
-            case Tok::Text: return std::make_unique<ConstNode>(Value(t.text));
+            case Tok::Number:
+                return std::make_unique<ConstNode>(numberValue(t.text));
+            case Tok::Text:
+                return std::make_unique<ConstNode>(Value(t.text));
             case Tok::LParen: {
                 NodePtr inner = expression();
                 expect(Tok::RParen);
@@ -327,7 +364,8 @@ private:
             case Tok::Name:
                 if (peek().kind == Tok::LParen) return call(t.text);
                 return std::make_unique<NameNode>(t.text);
-            default: fail(ExprSyntax);
+            default:
+                fail(ExprSyntax);
         }
     }
 

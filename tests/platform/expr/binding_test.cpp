@@ -1,9 +1,10 @@
 // Names bound for expressions: variables, record fields, procedures, the
 // scope stack and its per-thread separation.
 
+#include "platform/expr/binding.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/expr/binding.h"
 #include "platform/expr/evaluate.h"
 #include "platform/fiber/scheduler.h"
 
@@ -38,14 +39,16 @@ struct Organization {
         f.push_back({prefix + ":SELF", [this] { return Value(self); }, {}});
         for (int i = 0; i < 3; ++i)
             f.push_back({prefix + ":CEL_" + QString::number(i + 1),
-                         [this, i] { return Value(units[i]); }, {}});
+                         [this, i] { return Value(units[i]); },
+                         {}});
         return f;
     }
 };
 
 TEST_F(Binding, VariableIsReadLiveAndWrittenThroughItsSetter) {
     qint64 id = 7;
-    bindVariable("id_", [&] { return Value(id); }, [&](const Value& v) { id = v.toInt(); });
+    bindVariable(
+        "id_", [&] { return Value(id); }, [&](const Value& v) { id = v.toInt(); });
     EXPECT_EQ(valueOf("ID_ * 2"), Value(qint64(14)));
     id = 8;  // the same text again: parsed once, but the value is read anew
     EXPECT_EQ(valueOf("ID_ * 2"), Value(qint64(16)));
@@ -125,9 +128,8 @@ TEST_F(Binding, ProcedureGetsItsArgumentsAsTexts) {
 }
 
 TEST_F(Binding, ProcedureWithAnyNumberOfArgumentsAndBareCall) {
-    bindProcedure("Calc_Total", -1, [](const QStringList& args) {
-        return Value(qint64(args.size()));
-    });
+    bindProcedure("Calc_Total", -1,
+                  [](const QStringList& args) { return Value(qint64(args.size())); });
     EXPECT_EQ(valueOf("Calc_Total('SUM', 'KOL', 3)"), Value(qint64(3)));
     EXPECT_EQ(valueOf("Calc_Total"), Value(qint64(0)));
 }
@@ -254,10 +256,12 @@ TEST(BindingScopes, EachProgramThreadHasItsOwnBindings) {
 TEST(BindingScopes, LastErrorIsPerThread) {
     evaluate("1/0");
     int seen = -1;
-    start([&] {
-        evaluate("1");
-        seen = lastErrorCode();
-    }, 25000);
+    start(
+        [&] {
+            evaluate("1");
+            seen = lastErrorCode();
+        },
+        25000);
     EXPECT_EQ(seen, 0);
     EXPECT_EQ(lastErrorCode(), ExprDivisionByZero);
 }

@@ -1,11 +1,12 @@
 // The expression language: operators, typing, functions and errors.
 
+#include "platform/expr/evaluate.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/expr/binding.h"
-#include "platform/expr/evaluate.h"
 #include "platform/values/calendar.h"
 
 namespace vesk {
@@ -19,7 +20,9 @@ struct Case {
     K kind;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.expression; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.expression;
+}
 
 class Expressions : public ::testing::TestWithParam<Case> {};
 
@@ -234,7 +237,9 @@ struct ErrorCase {
     int code;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.expression; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.expression;
+}
 
 class Errors : public ::testing::TestWithParam<ErrorCase> {};
 
