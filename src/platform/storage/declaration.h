@@ -72,6 +72,13 @@ struct FieldDecl {
     std::function<void*(void*)> address;
 };
 
+// A field, or one element of a DIM array field (element 0 otherwise).
+struct FieldRef {
+    int field = -1;
+    int element = 0;
+    bool isValid() const { return field >= 0; }
+};
+
 // Key attributes; combine with |. A key without Unique allows duplicates.
 enum KeyFlags : unsigned {
     Duplicates = 0,

@@ -86,15 +86,9 @@ private:
     int index_ = -1;
 };
 
-// A field, or one element of a DIM array field (element 0 otherwise).
-struct FieldRef {
-    int field = -1;
-    int element = 0;
-    bool isValid() const { return field >= 0; }
-};
-
 namespace detail {
 class OpenFile;
+class TableCore;
 struct TableState {
     TableState();
     ~TableState();
@@ -201,6 +195,7 @@ public:
     const detail::TableState& threadState() const { return const_cast<TableBase*>(this)->state(); }
     void* recordBuffer() { return record(); }
     const void* recordBuffer() const { return const_cast<TableBase*>(this)->record(); }
+    detail::TableCore& core() const { return *core_; }
 
 protected:
     virtual detail::TableState& state() = 0;
@@ -208,7 +203,9 @@ protected:
     virtual void resetRecord() = 0;
 
 private:
+    int read(bool forward);
     Layout layout_;
+    std::unique_ptr<detail::TableCore> core_;
 };
 
 template <class R>

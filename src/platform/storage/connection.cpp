@@ -1,0 +1,134 @@
+#include "platform/storage/connection.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/storage/errors.h"
+#include "platform/text/text.h"
+
+namespace vesk::storage::detail {
+namespace {
+
+int compareNoCaseCallback(void*, int la, const void* a, int lb, const void* b) {
+    return compareNoCase(QStringView(static_cast<const QChar*>(a), la / 2),
+                         QStringView(static_cast<const QChar*>(b), lb / 2));
+}
+
+int collateCallback(void*, int la, const void* a, int lb, const void* b) {
+    return collate(QStringView(static_cast<const QChar*>(a), la / 2),
+                   QStringView(static_cast<const QChar*>(b), lb / 2));
+}
+
+// Plain writes wait this long for another station's lock.
+constexpr int kPlainLockWaitMs = 5000;
+
+}  // namespace
+
+QByteArray quoted(const QString& identifier) {
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return '"' + s.toUtf8() + '"';
+}
+
+int driverCodeOf(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return 0;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return FileLocked;
+    case SQLITE_CONSTRAINT: return rc == SQLITE_CONSTRAINT_UNIQUE ? DuplicateKey : FileSystemError;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return InvalidDataFile;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return AccessDenied;
+    default: return FileSystemError;
+    }
+}
+
+int setSqliteError(sqlite3* db, int rc) {
+    int code = driverCodeOf(rc);
+    const int sys = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) {
+        if (sys == ENOENT) code = FileNotFound;
+        else if (sys == EACCES || sys == EPERM || sys == EROFS) code = AccessDenied;
+    }
+    if (code != FileSystemError) {
+        setError(code);
+        return code;
+    }
+    if (sys != 0) setFileError(sys, QString::fromLocal8Bit(strerror(sys)));
+    else setFileError(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    return FileSystemError;
+}
+
+StatementScope::~StatementScope() {
+    if (s_) {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+}
+
+Connection::~Connection() {
+    for (sqlite3_stmt* s : std::as_const(statements_)) sqlite3_finalize(s);
+    if (db_) sqlite3_close_v2(db_);
+}
+
+int Connection::open(const QString& path, bool readOnly, int busyMs, std::unique_ptr<Connection>& out) {
+    std::unique_ptr<Connection> c(new Connection);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->db_, flags, nullptr);
+    if (rc != SQLITE_OK) return setSqliteError(c->db_, rc);
+    sqlite3_extended_result_codes(c->db_, 1);
+    sqlite3_busy_timeout(c->db_, busyMs);
+    sqlite3_create_collation_v2(c->db_, kNoCaseCollation, SQLITE_UTF16_ALIGNED, nullptr,
+                                compareNoCaseCallback, nullptr);
+    sqlite3_create_collation_v2(c->db_, kCaseCollation, SQLITE_UTF16_ALIGNED, nullptr,
+                                collateCallback, nullptr);
+    // New files keep text as the program holds it; no effect on existing ones.
+    if (!readOnly) sqlite3_exec(c->db_, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr);
+    out = std::move(c);
+    return 0;
+}
+
+int Connection::shared(const QString& path, bool readOnly, std::shared_ptr<Connection>& out) {
+    static QHash<QString, std::weak_ptr<Connection>> pool;
+    const QString id = (readOnly ? QStringLiteral("r:") : QStringLiteral("w:")) + path;
+    if (auto existing = pool.value(id).lock()) {
+        out = existing;
+        return 0;
+    }
+    std::unique_ptr<Connection> c;
+    if (int rc = open(path, readOnly, kPlainLockWaitMs, c)) return rc;
+    out = std::shared_ptr<Connection>(std::move(c));
+    pool.insert(id, out);
+    return 0;
+}
+
+sqlite3_stmt* Connection::prepare(const QByteArray& sql) {
+    auto it = statements_.constFind(sql);
+    if (it != statements_.constEnd()) return it.value();
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                                      nullptr);
+    if (rc != SQLITE_OK) {
+        setSqliteError(db_, rc);
+        return nullptr;
+    }
+    statements_.insert(sql, s);
+    return s;
+}
+
+int Connection::exec(const QByteArray& sql) {
+    const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return setSqliteError(db_, rc);
+    return 0;
+}
+
+void Connection::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+
+}  // namespace vesk::storage::detail

@@ -1,0 +1,66 @@
+#pragma once
+// SQLite connections of the driver: one shared per data file and process,
+// plus one per running transaction. Every connection has the program's
+// collations and keeps its prepared statements.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vesk::storage::detail {
+
+// Collation names used in the files' key definitions.
+inline constexpr const char* kNoCaseCollation = "vesk_nocase";
+inline constexpr const char* kCaseCollation = "vesk_case";
+
+class Connection {
+public:
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // A new connection to `path`; the error code when it cannot be made.
+    static int open(const QString& path, bool readOnly, int busyMs, std::unique_ptr<Connection>& out);
+    // The process's shared connection to `path`.
+    static int shared(const QString& path, bool readOnly, std::shared_ptr<Connection>& out);
+
+    sqlite3* db() const { return db_; }
+    // A prepared statement, kept for the connection's lifetime; nullptr (and
+    // the error set) when it cannot be prepared.
+    sqlite3_stmt* prepare(const QByteArray& sql);
+    // Runs statements without results; sets the error and returns it.
+    int exec(const QByteArray& sql);
+    void setBusyTimeout(int ms);
+
+private:
+    Connection() = default;
+    sqlite3* db_ = nullptr;
+    QHash<QByteArray, sqlite3_stmt*> statements_;
+};
+
+// Resets a statement (and its bindings) when the scope ends, so that no
+// statement keeps a read lock on a file between operations.
+class StatementScope {
+public:
+    explicit StatementScope(sqlite3_stmt* s) : s_(s) {}
+    ~StatementScope();
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
+// Sets the current error from a failed SQLite call on `db`; returns the code.
+int setSqliteError(sqlite3* db, int rc);
+// The driver code of an SQLite result, without setting anything.
+int driverCodeOf(int rc);
+
+QByteArray quoted(const QString& identifier);
+
+}  // namespace vesk::storage::detail

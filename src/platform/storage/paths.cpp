@@ -1,0 +1,66 @@
+#include "platform/storage/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/text/text.h"
+
+namespace vesk::storage {
+namespace {
+
+QString& folderSetting() {
+    static QString folder;
+    return folder;
+}
+
+// The existing entry of `dir` whose name equals `name` but for case, or
+// `name` itself when there is none.
+QString matchCase(const QString& dir, const QString& name) {
+    if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
+    if (QFileInfo::exists(dir + QLatin1Char('/') + name)) return name;
+    const QString wanted = toUpperRu(name);
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (toUpperRu(e) == wanted) return e;
+    return name;
+}
+
+}  // namespace
+
+void setDataFolder(const QString& folder) { folderSetting() = folder; }
+QString dataFolder() { return folderSetting(); }
+
+TableName splitTableName(const QString& name) {
+    QString file = name.trimmed();
+    QString table;
+    const qsizetype bang = file.indexOf(QLatin1String("\\!"));
+    if (bang >= 0) {
+        table = file.mid(bang + 2).trimmed();
+        file = file.left(bang).trimmed();
+    }
+    if (file.isEmpty()) return {QString(), table};
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!file.startsWith(QLatin1Char('/'))) {
+        QString base = folderSetting().trimmed();
+        base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (base.isEmpty()) base = QDir::currentPath();
+        else if (!base.startsWith(QLatin1Char('/'))) base = QDir::currentPath() + QLatin1Char('/') + base;
+        file = base + QLatin1Char('/') + file;
+    }
+    file = QDir::cleanPath(file);
+    // Resolve each component without regard to case where it does not
+    // exist as written.
+    const QStringList parts = file.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString resolved;
+    for (const QString& part : parts) {
+        const QString dir = resolved.isEmpty() ? QStringLiteral("/") : resolved;
+        resolved += QLatin1Char('/') + matchCase(dir, part);
+    }
+    if (resolved.isEmpty()) resolved = QStringLiteral("/");
+    return {resolved, table};
+}
+
+QString hostPath(const QString& name) { return splitTableName(name).file; }
+
+}  // namespace vesk::storage

@@ -1,0 +1,105 @@
+#pragma once
+// What the driver derives once from a declaration: its columns in the file,
+// the SQL of every operation, and the conversions between record buffers and
+// stored values. Values always travel as bound parameters.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "platform/storage/connection.h"
+#include "platform/storage/declaration.h"
+#include "platform/storage/file_lock.h"
+#include "platform/values/value.h"
+
+struct sqlite3_stmt;
+
+namespace vesk::storage::detail {
+
+// The table inside a file whose name names no table.
+inline constexpr const char* kDefaultTable = "records";
+inline constexpr const char* kLayoutTable = "vesk_layout";
+
+struct SqlSet;
+
+// One open of a table in one thread.
+class OpenFile {
+public:
+    QString path;   // host path of the file
+    QString table;  // table inside it
+    int mode = 0;
+    std::shared_ptr<Connection> connection;
+    std::unique_ptr<FileLock> lock;
+    const SqlSet* mainSql = nullptr;  // the SQL on the shared connection
+    bool writable() const { return (mode & 0x0F) == 0x01 || (mode & 0x0F) == 0x02; }
+};
+
+struct Column {
+    int field = 0;
+    int element = 0;
+    QByteArray name;  // quoted
+};
+
+struct KeySql {
+    QByteArray where;  // the OPT condition ("" for none)
+    QByteArray first, last, equal, duplicate;
+    // [forward][inclusive][equal prefix length 0..n]
+    std::vector<QByteArray> after[2][2];
+};
+
+struct SqlSet {
+    QByteArray insert, update, erase, byId, count, removeAll;
+    QByteArray fileFirst, fileLast;
+    QByteArray fileAfter[2][2];  // [forward][inclusive]
+    std::vector<KeySql> keys;
+};
+
+class TableCore {
+public:
+    explicit TableCore(const Layout& layout);
+
+    const Layout& layout;
+    bool valid = true;       // fields and keys make sense
+    QList<Column> columns;   // every stored column, DIM elements one each
+    std::vector<int> firstColumn;              // per field: its first column
+    std::vector<std::vector<int>> keyFields;   // per key: field indices
+
+    const SqlSet& sql(const QString& schema, const QString& table);
+    QByteArray createTable(const QString& schema, const QString& table) const;
+    std::vector<QByteArray> createIndexes(const QString& schema, const QString& table) const;
+    std::vector<QByteArray> dropIndexes(const QString& schema, const QString& table) const;
+    // Index names the file must hold.
+    QStringList indexNames(const QString& table) const;
+
+    // --- Conversions -----------------------------------------------------------
+    // Binds every column from the record at parameters 1..; cuts strings in
+    // the record to their width. False (the error set) when a value cannot
+    // be stored.
+    bool bindRecord(sqlite3_stmt* s, void* record) const;
+    // Fills the record from a row whose first stored column is `firstCol`.
+    void loadRecord(sqlite3_stmt* s, int firstCol, void* record) const;
+    // A key field's value in the buffer, as stored (strings clipped,
+    // decimals encoded).
+    Value storedKeyValue(int field, const void* record) const;
+    Value rowKeyValue(sqlite3_stmt* s, int firstCol, int field) const;
+
+private:
+    QByteArray keyExpr(int key, int field) const;
+    QByteArray optCondition(int key) const;
+    QByteArray selectFrom(const QByteArray& ref) const;
+    QHash<QString, std::shared_ptr<SqlSet>> cache_;
+};
+
+void bindValue(sqlite3_stmt* s, int index, const Value& v);
+
+// DECIMAL columns: a sign letter and 31 digits, ordered as the numbers are
+// ("N" + nines' complement for negatives, "P" + digits otherwise).
+bool encodeDecimal(const Decimal& d, int scale, QString& out);
+Decimal decodeDecimal(QStringView text, int scale);
+QString zeroDecimalText();
+
+}  // namespace vesk::storage::detail

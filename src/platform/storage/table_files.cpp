@@ -1,0 +1,256 @@
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/storage/paths.h"
+#include "platform/storage/table.h"
+#include "platform/storage/table_core.h"
+#include "platform/storage/table_ops.h"
+
+// Opening, creating, closing, removing and renaming data files.
+
+namespace vesk::storage {
+
+using detail::Connection;
+using detail::fail;
+using detail::OpenFile;
+using detail::StatementScope;
+using detail::succeed;
+using detail::TableCore;
+using detail::upperTable;
+using detail::bindValue;
+
+namespace {
+
+enum class FileKind { Missing, Empty, Database, Other, Unreadable, NoFolder };
+
+// What is at `path`, read without changing anything there.
+FileKind inspect(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return QFileInfo(info.absolutePath()).isDir() ? FileKind::Missing : FileKind::NoFolder;
+    if (info.isDir()) return FileKind::Other;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return FileKind::Unreadable;
+    if (f.size() == 0) return FileKind::Empty;
+    const QByteArray head = f.read(16);
+    return head == QByteArray("SQLite format 3\0", 16) ? FileKind::Database : FileKind::Other;
+}
+
+}  // namespace
+
+// --- Files --------------------------------------------------------------------
+
+bool TableBase::isOpen() const { return bool(threadState().open); }
+int TableBase::openMode() const { return isOpen() ? threadState().open->mode : -1; }
+
+int TableBase::open(int mode) {
+    detail::TableState& st = state();
+    if (st.open) return fail(FileAlreadyOpen);
+    TableCore& core = *core_;
+    if (!core.valid) return fail(InvalidRecordDeclaration);
+    const TableName name = splitTableName(fileName());
+    if (name.file.isEmpty()) return fail(FileNotFound);
+    const QString table = name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
+
+    switch (inspect(name.file)) {
+    case FileKind::NoFolder: return fail(PathNotFound);
+    case FileKind::Missing:
+    case FileKind::Empty: return fail(FileNotFound);
+    case FileKind::Unreadable: return fail(AccessDenied);
+    case FileKind::Other: return fail(InvalidDataFile);
+    case FileKind::Database: break;
+    }
+    auto handle = std::make_unique<OpenFile>();
+    handle->path = name.file;
+    handle->table = table;
+    handle->mode = mode;
+    const bool fileWritable = QFileInfo(name.file).isWritable();
+    if (handle->writable() && !fileWritable) return fail(AccessDenied);
+    if (int rc = detail::FileLock::forOpen(name.file, table, mode, handle->lock)) return rc;
+    if (int rc = Connection::shared(name.file, !fileWritable, handle->connection)) return rc;
+
+    // The file must hold this table in this layout, with all its keys.
+    Connection& c = *handle->connection;
+    sqlite3_stmt* s = c.prepare("SELECT \"signature\" FROM \"main\".\"vesk_layout\" WHERE \"name\" = ?1");
+    QString signature;
+    bool known = false;
+    if (s) {
+        StatementScope scope(s);
+        bindValue(s, 1, Value(upperTable(table)));
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            known = true;
+            signature = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        } else if (rc != SQLITE_DONE) {
+            return detail::setSqliteError(c.db(), rc);
+        }
+    } else if (errorCode() != FileSystemError) {
+        return errorCode();
+    }
+    QStringList indexes;
+    bool tableExists = false;
+    if (sqlite3_stmt* m = c.prepare("SELECT \"type\", upper(\"name\") FROM \"main\".\"sqlite_master\" "
+                                    "WHERE upper(\"tbl_name\") = upper(?1)")) {
+        StatementScope scope(m);
+        bindValue(m, 1, Value(table));
+        int rc;
+        while ((rc = sqlite3_step(m)) == SQLITE_ROW) {
+            const QByteArray type = reinterpret_cast<const char*>(sqlite3_column_text(m, 0));
+            if (type == "table") tableExists = true;
+            else if (type == "index") indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m, 1)));
+        }
+        if (rc != SQLITE_DONE) return detail::setSqliteError(c.db(), rc);
+    } else {
+        return errorCode();
+    }
+    if (!tableExists) return fail(known ? KeyFileMustBeRebuilt : FileNotFound);
+    if (!known || signature != layout_.signature()) return fail(InvalidRecordDeclaration);
+    bool keysComplete = true;
+    for (const QString& ix : core.indexNames(table))
+        if (!indexes.contains(ix)) keysComplete = false;
+
+    st.open = std::move(handle);
+    st.order = -1;
+    st.at.clear();
+    st.atId = 0;
+    st.atStart = true;
+    st.watchNext = false;
+    // A table whose keys are damaged stays open, so that buildKeys() can
+    // repair it.
+    return keysComplete ? succeed() : fail(KeyFileMustBeRebuilt);
+}
+
+int TableBase::create() {
+    detail::TableState& st = state();
+    if (st.open) return fail(FileAlreadyOpen);
+    TableCore& core = *core_;
+    if (!core.valid) return fail(InvalidRecordDeclaration);
+    const TableName name = splitTableName(fileName());
+    if (name.file.isEmpty()) return fail(FileNotFound);
+    const QString table = name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
+    switch (inspect(name.file)) {
+    case FileKind::NoFolder: return fail(PathNotFound);
+    case FileKind::Unreadable: return fail(AccessDenied);
+    case FileKind::Other: return fail(InvalidDataFile);
+    case FileKind::Missing:
+        if (!QFileInfo(QFileInfo(name.file).absolutePath()).isWritable()) return fail(AccessDenied);
+        break;
+    case FileKind::Empty:
+    case FileKind::Database:
+        if (!QFileInfo(name.file).isWritable()) return fail(AccessDenied);
+        break;
+    }
+    std::unique_ptr<detail::FileLock> lock;
+    if (int rc = detail::FileLock::forTableAlone(name.file, table, lock)) return rc;
+    std::shared_ptr<Connection> c;
+    if (int rc = Connection::shared(name.file, false, c)) return rc;
+    const QString schema = QStringLiteral("main");
+    if (int rc = c->exec("BEGIN IMMEDIATE")) return rc;
+    auto run = [&]() -> int {
+        if (int rc = c->exec("CREATE TABLE IF NOT EXISTS \"main\".\"vesk_layout\" "
+                             "(\"name\" TEXT PRIMARY KEY, \"signature\" TEXT NOT NULL)"))
+            return rc;
+        if (int rc = c->exec("DROP TABLE IF EXISTS " + detail::quoted(schema) + '.' + detail::quoted(table)))
+            return rc;
+        if (int rc = c->exec(core.createTable(schema, table))) return rc;
+        for (const QByteArray& sql : core.createIndexes(schema, table))
+            if (int rc = c->exec(sql)) return rc;
+        sqlite3_stmt* s = c->prepare("INSERT OR REPLACE INTO \"main\".\"vesk_layout\" VALUES (?1, ?2)");
+        if (!s) return errorCode();
+        StatementScope scope(s);
+        bindValue(s, 1, Value(upperTable(table)));
+        const QByteArray sig = layout_.signature().toUtf8();
+        sqlite3_bind_text(s, 2, sig.constData(), int(sig.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) return detail::setSqliteError(c->db(), rc);
+        return 0;
+    };
+    if (int rc = run()) {
+        sqlite3_exec(c->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    if (int rc = c->exec("COMMIT")) {
+        sqlite3_exec(c->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    return succeed();
+}
+
+int TableBase::close() {
+    detail::TableState& st = state();
+    st.open.reset();
+    return succeed();
+}
+
+int TableBase::flush() { return isOpen() ? succeed() : fail(FileNotOpen); }
+int TableBase::stream() { return isOpen() ? succeed() : fail(FileNotOpen); }
+
+QString TableBase::send(const QString&) {
+    clearError();
+    return QString();
+}
+
+namespace {
+
+int removeFile(const QString& path) {
+    if (QFile::remove(path)) return 0;
+    const int err = errno;
+    if (err == EACCES || err == EPERM || err == EROFS) return fail(AccessDenied);
+    setFileError(err, QString::fromLocal8Bit(strerror(err)));
+    return FileSystemError;
+}
+
+// The engine's side files of a data file (a journal left by a crash would
+// otherwise be applied to whatever later takes the name).
+const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+}  // namespace
+
+int TableBase::remove() {
+    if (isOpen()) return fail(FileAlreadyOpen);
+    const QString path = splitTableName(fileName()).file;
+    if (path.isEmpty()) return fail(FileNotFound);
+    switch (inspect(path)) {
+    case FileKind::NoFolder: return fail(PathNotFound);
+    case FileKind::Missing: return fail(FileNotFound);
+    default: break;
+    }
+    std::unique_ptr<detail::FileLock> lock;
+    if (int rc = detail::FileLock::forFileAlone(path, lock)) return rc;
+    if (int rc = removeFile(path)) return rc;
+    for (const char* side : kSideFiles) QFile::remove(path + QLatin1String(side));
+    return succeed();
+}
+
+int TableBase::rename(const QString& newName) {
+    if (isOpen()) return fail(FileAlreadyOpen);
+    const QString from = splitTableName(fileName()).file;
+    const QString to = hostPath(newName);
+    if (from.isEmpty() || to.isEmpty()) return fail(FileNotFound);
+    switch (inspect(from)) {
+    case FileKind::NoFolder: return fail(PathNotFound);
+    case FileKind::Missing: return fail(FileNotFound);
+    default: break;
+    }
+    if (!QFileInfo(QFileInfo(to).absolutePath()).isDir()) return fail(PathNotFound);
+    if (QFileInfo::exists(to)) return fail(AccessDenied);  // never replaces another file
+    std::unique_ptr<detail::FileLock> lockFrom, lockTo;
+    if (int rc = detail::FileLock::forFileAlone(from, lockFrom)) return rc;
+    if (int rc = detail::FileLock::forFileAlone(to, lockTo)) return rc;
+    if (!QFile::rename(from, to)) {
+        const int err = errno;
+        if (err == EACCES || err == EPERM || err == EROFS) return fail(AccessDenied);
+        setFileError(err, QString::fromLocal8Bit(strerror(err)));
+        return FileSystemError;
+    }
+    for (const char* side : kSideFiles)
+        if (QFileInfo::exists(from + QLatin1String(side)))
+            QFile::rename(from + QLatin1String(side), to + QLatin1String(side));
+    return succeed();
+}
+
+}  // namespace vesk::storage

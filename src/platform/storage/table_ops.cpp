@@ -1,0 +1,86 @@
+#include "platform/storage/table_ops.h"
+
+#include <QStringList>
+
+#include "platform/storage/table.h"
+#include "platform/storage/table_core.h"
+#include "platform/storage/transaction_route.h"
+#include "platform/text/text.h"
+
+namespace vesk::storage::detail {
+namespace {
+
+// Position strings: fields separated by U+001F.
+constexpr QChar kSep(0x1F);
+
+QString escapeText(QString s) {
+    s.replace(QLatin1Char('%'), QLatin1String("%25"));
+    s.replace(kSep, QLatin1String("%1F"));
+    return s;
+}
+
+QString unescapeText(QString s) {
+    s.replace(QLatin1String("%1F"), QString(kSep));
+    s.replace(QLatin1String("%25"), QLatin1String("%"));
+    return s;
+}
+
+}  // namespace
+
+QString encodePosition(const Position& p) {
+    QStringList parts{QStringLiteral("P1"), QString::number(p.order), QString::number(p.id),
+                      QString::number(p.revision)};
+    for (const Value& v : p.values) {
+        switch (v.kind()) {
+        case Value::Kind::Int: parts << QLatin1Char('i') + QString::number(v.toInt()); break;
+        case Value::Kind::Real: parts << QLatin1Char('r') + QString::number(v.toDouble(), 'g', 17); break;
+        default: parts << QLatin1Char('s') + escapeText(v.toString());
+        }
+    }
+    return parts.join(kSep);
+}
+
+bool decodePosition(const QString& text, Position& p) {
+    const QStringList parts = text.split(kSep);
+    if (parts.size() < 4 || parts[0] != QLatin1String("P1")) return false;
+    bool a = false, b = false, c = false;
+    p.order = parts[1].toInt(&a);
+    p.id = parts[2].toLongLong(&b);
+    p.revision = parts[3].toLongLong(&c);
+    if (!a || !b || !c) return false;
+    p.values.clear();
+    for (int i = 4; i < parts.size(); ++i) {
+        const QString& s = parts[i];
+        if (s.isEmpty()) return false;
+        const QString body = s.mid(1);
+        switch (s[0].unicode()) {
+        case 'i': p.values.emplace_back(qint64(body.toLongLong())); break;
+        case 'r': p.values.emplace_back(body.toDouble()); break;
+        case 's': p.values.emplace_back(unescapeText(body)); break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+int routeOf(TableBase& table, bool write, Route& route) {
+    TableState& st = table.threadState();
+    if (!st.open) return fail(FileNotOpen);
+    if (write && !st.open->writable()) return fail(AccessDenied);
+    QString schema;
+    Connection* c = transactionRoute(st.open->path, schema);
+    if (!c) {
+        c = st.open->connection.get();
+        if (!st.open->mainSql) st.open->mainSql = &table.core().sql(QStringLiteral("main"), st.open->table);
+        route = Route{c, st.open->mainSql, QStringLiteral("main")};
+        return 0;
+    }
+    route = Route{c, &table.core().sql(schema, st.open->table), schema};
+    return 0;
+}
+
+QString upperTable(const QString& table) {
+    return toUpperRu(table.isEmpty() ? QString::fromLatin1(kDefaultTable) : table);
+}
+
+}  // namespace vesk::storage::detail

@@ -1,0 +1,52 @@
+#pragma once
+// Helpers shared by the table's operations.
+
+#include <QString>
+
+#include <vector>
+
+#include "platform/storage/errors.h"
+#include "platform/values/value.h"
+
+namespace vesk::storage {
+class TableBase;
+namespace detail {
+
+class Connection;
+struct SqlSet;
+
+void setErrorKey(const QString& key);
+
+inline int fail(int code) {
+    setError(code);
+    return code;
+}
+inline int succeed() {
+    clearError();
+    return 0;
+}
+
+// A record's place in an order, as position strings carry it.
+struct Position {
+    int order = -1;  // key index, -1 file order
+    qint64 id = 0;
+    qint64 revision = 0;
+    std::vector<Value> values;  // the key's stored values
+};
+QString encodePosition(const Position& p);
+bool decodePosition(const QString& text, Position& p);
+
+// Where the operations of one open go: this thread's transaction when it
+// holds the file, else the file's shared connection. Sets 37 when the table
+// is not open, 5 when `write` and the open does not allow writing.
+struct Route {
+    Connection* connection = nullptr;
+    const SqlSet* sql = nullptr;
+    QString schema;  // the file's schema on that connection
+};
+int routeOf(TableBase& table, bool write, Route& route);
+
+QString upperTable(const QString& table);
+
+}  // namespace detail
+}  // namespace vesk::storage

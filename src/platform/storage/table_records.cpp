@@ -1,0 +1,412 @@
+// Reading and writing records: keyed and file-order reading, positions,
+// add, put, erase, counting, emptying and rebuilding the keys.
+
+#include <sqlite3.h>
+
+#include <limits>
+
+#include "platform/storage/connection.h"
+#include "platform/storage/table.h"
+#include "platform/storage/table_core.h"
+#include "platform/storage/table_ops.h"
+
+namespace vesk::storage {
+
+using detail::bindValue;
+using detail::Connection;
+using detail::fail;
+using detail::KeySql;
+using detail::Position;
+using detail::Route;
+using detail::routeOf;
+using detail::StatementScope;
+using detail::succeed;
+using detail::TableCore;
+using detail::TableState;
+
+namespace {
+
+constexpr qint64 kMaxId = std::numeric_limits<qint64>::max();
+
+bool keyOfThisTable(const TableBase& t, const Key& k) { return k.table() == &t && k.isValid(); }
+
+// Values a record's key has in the buffer; `blank` tells whether the key
+// leaves the record out (OPT, all fields blank or zero).
+std::vector<Value> bufferKeyValues(const TableBase& t, int key, bool* blank = nullptr) {
+    const TableCore& core = t.core();
+    std::vector<Value> values;
+    bool allBlank = true;
+    for (int f : core.keyFields[key]) {
+        Value v = core.storedKeyValue(f, t.recordBuffer());
+        if (v.isString() ? !(v.toString().isEmpty() || v.toString() == detail::zeroDecimalText())
+                         : v.toDouble() != 0)
+            allBlank = false;
+        values.push_back(std::move(v));
+    }
+    if (blank) *blank = allBlank && t.layout().keys[key].opt();
+    return values;
+}
+
+std::vector<Value> rowKeyValues(const TableBase& t, sqlite3_stmt* s, int key) {
+    std::vector<Value> values;
+    for (int f : t.core().keyFields[key]) values.push_back(t.core().rowKeyValue(s, 2, f));
+    return values;
+}
+
+// Steps a reading statement: 1 a row, 0 none, -1 an error (set).
+int step(Connection& c, sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return 1;
+    if (rc == SQLITE_DONE) return 0;
+    detail::setSqliteError(c.db(), rc);
+    return -1;
+}
+
+// The buffer takes the row (identity and version included).
+void takeRow(TableBase& t, sqlite3_stmt* s) {
+    TableState& st = t.threadState();
+    t.core().loadRecord(s, 2, t.recordBuffer());
+    st.id = sqlite3_column_int64(s, 0);
+    st.revision = sqlite3_column_int64(s, 1);
+    st.watchNext = false;
+}
+
+// The label of a unique key that already holds the buffer's value in
+// another record than `self`.
+QString duplicateKey(TableBase& t, const Route& r, qint64 self) {
+    const Layout& l = t.layout();
+    for (int k = 0; k < l.keys.size(); ++k) {
+        if (!l.keys[k].unique()) continue;
+        bool blank = false;
+        const std::vector<Value> values = bufferKeyValues(t, k, &blank);
+        if (blank) continue;
+        sqlite3_stmt* s = r.connection->prepare(r.sql->keys[k].duplicate);
+        if (!s) continue;
+        StatementScope scope(s);
+        for (size_t i = 0; i < values.size(); ++i) bindValue(s, int(i + 1), values[i]);
+        sqlite3_bind_int64(s, int(values.size() + 1), self);
+        if (sqlite3_step(s) == SQLITE_ROW) return l.keys[k].label;
+    }
+    return {};
+}
+
+int writeFailed(TableBase& t, const Route& r, int rc, qint64 self) {
+    if (rc == SQLITE_CONSTRAINT_UNIQUE) {
+        const QString key = duplicateKey(t, r, self);
+        setError(DuplicateKey);
+        detail::setErrorKey(key);
+        return DuplicateKey;
+    }
+    return detail::setSqliteError(r.connection->db(), rc);
+}
+
+}  // namespace
+
+// --- Reading order -------------------------------------------------------------
+
+int TableBase::setKey(const Key& k) {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (!keyOfThisTable(*this, k)) return fail(InvalidRecordDeclaration);
+    TableState& st = state();
+    st.order = k.index();
+    st.at.clear();
+    st.atId = 0;
+    st.atStart = true;
+    return succeed();
+}
+
+int TableBase::setAtValue(const Key& k) {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (!keyOfThisTable(*this, k)) return fail(InvalidRecordDeclaration);
+    TableState& st = state();
+    st.order = k.index();
+    st.at = bufferKeyValues(*this, k.index());
+    st.atId = 0;  // any record with that value
+    st.atInclusive = true;
+    st.atStart = false;
+    return succeed();
+}
+
+int TableBase::setAtPosition(const Key& k, const QString& position) {
+    if (!keyOfThisTable(*this, k)) return fail(isOpen() ? InvalidRecordDeclaration : FileNotOpen);
+    Route r;
+    if (int rc = routeOf(*this, false, r)) return rc;
+    Position p;
+    if (!detail::decodePosition(position, p)) return fail(RecordNotFound);
+    TableState& st = state();
+    const size_t n = core_->keyFields[k.index()].size();
+    if (p.order == k.index() && p.values.size() == n) {
+        st.at = p.values;
+    } else {
+        // A position in another order: start from where that record stands.
+        sqlite3_stmt* s = r.connection->prepare(r.sql->byId);
+        if (!s) return errorCode();
+        StatementScope scope(s);
+        sqlite3_bind_int64(s, 1, p.id);
+        const int found = step(*r.connection, s);
+        if (found < 0) return errorCode();
+        if (found == 0) return fail(RecordNotFound);
+        st.at = rowKeyValues(*this, s, k.index());
+    }
+    st.order = k.index();
+    st.atId = p.id;
+    st.atInclusive = true;
+    st.atStart = false;
+    return succeed();
+}
+
+int TableBase::setFileOrder() {
+    if (!isOpen()) return fail(FileNotOpen);
+    TableState& st = state();
+    st.order = -1;
+    st.at.clear();
+    st.atId = 0;
+    st.atStart = true;
+    return succeed();
+}
+
+int TableBase::setFileOrderAtPosition(const QString& position) {
+    if (!isOpen()) return fail(FileNotOpen);
+    Position p;
+    if (!detail::decodePosition(position, p)) return fail(RecordNotFound);
+    TableState& st = state();
+    st.order = -1;
+    st.at.clear();
+    st.atId = p.id;
+    st.atInclusive = true;
+    st.atStart = false;
+    return succeed();
+}
+
+int TableBase::next() { return read(true); }
+int TableBase::previous() { return read(false); }
+
+int TableBase::read(bool forward) {
+    Route r;
+    if (int rc = routeOf(*this, false, r)) return rc;
+    TableState& st = state();
+    Connection& c = *r.connection;
+    const qint64 anyId = forward ? 0 : kMaxId;
+    const qint64 fromId = (st.atInclusive && st.atId == 0) ? anyId : st.atId;
+    sqlite3_stmt* found = nullptr;
+
+    auto tryStatement = [&](const QByteArray& sql, auto bind) -> int {
+        sqlite3_stmt* s = c.prepare(sql);
+        if (!s) return -1;
+        bind(s);
+        const int got = step(c, s);
+        if (got == 1) found = s;
+        else sqlite3_reset(s);
+        return got;
+    };
+
+    if (st.order < 0) {
+        const int got = st.atStart
+                            ? tryStatement(forward ? r.sql->fileFirst : r.sql->fileLast, [](sqlite3_stmt*) {})
+                            : tryStatement(r.sql->fileAfter[forward][st.atInclusive],
+                                           [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, fromId); });
+        if (got < 0) return errorCode();
+    } else {
+        const KeySql& ks = r.sql->keys[st.order];
+        if (st.atStart) {
+            if (tryStatement(forward ? ks.first : ks.last, [](sqlite3_stmt*) {}) < 0) return errorCode();
+        } else {
+            // Same value and a later record first, then ever shorter equal
+            // prefixes with a greater next field: each one an index seek.
+            const int n = int(st.at.size());
+            for (int j = n; j >= 0 && !found; --j) {
+                const int got = tryStatement(ks.after[forward][st.atInclusive][j], [&](sqlite3_stmt* s) {
+                    for (int i = 0; i < n && i <= j; ++i) bindValue(s, i + 1, st.at[i]);
+                    if (j == n) sqlite3_bind_int64(s, n + 1, fromId);
+                });
+                if (got < 0) return errorCode();
+            }
+        }
+    }
+    if (!found) return fail(RecordNotAvailable);
+    StatementScope scope(found);
+    takeRow(*this, found);
+    if (st.order >= 0) st.at = rowKeyValues(*this, found, st.order);
+    st.atId = st.id;
+    st.atInclusive = false;
+    st.atStart = false;
+    return succeed();
+}
+
+int TableBase::get(const Key& k) {
+    if (!keyOfThisTable(*this, k)) return fail(isOpen() ? InvalidRecordDeclaration : FileNotOpen);
+    Route r;
+    if (int rc = routeOf(*this, false, r)) return rc;
+    bool blank = false;
+    const std::vector<Value> values = bufferKeyValues(*this, k.index(), &blank);
+    if (blank) return fail(RecordNotFound);
+    sqlite3_stmt* s = r.connection->prepare(r.sql->keys[k.index()].equal);
+    if (!s) return errorCode();
+    StatementScope scope(s);
+    for (size_t i = 0; i < values.size(); ++i) bindValue(s, int(i + 1), values[i]);
+    const int got = step(*r.connection, s);
+    if (got < 0) return errorCode();
+    if (got == 0) return fail(RecordNotFound);
+    takeRow(*this, s);
+    return succeed();
+}
+
+int TableBase::reget(const QString& position) {
+    Route r;
+    if (int rc = routeOf(*this, false, r)) return rc;
+    Position p;
+    if (!detail::decodePosition(position, p) || p.id == 0) return fail(RecordNotFound);
+    sqlite3_stmt* s = r.connection->prepare(r.sql->byId);
+    if (!s) return errorCode();
+    StatementScope scope(s);
+    sqlite3_bind_int64(s, 1, p.id);
+    const int got = step(*r.connection, s);
+    if (got < 0) return errorCode();
+    if (got == 0) return fail(RecordNotFound);
+    TableState& st = state();
+    const bool watched = st.watchNext;
+    takeRow(*this, s);
+    // The version the position was taken from stays the one a write checks.
+    if (!watched && p.revision != 0) st.revision = p.revision;
+    return succeed();
+}
+
+int TableBase::watch() {
+    if (!isOpen()) return fail(FileNotOpen);
+    state().watchNext = true;
+    return succeed();
+}
+
+QString TableBase::position(const Key& k) const {
+    const TableState& st = threadState();
+    Position p;
+    p.id = st.id;
+    p.revision = st.revision;
+    if (keyOfThisTable(*this, k)) {
+        p.order = k.index();
+        p.values = bufferKeyValues(*this, k.index());
+    }
+    return detail::encodePosition(p);
+}
+
+QString TableBase::position() const {
+    const TableState& st = threadState();
+    return position(st.order >= 0 ? key(st.order) : Key());
+}
+
+qint64 TableBase::records() {
+    Route r;
+    if (routeOf(*this, false, r)) return -1;
+    sqlite3_stmt* s = r.connection->prepare(r.sql->count);
+    if (!s) return -1;
+    StatementScope scope(s);
+    if (step(*r.connection, s) != 1) return -1;
+    succeed();
+    return sqlite3_column_int64(s, 0);
+}
+
+// --- Writing -------------------------------------------------------------------
+
+int TableBase::add() {
+    Route r;
+    if (int rc = routeOf(*this, true, r)) return rc;
+    sqlite3_stmt* s = r.connection->prepare(r.sql->insert);
+    if (!s) return errorCode();
+    StatementScope scope(s);
+    if (!core_->bindRecord(s, recordBuffer())) return errorCode();
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return writeFailed(*this, r, rc, 0);
+    TableState& st = state();
+    st.id = sqlite3_last_insert_rowid(r.connection->db());
+    st.revision = 1;
+    return succeed();
+}
+
+int TableBase::put() {
+    Route r;
+    if (int rc = routeOf(*this, true, r)) return rc;
+    TableState& st = state();
+    if (st.id == 0) return fail(RecordNotAvailable);
+    sqlite3_stmt* s = r.connection->prepare(r.sql->update);
+    if (!s) return errorCode();
+    StatementScope scope(s);
+    if (!core_->bindRecord(s, recordBuffer())) return errorCode();
+    const int n = int(core_->columns.size());
+    sqlite3_bind_int64(s, n + 1, st.id);
+    sqlite3_bind_int64(s, n + 2, st.revision);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return writeFailed(*this, r, rc, st.id);
+    if (sqlite3_changes(r.connection->db()) != 1) return fail(RecordChanged);
+    st.revision += 1;
+    return succeed();
+}
+
+int TableBase::erase() {
+    Route r;
+    if (int rc = routeOf(*this, true, r)) return rc;
+    TableState& st = state();
+    if (st.id == 0) return fail(RecordNotAvailable);
+    sqlite3_stmt* s = r.connection->prepare(r.sql->erase);
+    if (!s) return errorCode();
+    StatementScope scope(s);
+    sqlite3_bind_int64(s, 1, st.id);
+    sqlite3_bind_int64(s, 2, st.revision);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return detail::setSqliteError(r.connection->db(), rc);
+    if (sqlite3_changes(r.connection->db()) != 1) return fail(RecordChanged);
+    st.id = 0;
+    st.revision = 0;
+    return succeed();
+}
+
+int TableBase::empty() {
+    Route r;
+    if (int rc = routeOf(*this, true, r)) return rc;
+    sqlite3_stmt* s = r.connection->prepare(r.sql->removeAll);
+    if (!s) return errorCode();
+    StatementScope scope(s);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return detail::setSqliteError(r.connection->db(), rc);
+    return succeed();
+}
+
+int TableBase::buildKeys() {
+    const bool wasOpen = isOpen();
+    if (!wasOpen) {
+        const int rc = open(Exclusive);
+        if (rc != 0 && rc != KeyFileMustBeRebuilt) return rc;
+    }
+    auto rebuild = [&]() -> int {
+        Route r;
+        if (int rc = routeOf(*this, true, r)) return rc;
+        Connection& c = *r.connection;
+        const bool ownTransaction = sqlite3_get_autocommit(c.db()) != 0;
+        if (ownTransaction)
+            if (int rc = c.exec("BEGIN IMMEDIATE")) return rc;
+        int rc = 0;
+        const QString table = state().open->table;
+        for (const QByteArray& sql : core_->dropIndexes(r.schema, table))
+            if ((rc = c.exec(sql))) break;
+        const std::vector<QByteArray> creates = core_->createIndexes(r.schema, table);
+        for (size_t k = 0; !rc && k < creates.size(); ++k) {
+            const int sqlite = sqlite3_exec(c.db(), creates[k].constData(), nullptr, nullptr, nullptr);
+            if (sqlite == SQLITE_CONSTRAINT_UNIQUE) {
+                setError(DuplicateKey);
+                detail::setErrorKey(layout_.keys[int(k)].label);
+                rc = DuplicateKey;
+            } else if (sqlite != SQLITE_OK) {
+                rc = detail::setSqliteError(c.db(), sqlite);
+            }
+        }
+        if (ownTransaction) {
+            if (rc) sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            else if ((rc = c.exec("COMMIT"))) sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return rc;
+    };
+    const int rc = rebuild();
+    if (!wasOpen) state().open.reset();  // closing keeps the error of the rebuild
+    return rc ? rc : succeed();
+}
+
+}  // namespace vesk::storage

@@ -1,0 +1,133 @@
+#include "platform/storage/transaction.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QStringList>
+
+#include "platform/fiber/thread_local.h"
+#include "platform/storage/connection.h"
+#include "platform/storage/errors.h"
+#include "platform/storage/table.h"
+#include "platform/storage/table_core.h"
+#include "platform/storage/transaction_route.h"
+
+namespace vesk::storage {
+namespace detail {
+namespace {
+
+struct TransactionState {
+    std::unique_ptr<Connection> connection;
+    QHash<QString, QString> schemas;  // host path -> schema on the connection
+    ~TransactionState() {
+        if (connection) sqlite3_exec(connection->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+};
+
+ThreadLocal<TransactionState>& transactions() {
+    static ThreadLocal<TransactionState> state;
+    return state;
+}
+
+void endTransaction() {
+    TransactionState& t = transactions().get();
+    t.connection.reset();
+    t.schemas.clear();
+}
+
+}  // namespace
+
+Connection* transactionRoute(const QString& path, QString& schema) {
+    TransactionState& t = transactions().get();
+    if (!t.connection) return nullptr;
+    auto it = t.schemas.constFind(path);
+    if (it == t.schemas.constEnd()) return nullptr;
+    schema = it.value();
+    return t.connection.get();
+}
+
+}  // namespace detail
+
+int beginTransaction(int lockWaitSeconds, std::initializer_list<TableBase*> tables) {
+    return beginTransaction(lockWaitSeconds, std::vector<TableBase*>(tables));
+}
+
+int beginTransaction(int lockWaitSeconds, const std::vector<TableBase*>& tables) {
+    detail::TransactionState& t = detail::transactions().get();
+    if (t.connection) {
+        setError(TransactionActive);
+        return TransactionActive;
+    }
+    QStringList paths;
+    for (TableBase* table : tables) {
+        const detail::TableState& st = table->threadState();
+        if (!st.open) {
+            setError(FileNotOpen);
+            return FileNotOpen;
+        }
+        if (!paths.contains(st.open->path)) paths << st.open->path;
+    }
+    if (paths.isEmpty()) {
+        setError(FileNotOpen);
+        return FileNotOpen;
+    }
+    const int waitMs = qMax(0, lockWaitSeconds) * 1000;
+    std::unique_ptr<detail::Connection> c;
+    if (int rc = detail::Connection::open(paths.first(), false, waitMs, c)) return rc;
+    QHash<QString, QString> schemas;
+    schemas.insert(paths.first(), QStringLiteral("main"));
+    for (int i = 1; i < paths.size(); ++i) {
+        const QString schema = QStringLiteral("f%1").arg(i);
+        sqlite3_stmt* s = nullptr;
+        const QByteArray sql = "ATTACH DATABASE ?1 AS " + detail::quoted(schema);
+        int rc = sqlite3_prepare_v2(c->db(), sql.constData(), -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray path = paths[i].toUtf8();
+            sqlite3_bind_text(s, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK) return detail::setSqliteError(c->db(), rc);
+        schemas.insert(paths[i], schema);
+    }
+    // Takes the write lock of every file at once, waiting up to the lock wait.
+    if (int rc = c->exec("BEGIN IMMEDIATE")) return rc;
+    t.connection = std::move(c);
+    t.schemas = schemas;
+    clearError();
+    return 0;
+}
+
+int commitTransaction() {
+    detail::TransactionState& t = detail::transactions().get();
+    if (!t.connection) {
+        setError(NoTransaction);
+        return NoTransaction;
+    }
+    if (sqlite3_get_autocommit(t.connection->db())) {
+        // The engine already rolled it back after a failure: nothing to commit.
+        detail::endTransaction();
+        setError(NoTransaction);
+        return NoTransaction;
+    }
+    if (int rc = t.connection->exec("COMMIT")) return rc;
+    detail::endTransaction();
+    clearError();
+    return 0;
+}
+
+int rollbackTransaction() {
+    detail::TransactionState& t = detail::transactions().get();
+    if (t.connection) {
+        if (!sqlite3_get_autocommit(t.connection->db()))
+            sqlite3_exec(t.connection->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        detail::endTransaction();
+    }
+    clearError();
+    return 0;
+}
+
+bool transactionActive() { return bool(detail::transactions()->connection); }
+
+}  // namespace vesk::storage
