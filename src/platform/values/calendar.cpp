@@ -4,8 +4,8 @@ namespace vesk {
 
 namespace {
 
-// Julian day of day number 0 (27 December 1800).
-const qint64 kEpoch = QDate(1800, 12, 27).toJulianDay();
+// Julian day of day number 0 (28 December 1800).
+const qint64 kEpoch = QDate(1800, 12, 28).toJulianDay();
 
 constexpr int kPerSecond = 100, kPerMinute = 60 * kPerSecond, kPerHour = 60 * kPerMinute;
 
@@ -21,7 +21,7 @@ int daysInMonth(int year, int month) {
 
 int dayNumber(int year, int month, int day) {
     if (year < 1800 || year > 9999 || day < 1 || day > daysInMonth(year, month)) return 0;
-    if (year == 1800 && (month < 12 || day < 28)) return 0;
+    if (year == 1800 && (month < 12 || day < 29)) return 0;
     return int(QDate(year, month, day).toJulianDay() - kEpoch);
 }
 

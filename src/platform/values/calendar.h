@@ -1,8 +1,8 @@
 #pragma once
 // The platform's calendar.
 //
-// Dates are day numbers: day 1 is 28 December 1800, so 1 January 1801 is day
-// 4 and 20 February 2001 is day 73103; the last day is 31 December 9999. Day
+// Dates are day numbers: days since 28 December 1800, so 1 January 1801 is
+// day 4 and 20 February 2001 is day 73103; the last day is 31 December 9999. Day
 // 0 or below means "no date". The weekday is the day number modulo 7
 // (0 Sunday .. 6 Saturday).
 //
@@ -14,7 +14,7 @@
 
 namespace vesk {
 
-inline constexpr int kFirstDayNumber = 1;        // 28.12.1800
+inline constexpr int kFirstDayNumber = 1;        // 29.12.1800
 inline constexpr int kLastDayNumber = 2994626;   // 31.12.9999
 inline constexpr int kLastTimeValue = 8640000;   // 23:59:59.99
 
@@ -22,7 +22,7 @@ inline constexpr int kLastTimeValue = 8640000;   // 23:59:59.99
 bool isLeapYear(int year);
 int daysInMonth(int year, int month);  // 0 for a month outside 1..12
 
-// 0 when the date does not exist or lies outside 28.12.1800..31.12.9999.
+// 0 when the date does not exist or lies outside 29.12.1800..31.12.9999.
 int dayNumber(int year, int month, int day);
 int dayOfDate(const QDate& date);
 // An invalid QDate for no date or a day beyond the last.
