@@ -1,0 +1,292 @@
+#include "data/upgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "data/old_layouts.h"
+#include "data/standard_message.h"
+#include "data/table_use.h"
+#include "data/tables.h"
+#include "data/wait_windows.h"
+#include "platform/storage/errors.h"
+#include "platform/storage/paths.h"
+#include "platform/storage/transaction.h"
+#include "platform/text/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/wait.h"
+
+namespace vesk {
+
+using namespace storage;
+
+namespace {
+
+const QString kUpgradeCaption = QStringLiteral("Обновление файла базы данных");
+
+QString errorPartNow() {
+    const int code = errorCode();
+    return code == FileSystemError ? QStringLiteral("%1 (%2)").arg(fileErrorText()).arg(fileErrorCode())
+                                   : QStringLiteral("%1 (%2)").arg(errorText()).arg(code);
+}
+
+// Opens a file the conversion needs, repairing what the user can live with
+// and ending the program otherwise.
+void repairingOpen(TableBase& table, const QString& name) {
+    for (;;) {
+        int error = table.open(SharedReadWrite);
+        if (error == FileLocked) {
+            table.send(QStringLiteral("Recover=10"));
+            error = table.open(SharedReadWrite);
+        }
+        switch (error) {
+        case NoError:
+        case FileAlreadyOpen:
+            return;
+        case PathNotFound:
+            // A new data folder: the files to convert and the version table
+            // are made in it like any other file.
+            MakeFolderPath(table.fileName());
+            [[fallthrough]];
+        case FileNotFound:
+            if (table.create() != NoError) StandardMessage(4, name);
+            else if (table.open(SharedReadWrite) != NoError) StandardMessage(5, name);
+            return;
+        case InvalidRecordDeclaration:
+            StandardMessage(1, name);
+            return;
+        case KeyFileMustBeRebuilt:
+            StandardMessage(2, name);  // No ends the program
+            if (table.open(Exclusive) != NoError || table.buildKeys() != NoError) StandardMessage(3, name);
+            table.close();
+            continue;
+        default:
+            StandardMessage(30, name);
+            haltBox(QStringLiteral("Disk Error"));
+        }
+    }
+}
+
+// The recorded version of a file; 0 when the version table has no entry.
+int recordedVersion(const QString& label, const QString& fileNameKey, bool& hasEntry) {
+    Table<VersionRecord>& v = versionTable();
+    repairingOpen(v, kVersionTableName);
+    v.clear();
+    v->FILELABEL = label;
+    v->FILENAME = fileNameKey;
+    hasEntry = v.get(v.key(0)) == NoError;
+    const int version = hasEntry ? v->FILEVERSION : 0;
+    v.close();
+    return version;
+}
+
+bool recordVersion(const QString& label, const QString& fileNameKey, int version) {
+    Table<VersionRecord>& v = versionTable();
+    repairingOpen(v, kVersionTableName);
+    v.clear();
+    v->FILELABEL = label;
+    v->FILENAME = fileNameKey;
+    int error = NoError;
+    if (v.get(v.key(0)) == NoError) {
+        v->FILEVERSION = version;
+        error = v.put();
+    } else {
+        v.clear();
+        v->FILELABEL = label;
+        v->FILENAME = fileNameKey;
+        v->FILEVERSION = version;
+        error = v.add();
+    }
+    v.close();
+    return error == NoError;
+}
+
+void copyRecord(const TableBase& from, TableBase& to) {
+    to.clear();
+    const int fields = std::min(from.fieldCount(), to.fieldCount());
+    for (int f = 0; f < fields; ++f) {
+        const int elements = std::min(from.field(f).dim, to.field(f).dim);
+        for (int e = 0; e < elements; ++e) to.setValue(FieldRef{f, e}, from.value(FieldRef{f, e}));
+    }
+}
+
+// A free name beside the data file for the file as it was before.
+QString backupNameFor(const QString& hostFile, int version) {
+    const QString base = hostFile + QStringLiteral(".v%1").arg(version);
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+void removeTemporary(TableBase& temporary) {
+    temporary.close();
+    temporary.remove();
+}
+
+void reportUnchanged(const QString& name, const QString& errorPart) {
+    message(QStringLiteral("Ошибка - [%1] при обновлении файла %2. Файл оставлен без изменений.")
+                .arg(errorPart, name),
+            kUpgradeCaption, Icon::Exclamation, Button::OK, Button::OK);
+}
+
+struct Conversion {
+    TableBase& old;
+    TableBase& fresh;
+    QString name;      // as the user knows it
+    QString dataHost;  // the data file on this host
+    QString tempHost;
+    int fromVersion;
+    int toVersion;
+};
+
+// Copies every record of the old file into the temporary one and puts the
+// result in the data file's place. False when the data file was left as it
+// was (the user has been told why).
+bool convert(Conversion& c) {
+    repairingOpen(c.old, c.name);
+    const qint64 total = c.old.records();
+    c.old.setFileOrder();
+    repairingOpen(c.fresh, kUpgradeTempName);
+
+    if (beginTransaction(5, {&c.fresh}) != NoError)
+        haltBox(errorText() + QLatin1Char(' ') + c.name);
+
+    qint64 converted = 0, rejected = 0;
+    QString firstRejection;
+    QString failure;
+    {
+        UpgradeProgressWindow progress(c.fromVersion, c.toVersion, c.name);
+        int shown = -1;
+        for (;;) {
+            const int read = c.old.next();
+            if (read == RecordNotAvailable) break;
+            if (read != NoError) {
+                failure = errorPartNow();
+                break;
+            }
+            copyRecord(c.old, c.fresh);
+            const int added = c.fresh.add();
+            if (added == DuplicateKey) {
+                // Kept in the old file, which is then kept as well.
+                if (rejected++ == 0) firstRejection = errorPartNow() + QLatin1Char(' ') + errorKey();
+            } else if (added != NoError) {
+                failure = errorPartNow();
+                break;
+            } else {
+                ++converted;
+            }
+            const int percent = total > 0 ? int(converted * 100 / total) : 100;
+            if (percent != shown) progress.setProgress(shown = percent);
+        }
+        if (failure.isEmpty() && commitTransaction() != NoError) failure = errorPartNow();
+    }
+    if (!failure.isEmpty()) {
+        rollbackTransaction();
+        c.old.close();
+        removeTemporary(c.fresh);
+        reportUnchanged(c.name, failure);
+        return false;
+    }
+    c.fresh.close();
+
+    // Holding the old file alone keeps every other thread and station out
+    // while the new file takes its name in one step.
+    c.old.close();
+    if (c.old.open(Exclusive) != NoError) {
+        const QString why = errorPartNow();
+        removeTemporary(c.fresh);
+        reportUnchanged(c.name, why);
+        return false;
+    }
+    QString backup;
+    if (rejected > 0) {
+        backup = backupNameFor(c.dataHost, c.fromVersion);
+        if (!QFile::copy(c.dataHost, backup)) {
+            c.old.close();
+            removeTemporary(c.fresh);
+            reportUnchanged(c.name, QStringLiteral("не удалось сохранить исходный файл"));
+            return false;
+        }
+    }
+    const bool renamed = std::rename(QFile::encodeName(c.tempHost).constData(),
+                                     QFile::encodeName(c.dataHost).constData()) == 0;
+    const QString renameError = renamed ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    c.old.close();
+    if (!renamed) {
+        if (!backup.isEmpty()) QFile::remove(backup);
+        removeTemporary(c.fresh);
+        reportUnchanged(c.name, renameError);
+        return false;
+    }
+    if (rejected > 0) {
+        message(QStringLiteral("Файл %1 обновлен, но %2 записей не удалось перенести в новую структуру "
+                               "(ошибка - [%3]). Исходный файл со всеми записями сохранен как %4.")
+                    .arg(c.name)
+                    .arg(rejected)
+                    .arg(firstRejection.trimmed(), QDir::toNativeSeparators(backup)),
+                kUpgradeCaption, Icon::Exclamation, Button::OK, Button::OK);
+    }
+    return true;
+}
+
+}  // namespace
+
+void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOnly) {
+    WaitCursor busy;
+
+    const int opened = table.open(SharedReadWrite);
+    if (opened == NoError) {
+        table.close();
+        return;
+    }
+    if (opened == FileAlreadyOpen) return;  // someone in this thread uses it: it is fine
+
+    QString name = fileNameOf(table);
+    bool nameFromArgument = false;
+    if (isBlank(name) && !nameFromTableOnly) {
+        name = fileName;
+        nameFromArgument = true;
+    }
+    name = clipRight(name);
+    if (name.isEmpty()) return;
+
+    const FileHistory* history = historyOfFile(name);
+    if (!history) return;
+
+    const QString fileNameKey = nameFromArgument ? name : QString();
+    bool hasEntry = false;
+    int version = recordedVersion(history->label, fileNameKey, hasEntry);
+    if (version == history->currentVersion) return;
+    if (version == 0 && history->currentVersion == 2) version = 1;
+
+    const auto layout = history->oldLayouts.find(version);
+    if (layout == history->oldLayouts.end()) {
+        // Nothing to convert from: a new file is made in the current layout.
+        if (!hasEntry) recordVersion(history->label, fileNameKey, history->currentVersion);
+        return;
+    }
+
+    const QString dataName = resolveDataPath(name);
+    const QString dataHost = QFileInfo(hostPath(dataName)).absoluteFilePath();
+    const QString tempHost = QFileInfo(dataHost).absolutePath() + QLatin1Char('/') + kUpgradeTempName;
+    setConversionFiles(dataName, tempHost);
+
+    // Whatever an interrupted conversion left behind is not part of this one.
+    history->converted->close();
+    history->converted->remove();
+
+    Conversion c{*layout->second, *history->converted, name, dataHost, tempHost, version,
+                 history->currentVersion};
+    if (!convert(c)) return;
+
+    if (!recordVersion(history->label, fileNameKey, history->currentVersion))
+        message(QStringLiteral("Ошибка сохранения информации о версии файла."), QStringLiteral("Ошибка"),
+                Icon::Exclamation, Button::OK, Button::OK);
+}
+
+}  // namespace vesk

@@ -1,0 +1,72 @@
+#include "data/window_position.h"
+
+#include <QRect>
+
+#include <optional>
+
+#include "platform/fiber/thread_local.h"
+#include "platform/ini/ini.h"
+#include "platform/ui/window.h"
+
+namespace vesk {
+
+namespace {
+
+Window* currentWindow() {
+    const QList<Window*> windows = Window::openWindows(currentThread());
+    return windows.isEmpty() ? nullptr : windows.last();
+}
+
+// A stored number; nullopt when the key is missing or holds no number.
+// `zeroIsAbsent`: a width or height of 0 means nothing was stored.
+std::optional<int> readNumber(const QString& ini, const QString& section, const QString& key, bool zeroIsAbsent) {
+    const QString text = getIni(section, key, QString(), ini).trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || (zeroIsAbsent && value == 0)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void SaveWindowPosition(Window& window, const QString& iniFile, const QString& section) {
+    const bool maximized = window.isMaximized();
+    if (maximized) window.showNormal();
+    if (window.isMinimized()) return;  // the values of the last normal close stay
+    const QRect r = window.geometry();
+    putIni(section, u"Maximize", maximized ? u"Yes" : u"No", iniFile);
+    putIni(section, u"XPosit", QString::number(r.x()), iniFile);
+    putIni(section, u"YPosit", QString::number(r.y()), iniFile);
+    putIni(section, u"Width", QString::number(r.width()), iniFile);
+    putIni(section, u"Height", QString::number(r.height()), iniFile);
+}
+
+void RestoreWindowPosition(Window& window, const QString& iniFile, const QString& section) {
+    // A window at the very left or top edge is at 0: that is a position too.
+    const std::optional<int> x = readNumber(iniFile, section, QStringLiteral("XPosit"), false);
+    if (!x) return;
+    if (!window.isMaximized()) {
+        const std::optional<int> y = readNumber(iniFile, section, QStringLiteral("YPosit"), false);
+        if (y) {
+            if (window.resizable()) {
+                const std::optional<int> w = readNumber(iniFile, section, QStringLiteral("Width"), true);
+                const std::optional<int> h = readNumber(iniFile, section, QStringLiteral("Height"), true);
+                if (w && h) window.setGeometry(QRect(*x, *y, *w, *h));
+            } else {
+                window.move(QPoint(*x, *y));
+            }
+        }
+    }
+    window.setMaximized(getIni(section, u"Maximize", QString(), iniFile).trimmed().compare(
+                            QLatin1String("Yes"), Qt::CaseInsensitive) == 0);
+}
+
+void SaveWindowPosition(const QString& iniFile, const QString& section) {
+    if (Window* w = currentWindow()) SaveWindowPosition(*w, iniFile, section);
+}
+
+void RestoreWindowPosition(const QString& iniFile, const QString& section) {
+    if (Window* w = currentWindow()) RestoreWindowPosition(*w, iniFile, section);
+}
+
+}  // namespace vesk
