@@ -42,20 +42,20 @@ struct Picture {
     bool blankWhenZero = false;  // "B": zero shows as an empty text
 
     // Number (@N) and scientific (@E)
-    int size = 0;        // @N: all characters; @E: total characters
-    int decimals = 0;    // @N: digits after the separator
-    int leading = 0;     // @E: positions before the decimal separator
+    int size = 0;                   // @N: all characters; @E: total characters
+    int decimals = 0;               // @N: digits after the separator
+    int leading = 0;                // @E: positions before the decimal separator
     QChar decimalSeparator = u'.';  // null: none ("v")
     QChar grouping;                 // null: no grouping
     Sign sign = Sign::None;
     Fill fill = Fill::Suppressed;
-    QString currency;               // empty: none
+    QString currency;  // empty: none
     bool currencyLeading = true;
 
     // Date (@D) and time (@T)
-    int format = 0;              // 1-18 for dates, 1-8 for times
-    bool leadingZeros = false;   // "0" before the number
-    QChar separator;             // between the parts
+    int format = 0;             // 1-18 for dates, 1-8 for times
+    bool leadingZeros = false;  // "0" before the number
+    QChar separator;            // between the parts
 
     // String (@S)
     int length = 0;
