@@ -272,6 +272,9 @@ void roundSignificand(Significand& s, int count) {
 // digits and group characters, the separator, the fraction digits and
 // "E+ddd".
 QString formatScientific(const Value& value, const Picture& p) {
+    const bool endless = value.isReal() ? !std::isfinite(value.toDouble())
+                                        : value.isDecimal() && value.toDecimal().isOverflow();
+    if (endless) return overflowFill(p.width);
     Significand s = significandOf(value);
     if (p.blankWhenZero && s.digits.isEmpty()) return {};
     // As many integer digits as fit in the leading positions once grouped.

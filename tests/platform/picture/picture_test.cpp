@@ -95,6 +95,8 @@ const FormatCase kFormatCases[] = {
     {Value(1234.5), "@E12`2", " 12,345E+002", "="},
     {Value(0), "@E12.1", " 0.0000E+000", "0"},
     {Value(0), "@E12.1B", "", ""},
+    {Value(Decimal::overflow()), "@E12.1", "############", ""},
+    {Value(Decimal::overflow(true)), "@n-6.2", "######", ""},
     // Dates
     {Value(k20Feb2001), "@D6.", "20.02.2001", "="},
     {Value(k5Feb2001), "@D6.", " 5.02.2001", "="},
