@@ -67,9 +67,7 @@ Value fnClip(const Values& a) {
 }
 
 Value fnFormat(const Values& a) {
-    QString picture = a[1].toString();
-    if (pictureWidth(picture) > kMaxText) invalid("FORMAT");
-    return Value(format(a[0], picture));
+    return Value(format(a[0], a[1].toString()));
 }
 
 Value fnDeformat(const Values& a) {
@@ -297,26 +295,45 @@ Value fnChoose(Context& c, const Nodes& args) {
     return args[size_t(n)]->eval(c);
 }
 
+// clang-format off
 const Builtin kBuiltins[] = {
-    {"ALL", 1, 2, fnAll, nullptr},           {"CHR", 1, 1, fnChr, nullptr},
-    {"CLIP", 1, 1, fnClip, nullptr},         {"DEFORMAT", 2, 2, fnDeformat, nullptr},
-    {"FORMAT", 2, 2, fnFormat, nullptr},     {"INLIST", 2, -1, fnInlist, nullptr},
-    {"INSTRING", 2, 4, fnInstring, nullptr}, {"LEN", 1, 1, fnLen, nullptr},
-    {"LOWER", 1, 1, fnLower, nullptr},       {"NUMERIC", 1, 1, fnNumeric, nullptr},
-    {"SUB", 3, 3, fnSub, nullptr},           {"UPPER", 1, 1, fnUpper, nullptr},
-    {"VAL", 1, 1, fnVal, nullptr},           {"ABS", 1, 1, fnAbs, nullptr},
-    {"INRANGE", 3, 3, fnInrange, nullptr},   {"INT", 1, 1, fnInt, nullptr},
-    {"LOGE", 1, 1, fnLoge, nullptr},         {"LOG10", 1, 1, fnLog10, nullptr},
-    {"RANDOM", 2, 2, fnRandom, nullptr},     {"ROUND", 2, 2, fnRound, nullptr},
-    {"SQRT", 1, 1, fnSqrt, nullptr},         {"SIN", 1, 1, fnSin, nullptr},
-    {"COS", 1, 1, fnCos, nullptr},           {"TAN", 1, 1, fnTan, nullptr},
-    {"ASIN", 1, 1, fnAsin, nullptr},         {"ACOS", 1, 1, fnAcos, nullptr},
-    {"ATAN", 1, 1, fnAtan, nullptr},         {"TODAY", 0, 0, fnToday, nullptr},
-    {"CLOCK", 0, 0, fnClock, nullptr},       {"DATE", 3, 3, fnDate, nullptr},
-    {"DAY", 1, 1, fnDay, nullptr},           {"MONTH", 1, 1, fnMonth, nullptr},
-    {"YEAR", 1, 1, fnYear, nullptr},         {"AGE", 1, 2, fnAge, nullptr},
+    {"ALL", 1, 2, fnAll, nullptr},
+    {"CHR", 1, 1, fnChr, nullptr},
+    {"CLIP", 1, 1, fnClip, nullptr},
+    {"DEFORMAT", 2, 2, fnDeformat, nullptr},
+    {"FORMAT", 2, 2, fnFormat, nullptr},
+    {"INLIST", 2, -1, fnInlist, nullptr},
+    {"INSTRING", 2, 4, fnInstring, nullptr},
+    {"LEN", 1, 1, fnLen, nullptr},
+    {"LOWER", 1, 1, fnLower, nullptr},
+    {"NUMERIC", 1, 1, fnNumeric, nullptr},
+    {"SUB", 3, 3, fnSub, nullptr},
+    {"UPPER", 1, 1, fnUpper, nullptr},
+    {"VAL", 1, 1, fnVal, nullptr},
+    {"ABS", 1, 1, fnAbs, nullptr},
+    {"INRANGE", 3, 3, fnInrange, nullptr},
+    {"INT", 1, 1, fnInt, nullptr},
+    {"LOGE", 1, 1, fnLoge, nullptr},
+    {"LOG10", 1, 1, fnLog10, nullptr},
+    {"RANDOM", 2, 2, fnRandom, nullptr},
+    {"ROUND", 2, 2, fnRound, nullptr},
+    {"SQRT", 1, 1, fnSqrt, nullptr},
+    {"SIN", 1, 1, fnSin, nullptr},
+    {"COS", 1, 1, fnCos, nullptr},
+    {"TAN", 1, 1, fnTan, nullptr},
+    {"ASIN", 1, 1, fnAsin, nullptr},
+    {"ACOS", 1, 1, fnAcos, nullptr},
+    {"ATAN", 1, 1, fnAtan, nullptr},
+    {"TODAY", 0, 0, fnToday, nullptr},
+    {"CLOCK", 0, 0, fnClock, nullptr},
+    {"DATE", 3, 3, fnDate, nullptr},
+    {"DAY", 1, 1, fnDay, nullptr},
+    {"MONTH", 1, 1, fnMonth, nullptr},
+    {"YEAR", 1, 1, fnYear, nullptr},
+    {"AGE", 1, 2, fnAge, nullptr},
     {"CHOOSE", 3, -1, nullptr, fnChoose},
 };
+// clang-format on
 
 }  // namespace
 

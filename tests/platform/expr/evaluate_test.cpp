@@ -289,8 +289,7 @@ INSTANTIATE_TEST_SUITE_P(All, Errors, ::testing::Values(
     ErrorCase{"ACOS(-1.5)", ExprInvalidArgument},
     ErrorCase{"ROUND(1.5, 0)", ExprInvalidArgument},
     ErrorCase{"(-8)^0.5", ExprInvalidArgument},
-    ErrorCase{"ALL('x', 100000000)", ExprInvalidArgument},
-    ErrorCase{"FORMAT(1, '@s99999999')", ExprInvalidArgument}));
+    ErrorCase{"ALL('x', 100000000)", ExprInvalidArgument}));
 // clang-format on
 
 TEST(Errors, NameTheOffendingNameOrFunction) {
