@@ -48,8 +48,14 @@ void run(benchmark::State& state, const QString& text) {
     state.SetItemsProcessed(state.iterations() * perIteration);
 }
 
-// Five bound terms with decimal money arithmetic.
+// Five bound names in decimal and integer arithmetic.
 void BM_FiveTermFormula(benchmark::State& state) {
+    run(state, QStringLiteral("VES:SUMMA1 + NDS * VES:NOM - VES:ID_ORG + id_"));
+}
+
+// The VAT share of a sum: a decimal division to 31 digits, whose cost is
+// the Decimal arithmetic's own.
+void BM_FiveTermFormulaWithDivision(benchmark::State& state) {
     run(state, QStringLiteral("VES:SUMMA1 * NDS / 120 + VES:NOM - VES:ID_ORG + id_"));
 }
 
@@ -79,6 +85,7 @@ void configure(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_FiveTermFormula)->Apply(configure);
+BENCHMARK(BM_FiveTermFormulaWithDivision)->Apply(configure);
 BENCHMARK(BM_FiveTermFilter)->Apply(configure);
 BENCHMARK(BM_FirstParse)->Apply(configure);
 
