@@ -160,8 +160,7 @@ QString cacheKey(const QString& file) {
 // The cached parse of a file, re-read when the file changed on disk.
 IniFile& current(const QString& path) {
     IniFile& f = cache()[path];
-    if (!(f.stamp == FileStamp::of(path)) || (!f.stamp.exists && f.lines.isEmpty()))
-        f.load(path);
+    if (!(f.stamp == FileStamp::of(path))) f.load(path);
     return f;
 }
 

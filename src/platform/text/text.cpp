@@ -46,16 +46,18 @@ struct CodePage {
     }
 
     QByteArray encode(QStringView text) const {
-        QByteArray bytes;
-        bytes.reserve(text.size());
+        QByteArray bytes(text.size(), Qt::Uninitialized);
+        char* out = bytes.data();
+        qsizetype n = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t unit = text[i].unicode();
             if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
                 QChar::isLowSurrogate(text[i + 1].unicode()))
                 ++i;  // one replacement for the whole pair
             const qint16 code = fromUnicode[unit];
-            bytes.append(code < 0 ? kUnmappable : char(code));
+            out[n++] = code < 0 ? kUnmappable : char(code);
         }
+        bytes.truncate(n);
         return bytes;
     }
 };

@@ -341,6 +341,10 @@ Decimal Decimal::operator-() const {
 
 Decimal Decimal::operator+(const Decimal& b) const {
     if (overflow_ || b.overflow_) return overflow((overflow_ ? *this : b).mantissa_ < 0);
+    if (scale_ == b.scale_) {  // the common case of amounts: no alignment, no rounding
+        const I128 sum = mantissa_ + b.mantissa_;
+        if (magnitude(sum) < kLimit) return withMagnitude(sum < 0, magnitude(sum), scale_);
+    }
     const int t = std::max(scale_, b.scale_);
     Wide x = Wide::of(magnitude(mantissa_)), y = Wide::of(magnitude(b.mantissa_));
     x.mulPow10(t - scale_);
@@ -363,6 +367,11 @@ Decimal Decimal::operator-(const Decimal& b) const { return *this + (-b); }
 Decimal Decimal::operator*(const Decimal& b) const {
     const bool negative = (mantissa_ < 0) != (b.mantissa_ < 0);
     if (overflow_ || b.overflow_) return overflow(negative);
+    const U128 x = magnitude(mantissa_), y = magnitude(b.mantissa_);
+    if (x < (U128(1) << 64) && y < (U128(1) << 64) && scale_ + b.scale_ <= kMaxScale) {
+        const U128 product = x * y;  // cannot wrap: both factors are below 2^64
+        if (product < kLimit) return withMagnitude(negative, product, scale_ + b.scale_);
+    }
     return make(negative, multiply(magnitude(mantissa_), magnitude(b.mantissa_)),
                 scale_ + b.scale_);
 }

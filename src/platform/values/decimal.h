@@ -70,8 +70,8 @@ public:
     Decimal operator-(const Decimal& b) const;
     Decimal operator*(const Decimal& b) const;
     // The quotient to 31 significant digits (at most 31 fractional digits),
-    // rounded half away from zero; exact quotients keep no more digits than
-    // they need beyond the scale of a. A quotient by zero is 0, as in the
+    // rounded half away from zero; an exact quotient stops where it is exact
+    // (10 / 4 = 2.5, 10.00 / 2 = 5.00). A quotient by zero is 0, as in the
     // platform's expressions; use divide() to tell a division by zero.
     Decimal operator/(const Decimal& b) const;
     Decimal& operator+=(const Decimal& b) { return *this = *this + b; }
@@ -80,6 +80,8 @@ public:
     Decimal& operator/=(const Decimal& b) { return *this = *this / b; }
 
     // a / b rounded to `decimals` places (0..31); nullopt when b is zero.
+    // Places that would take the quotient beyond 31 digits are left off;
+    // an integer part beyond 31 digits gives an overflow value.
     static std::optional<Decimal> divide(const Decimal& a, const Decimal& b, int decimals,
                                          Rounding r = Rounding::HalfAwayFromZero);
 
@@ -88,9 +90,9 @@ public:
 
     double toDouble() const;
     // The double's shortest exact-round-trip decimal form (0.29 reads as
-    // 0.29, not 0.28999...), rounded half away from zero to `decimals`
-    // places (0..31). Infinity, NaN and values beyond 31 digits give an
-    // overflow value.
+    // 0.29, not 0.28999...), rounded half away from zero to at most
+    // `decimals` places (0..31; 0.5 keeps scale 1). Infinity, NaN and values
+    // beyond 31 digits give an overflow value.
     static Decimal fromDouble(double value, int decimals = kMaxScale);
     // Truncated toward zero; saturates at the limits of qint64.
     qint64 toInt64() const;

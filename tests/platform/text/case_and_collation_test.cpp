@@ -107,9 +107,11 @@ TEST(Collation, BothOrdersAreConsistentTotalOrders) {
             for (const QString& b : words) {
                 const int ab = sign(compare(a, b));
                 ASSERT_EQ(ab, -sign(compare(b, a))) << s(a) << " | " << s(b);
-                for (const QString& c : words)
-                    if (ab <= 0 && sign(compare(b, c)) <= 0)
+                for (const QString& c : words) {
+                    if (ab <= 0 && sign(compare(b, c)) <= 0) {
                         ASSERT_LE(sign(compare(a, c)), 0) << s(a) << " | " << s(b) << " | " << s(c);
+                    }
+                }
             }
     }
     for (const QString& a : words)
