@@ -30,6 +30,8 @@ TableBase::TableBase(Layout layout)
 
 TableBase::~TableBase() = default;
 
+void TableBase::closeState(detail::TableState& state) { state.open.reset(); }
+
 QString TableBase::fileName() const { return layout_.fileName ? layout_.fileName() : QString(); }
 
 Key TableBase::key(int index) const {

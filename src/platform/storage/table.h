@@ -198,6 +198,7 @@ public:
     detail::TableCore& core() const { return *core_; }
 
 protected:
+    static void closeState(detail::TableState& state);
     virtual detail::TableState& state() = 0;
     virtual void* record() = 0;
     virtual void resetRecord() = 0;
@@ -212,7 +213,9 @@ template <class R>
 class Table : public TableBase {
 public:
     explicit Table(const Declaration<R>& declaration) : TableBase(declaration) {}
-    ~Table() override = default;
+    // Closes this thread's open (a table object outlived by its threads,
+    // as in tests, must not keep its file locked).
+    ~Table() override { closeState(slot().state); }
 
     R& rec() { return slot().rec; }
     const R& rec() const { return const_cast<Table*>(this)->slot().rec; }
