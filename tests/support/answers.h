@@ -44,7 +44,7 @@ public:
 
 private:
     struct Queued {
-        bool forMessage;
+        int kinds;  // bit (1 << Question::Kind) for every kind it answers
         Answer answer;
     };
     std::deque<Queued> queue_;

@@ -24,6 +24,17 @@ std::string describe(const Question& q) {
         .toStdString();
 }
 
+constexpr int bit(Question::Kind k) { return 1 << int(k); }
+constexpr int PathKinds = bit(Question::OpenFile) | bit(Question::SaveFile) | bit(Question::Folder);
+constexpr int DialogKinds = PathKinds | bit(Question::Colour) | bit(Question::Font) | bit(Question::Printer);
+
+std::string describeKinds(int kinds) {
+    std::string r;
+    for (int k = Question::Message; k <= Question::Printer; ++k)
+        if (kinds & bit(Question::Kind(k))) r += (r.empty() ? "" : " or ") + std::string(kindName(Question::Kind(k)));
+    return r;
+}
+
 }  // namespace
 
 Answers::Answers() : previous_(answerer()) { setAnswerer(this); }
@@ -34,37 +45,37 @@ Answers::~Answers() {
         ADD_FAILURE() << queue_.size() << " queued answer(s) were never asked for";
 }
 
-void Answers::push(int button) { queue_.push_back({true, Answer{button}}); }
+void Answers::push(int button) { queue_.push_back({bit(Question::Message), Answer{button}}); }
 
 void Answers::pushPath(const QString& path) {
     Answer a;
     a.accepted = true;
     a.path = path;
-    queue_.push_back({false, a});
+    queue_.push_back({PathKinds, a});
 }
 
 void Answers::pushColour(const QColor& colour) {
     Answer a;
     a.accepted = true;
     a.colour = colour;
-    queue_.push_back({false, a});
+    queue_.push_back({bit(Question::Colour), a});
 }
 
 void Answers::pushFont(const QFont& font) {
     Answer a;
     a.accepted = true;
     a.font = font;
-    queue_.push_back({false, a});
+    queue_.push_back({bit(Question::Font), a});
 }
 
 void Answers::pushPrinter(const QString& printerName) {
     Answer a;
     a.accepted = true;
     a.printer = printerName;
-    queue_.push_back({false, a});
+    queue_.push_back({bit(Question::Printer), a});
 }
 
-void Answers::pushCancel() { queue_.push_back({false, Answer{}}); }
+void Answers::pushCancel() { queue_.push_back({DialogKinds, Answer{}}); }
 
 const Question& Answers::lastShown() const {
     static const Question none;
@@ -89,8 +100,8 @@ Answer Answers::answer(const Question& q) {
     }
     Queued next = queue_.front();
     queue_.pop_front();
-    if (next.forMessage != isMessage) {
-        ADD_FAILURE() << "the queued answer is for a " << (next.forMessage ? "message box" : "dialog")
+    if (!(next.kinds & bit(q.kind))) {
+        ADD_FAILURE() << "the queued answer is for a " << describeKinds(next.kinds)
                       << ", but the program asked: " << describe(q);
         return Answer{isMessage ? q.defaultButton : 0};
     }

@@ -3,6 +3,7 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_private.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -35,6 +36,8 @@ QWidget* boxParent() {
 bool runDialog(QDialog* dialog, const QString& name, const std::function<void()>& take = {}) {
     dialog->setModal(false);
     dialog->setWindowModality(Qt::NonModal);
+    // The dialog's own close box and buttons end it through finished().
+    dialog->setProperty(OwnCloseProperty, true);
     Window w(dialog, name);
     w.setInternal(true);
     w.setTopLevel(true);
@@ -97,6 +100,8 @@ int message(const Question& asked) {
     box.setInternal(true);
     box.setTopLevel(true);
     int escape = escapeButton(q.buttons);
+    box.open();
+    box.setFocusTo(QStringLiteral("button%1").arg(q.defaultButton));
     for (const Event& e : box.events()) {
         if (e.kind == Event::Accepted && e.control.startsWith(QLatin1String("button"))) {
             int b = e.control.mid(6).toInt();

@@ -132,7 +132,7 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
     }
 
     if (t == QEvent::Close && (r == w->frameWidget() || r == w->widget())) {
-        if (w->d_->closingByProgram) return false;
+        if (w->d_->closingByProgram || w->widget()->property(OwnCloseProperty).toBool()) return false;
         // The window closes when its procedure says so; a window with
         // another one open over it cannot be closed at all.
         static_cast<QCloseEvent*>(ev)->ignore();

@@ -17,6 +17,9 @@ class QItemSelectionModel;
 
 namespace vesk {
 
+// Set on a window's widget whose close events it handles itself.
+inline constexpr char OwnCloseProperty[] = "_vesk_own_close";
+
 struct Window::Private {
     QPointer<QWidget> outer;
     QPointer<QMdiSubWindow> sub;
