@@ -120,11 +120,13 @@ void RebuildKeys(TableBase& table) {
     const int earlierMode = table.openMode();
     if (wasOpen) table.close();
 
+    // A file whose keys are damaged opens all the same (with 46), so that
+    // its keys can be rebuilt.
     int error = table.open(Exclusive);
     {
         RebuildKeysWindow window(clipRight(name));
         WaitCursor busy;
-        if (error == NoError) error = table.buildKeys();
+        if (table.isOpen()) error = table.buildKeys();
     }
     if (error != NoError) StandardMessage(3, name);  // ends the program
 

@@ -62,7 +62,8 @@ void repairingOpen(TableBase& table, const QString& name) {
             return;
         case KeyFileMustBeRebuilt:
             StandardMessage(2, name);  // No ends the program
-            if (table.open(Exclusive) != NoError || table.buildKeys() != NoError) StandardMessage(3, name);
+            table.open(Exclusive);  // opens with 46 when only the keys are damaged
+            if (!table.isOpen() || table.buildKeys() != NoError) StandardMessage(3, name);
             table.close();
             continue;
         default:

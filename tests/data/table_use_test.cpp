@@ -1,0 +1,201 @@
+// Table use counting and the standard open with its repairs.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QWidget>
+
+#include "data/globals.h"
+#include "data/table_use.h"
+#include "data/tables.h"
+#include "data_test_support.h"
+#include "platform/expr/binding.h"
+#include "platform/storage/errors.h"
+#include "platform/ui/dialogs.h"
+#include "support/answers.h"
+
+namespace vesk {
+namespace {
+
+using test::Answers;
+using test::DataFiles;
+
+TEST(TableUse, CountsUsesAndClosesOnTheLastRelease) {
+    DataFiles data;
+    Answers answers;
+    UseTable(VALUTA);
+    UseTable(VALUTA);
+    EXPECT_EQ(TableUseCount(VALUTA), 2);
+    ReleaseTable(VALUTA);
+    EXPECT_TRUE(VALUTA.isOpen());
+    ReleaseTable(VALUTA);
+    EXPECT_FALSE(VALUTA.isOpen());
+
+    // A release without a use neither goes below zero nor keeps the next
+    // use from opening the table.
+    ReleaseTable(VALUTA);
+    EXPECT_EQ(TableUseCount(VALUTA), 0);
+    UseTable(VALUTA);
+    EXPECT_TRUE(VALUTA.isOpen());
+    ReleaseTable(VALUTA);
+}
+
+TEST(TableUse, BindsTheRecordForExpressions) {
+    DataFiles data;
+    Answers answers;
+    BindScope scope;
+    UseTable(VALUTA);
+    VALUTA.clear();
+    VALUTA->NAME_VAL = QStringLiteral("Рубль");
+    VALUTA->CEL[1] = QStringLiteral("рубля");
+    EXPECT_EQ(boundValue("VAL:NAME_VAL").value_or(Value()).toString(), "Рубль");
+    EXPECT_EQ(boundValue("val:cel_2").value_or(Value()).toString(), "рубля");
+    ReleaseTable(VALUTA);
+}
+
+TEST(TableUse, TablesAreCountedPerThreadAndViewsAreIndependent) {
+    DataFiles data;
+    Answers answers;
+    UseTable(ORGANIZ);
+    UseTable(ALIAS_ORG);
+    ORGANIZ.clear();
+    ORGANIZ->ID_ORG = 1;
+    ORGANIZ->NAME = QStringLiteral("ООО Ромашка");
+    ASSERT_EQ(ORGANIZ.add(), 0);
+    ALIAS_ORG.clear();
+    ALIAS_ORG->ID_ORG = 1;
+    ASSERT_EQ(ALIAS_ORG.get(ALIAS_ORG.key("ALI:BY_ID")), 0);
+    EXPECT_EQ(ALIAS_ORG->NAME, "ООО Ромашка");
+    EXPECT_EQ(TableUseCount(ORGANIZ), 1);
+    EXPECT_EQ(TableUseCount(ALIAS_ORG), 1);
+    ReleaseTable(ALIAS_ORG);
+    ReleaseTable(ORGANIZ);
+}
+
+// --- The standard open ----------------------------------------------------------
+
+TEST(StandardOpen, CreatesMissingFoldersAndFilesSilently) {
+    DataFiles data;
+    Answers answers;  // any question fails the test
+    ORGANIZ_PATH = QStringLiteral(".\\base\\orgs\\ORGAN.TPS");
+    VESK_PATH = QStringLiteral(".\\base\\docs\\VESK.TPS");
+    KONFIG_PATH = data.file("other/place/KONFIG.TPS");  // an absolute path, past File_PATH
+    for (storage::TableBase* t : {static_cast<storage::TableBase*>(&ORGANIZ), static_cast<storage::TableBase*>(&VESK_PORUCH),
+                                  static_cast<storage::TableBase*>(&KONFIG)}) {
+        OpenTable(*t);
+        EXPECT_TRUE(t->isOpen()) << t->label().toStdString();
+        EXPECT_EQ(t->records(), 0);
+    }
+    EXPECT_TRUE(QFileInfo::exists(data.file("base/orgs/ORGAN.TPS")));
+    EXPECT_TRUE(QFileInfo::exists(data.file("base/docs/VESK.TPS")));
+    EXPECT_TRUE(QFileInfo::exists(data.file("other/place/KONFIG.TPS")));
+    EXPECT_FALSE(QFileInfo::exists(data.file("base/docs/FileUpg.$$$")));
+    EXPECT_TRUE(answers.shown().isEmpty());
+}
+
+TEST(StandardOpen, RelativeNamesLiveInTheDatabaseFolder) {
+    DataFiles data;
+    Answers answers;
+    UseTable(VESK_TREB);
+    ReleaseTable(VESK_TREB);
+    EXPECT_TRUE(QFileInfo::exists(data.file("TREB.TPS")));
+}
+
+// Watches for the rebuild window while the keys are rebuilt.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList captions;
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            auto* w = static_cast<QWidget*>(o);
+            captions << w->windowTitle();
+            for (QLabel* l : w->findChildren<QLabel*>()) texts << l->text();
+        }
+        return false;
+    }
+};
+
+TEST(StandardOpen, RebuildsDamagedKeysBehindTheWaitWindow) {
+    DataFiles data;
+    Answers answers;
+    OpenTable(ORGANIZ);
+    ORGANIZ.clear();
+    ORGANIZ->ID_ORG = 1;
+    ORGANIZ->NAME = QStringLiteral("Ромашка");
+    ASSERT_EQ(ORGANIZ.add(), 0);
+    ORGANIZ.close();
+
+    // A crash of an old program left the file without its keys.
+    const QString file = data.file("ORGAN.TPS");
+    ASSERT_TRUE(test::execSql(file, "DROP INDEX IF EXISTS \"" + test::recordTableOf(file) + ":BY_NAME\""));
+    ASSERT_EQ(ORGANIZ.open(), storage::KeyFileMustBeRebuilt);
+    ORGANIZ.close();
+
+    ShownWindows shown;
+    OpenTable(ORGANIZ);
+    ASSERT_TRUE(ORGANIZ.isOpen());
+    EXPECT_EQ(ORGANIZ.openMode(), storage::SharedReadWrite);
+    EXPECT_TRUE(shown.captions.contains("Ждите...")) << shown.captions.join(", ").toStdString();
+    EXPECT_TRUE(shown.texts.contains("Идет переиндексация файла"));
+    EXPECT_TRUE(shown.texts.contains(ORGANIZ_PATH));
+
+    // The rebuilt name key refuses a second "РОМАШКА".
+    ORGANIZ.clear();
+    ORGANIZ->ID_ORG = 2;
+    ORGANIZ->NAME = QStringLiteral("РОМАШКА");
+    EXPECT_EQ(ORGANIZ.add(), storage::DuplicateKey);
+    EXPECT_TRUE(answers.shown().isEmpty());
+}
+
+// A file that is no data file at all: message 30, then the halt; the file
+// is left exactly as it was.
+[[maybe_unused]] const bool openCase = test::registerChildCase("open-table", [](const QStringList& args) {
+    storage::TableBase* table = args.value(0) == "VESK_PORUCH" ? static_cast<storage::TableBase*>(&VESK_PORUCH)
+                                                               : static_cast<storage::TableBase*>(&ORGANIZ);
+    OpenTable(*table);
+    std::fputs("RETURNED\n", stdout);
+});
+
+struct NotADataFileCase {
+    QString table;
+    QString file;
+    QString haltText;
+};
+
+class NotADataFile : public ::testing::TestWithParam<NotADataFileCase> {};
+
+TEST_P(NotADataFile, ShowsMessage30AndHaltsWithoutTouchingTheFile) {
+    test::DataFolder folder;
+    const NotADataFileCase& c = GetParam();
+    const QByteArray garbage = QByteArray("Это не база данных.\r\n").repeated(200);
+    {
+        QFile f(folder.file(c.file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    const test::ChildRun run = test::runChild("open-table", folder.path(), {Button::OK, Button::OK}, {c.table});
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.shown.size(), 2) << run.shown.join("\n").toStdString();
+    EXPECT_TRUE(run.shown[0].startsWith("30|Ошибка доступа к файлу|Невозможно открыть файл .\\" + c.file))
+        << run.shown[0].toStdString();
+    EXPECT_EQ(run.shown[1], "0|Halt|" + c.haltText);
+    EXPECT_EQ(test::fileBytes(folder.file(c.file)), garbage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NotADataFile,
+                         ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
+                                           // Orders convert from their first layout, whose open halts.
+                                           NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Disk Error"}));
+
+}  // namespace
+}  // namespace vesk
