@@ -31,6 +31,7 @@
 #include "platform/fiber/thread_local.h"
 #include "platform/storage/declaration.h"
 #include "platform/storage/errors.h"
+#include "platform/storage/open_mode.h"
 #include "platform/values/value.h"
 
 namespace vesk::dbase {
@@ -59,7 +60,7 @@ public:
     QString fileName() const;
 
     // Only reading is offered: modes with write access read all the same.
-    int open(int mode = 0x40);
+    int open(int mode = storage::SharedReadOnly);
     int close();
     bool isOpen() const;
     qint64 records();       // records in the file, deleted ones included

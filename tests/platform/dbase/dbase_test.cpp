@@ -1,0 +1,135 @@
+// Reading dBase files: a small file is written here with shapelib, in the
+// DOS code page, and read back through a declaration.
+
+#include <gtest/gtest.h>
+
+#include <shapefil.h>
+
+#include <QFile>
+
+#include "platform/dbase/dbase_table.h"
+#include "platform/storage/paths.h"
+#include "platform/text/text.h"
+#include "support/data_folder.h"
+
+namespace vesk::test {
+namespace {
+
+using namespace storage;
+
+struct Partner {
+    QString CODE;
+    QString ORGNAME;
+    double TYPE_A = 0;
+    double CRC = 0;
+};
+
+QString partnerFile;
+
+const auto PartnerDecl = Declaration<Partner>("PARTNER", "PAR")
+                             .file([] { return partnerFile; })
+                             .dosCodePage()
+                             .field("CODE", &Partner::CODE, 6)
+                             .field("ORGNAME", &Partner::ORGNAME, 12)
+                             .field("TYPE_A", &Partner::TYPE_A)
+                             .field("CRC", &Partner::CRC);
+
+struct Row {
+    const char* code;
+    const char* name;
+    double typeA;  // < 0: left blank
+    bool deleted;
+};
+
+void writeDbf(const QString& path, const std::vector<Row>& rows) {
+    DBFHandle h = DBFCreate(path.toLocal8Bit().constData());
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(DBFAddField(h, "CODE", FTString, 6, 0), 0);
+    ASSERT_EQ(DBFAddField(h, "ORGNAME", FTString, 20, 0), 1);
+    ASSERT_EQ(DBFAddField(h, "TYPE_A", FTDouble, 7, 0), 2);
+    ASSERT_EQ(DBFAddField(h, "CRC", FTDouble, 10, 0), 3);
+    int i = 0;
+    for (const Row& r : rows) {
+        DBFWriteStringAttribute(h, i, 0, toCp866(QString::fromUtf8(r.code)).constData());
+        DBFWriteStringAttribute(h, i, 1, toCp866(QString::fromUtf8(r.name)).constData());
+        if (r.typeA >= 0) DBFWriteDoubleAttribute(h, i, 2, r.typeA);
+        else DBFWriteNULLAttribute(h, i, 2);
+        DBFWriteDoubleAttribute(h, i, 3, 1234567890);
+        if (r.deleted) DBFMarkRecordDeleted(h, i, 1);
+        ++i;
+    }
+    DBFClose(h);
+}
+
+class Dbase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setDataFolder(folder.path());
+        partnerFile = QStringLiteral(".\\PARTNER.DBF");
+    }
+    void TearDown() override { setDataFolder(QString()); }
+    DataFolder folder;
+    dbase::DbfTable<Partner> partner{PartnerDecl};
+};
+
+TEST_F(Dbase, ReadsEveryRecordInFileOrderFromTheDosCodePage) {
+    writeDbf(folder.file("PARTNER.DBF"), {{"001", "ООО Ромашка", 3, false},
+                                          {"002", "  Ёлки и палки лимитед", 12, false},
+                                          {"003", "Удалённый", 1, true},
+                                          {"004", "", -1, false}});
+    ASSERT_EQ(partner.open(SharedReadOnly), 0) << errorText().toStdString();
+    EXPECT_EQ(partner.records(), 4);
+    partner.setFileOrder();
+    struct Seen {
+        QString code, name;
+        double typeA;
+    };
+    std::vector<Seen> seen;
+    while (partner.next() == 0) seen.push_back({partner->CODE, partner->ORGNAME, partner->TYPE_A});
+    EXPECT_EQ(errorCode(), RecordNotAvailable);
+    ASSERT_EQ(seen.size(), 3u);  // the deleted record is skipped
+    EXPECT_EQ(seen[0].name, "ООО Ромашка");
+    EXPECT_EQ(seen[0].typeA, 3);
+    EXPECT_EQ(seen[1].name, "  Ёлки и пал");  // leading blanks kept, cut to the field's width
+    EXPECT_EQ(seen[2].code, "004");
+    EXPECT_EQ(seen[2].name, "");
+    EXPECT_EQ(seen[2].typeA, 0);  // a blank number reads as 0
+    EXPECT_EQ(partner->CRC, 1234567890);
+    EXPECT_EQ(partner.value(partner.findField("PAR:CODE")), Value("004"));
+    EXPECT_EQ(partner.recordNumber(), 4);
+
+    EXPECT_EQ(partner.get(3), RecordNotFound);  // deleted
+    ASSERT_EQ(partner.get(2), 0);
+    EXPECT_EQ(partner->CODE, "002");
+    EXPECT_EQ(partner.get(9), RecordNotFound);
+    EXPECT_EQ(partner.open(), FileAlreadyOpen);
+    partner.close();
+    EXPECT_EQ(partner.next(), FileNotOpen);
+}
+
+TEST_F(Dbase, OpenErrorsAreTheDriversErrors) {
+    EXPECT_EQ(partner.open(), FileNotFound);
+    EXPECT_EQ(errorText(), "File Not Found");
+    partnerFile = QStringLiteral(".\\NO\\PARTNER.DBF");
+    EXPECT_EQ(partner.open(), PathNotFound);
+
+    partnerFile = QStringLiteral(".\\TEXT.DBF");
+    QFile f(folder.file("TEXT.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a dBase file");
+    f.close();
+    EXPECT_EQ(partner.open(), InvalidDataFile);
+    EXPECT_FALSE(partner.isOpen());
+}
+
+TEST_F(Dbase, AFileWithoutADeclaredColumnIsRefused) {
+    DBFHandle h = DBFCreate(folder.file("PARTNER.DBF").toLocal8Bit().constData());
+    ASSERT_NE(h, nullptr);
+    DBFAddField(h, "CODE", FTString, 6, 0);
+    DBFClose(h);
+    EXPECT_EQ(partner.open(), InvalidRecordDeclaration);
+    EXPECT_FALSE(partner.isOpen());
+}
+
+}  // namespace
+}  // namespace vesk::test
