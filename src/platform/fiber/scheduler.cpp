@@ -249,6 +249,23 @@ void suspendCurrent() {
     t->wakePending = false;
 }
 
+void yieldThread() {
+    Scheduler& s = scheduler();
+    ProgramThread* t = s.current();
+    if (!t) {
+        runReadyThreads();
+        return;
+    }
+    t->wakePending = false;
+    t->state = ProgramThread::Waiting;
+    t->queued = true;
+    s.ready.push_back(t->number);
+    s.dispatchWanted = true;  // posted once control is back at thread 0
+    t->caller = std::move(t->caller).resume();
+    t->state = ProgramThread::Running;
+    t->wakePending = false;
+}
+
 void waitUntil(const std::function<bool()>& ready) {
     while (!ready()) suspendCurrent();
 }

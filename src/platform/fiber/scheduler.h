@@ -42,6 +42,9 @@ int stackSizeOf(int thread);
 void suspendCurrent();
 // Suspends the running thread until `ready()` holds.
 void waitUntil(const std::function<bool()>& ready);
+// Lets the threads woken so far run first; the running thread goes on
+// after them. On thread 0 it runs them.
+void yieldThread();
 // Marks `thread` runnable; it is resumed from the event loop, never from
 // inside the caller. wake(0) makes a waiting thread 0 look again.
 void wake(int thread);

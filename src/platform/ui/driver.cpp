@@ -14,6 +14,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -278,6 +280,18 @@ void click(const QString& control, Qt::MouseButton button, bool doubleClick) {
     QWidget* target = c;
     if (auto* a = qobject_cast<QAbstractScrollArea*>(c)) target = a->viewport();
     sendClick(target, target->rect().center(), button, doubleClick);
+    runUntilIdle();
+}
+
+void activate(Window* window) {
+    if (!window) return;
+    QWidget* outer = window->frameWidget();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(outer)) {
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    } else {
+        outer->activateWindow();
+        QApplication::setActiveWindow(outer);
+    }
     runUntilIdle();
 }
 

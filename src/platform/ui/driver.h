@@ -48,6 +48,8 @@ void doubleClickRow(const QString& control, int row);
 void pressKey(const QString& control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Clicks the mouse in the control.
 void click(const QString& control, Qt::MouseButton button = Qt::LeftButton, bool doubleClick = false);
+// Makes the window the active one, as the user does by clicking on it.
+void activate(Window* window);
 // Closes a window as the user does with its close box (default: the active one).
 void closeWindow(Window* window = nullptr);
 // The message box shown now (not through an answerer), or nullptr.

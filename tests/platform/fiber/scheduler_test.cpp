@@ -186,6 +186,30 @@ TEST_F(Threads, AWakeWhileRunningIsNotLost) {
     EXPECT_FALSE(threadAlive(1));
 }
 
+TEST_F(Threads, AYieldingThreadLetsTheWokenOnesRunFirst) {
+    std::vector<QString> log;
+    bool goA = false, goB = false;
+    start(
+        [&] {
+            waitUntil([&] { return goA; });
+            log.push_back("a yields");
+            yieldThread();
+            log.push_back("a goes on");
+        },
+        25000);
+    start(
+        [&] {
+            waitUntil([&] { return goB; });
+            log.push_back("b runs");
+        },
+        25000);
+    goA = goB = true;
+    wake(1);
+    wake(2);
+    drain();
+    EXPECT_EQ(log, (std::vector<QString>{"a yields", "b runs", "a goes on"}));
+}
+
 TEST_F(Threads, AnErrorInAThreadEndsOnlyThatThread) {
     QStringList reported;
     setThreadFailureHandler([&](int thread, const QString& what) {

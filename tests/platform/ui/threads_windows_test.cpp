@@ -174,6 +174,32 @@ TEST_F(Threads, ChildWindowsOpenInTheFramesArea) {
     setMdiArea(nullptr);
 }
 
+TEST_F(Threads, AWindowLearnsWhenItGainsAndLosesTheFocus) {
+    QMainWindow frame;
+    auto* area = new QMdiArea;
+    frame.setCentralWidget(area);
+    frame.show();
+    setMdiArea(area);
+    QStringList log;
+    for (const char* name : {"a", "b"})
+        runOnNewThread([&log, name] {
+            Window w(buttons({"x"}), name);
+            for (const Event& e : w.events()) {
+                if (e.is(Event::GainedFocus)) log << QStringLiteral("%1 gained").arg(name);
+                if (e.is(Event::LostFocus)) log << QStringLiteral("%1 lost").arg(name);
+            }
+        });
+    log.clear();
+    activate(findWindow("a"));
+    EXPECT_EQ(log, (QStringList{"b lost", "a gained"}));
+    log.clear();
+    activate(findWindow("b"));
+    EXPECT_EQ(log, (QStringList{"a lost", "b gained"}));
+    requestShutdown();
+    runUntilIdle();
+    setMdiArea(nullptr);
+}
+
 TEST_F(Threads, AThreadThatEndsLeavesNoWindowOpen) {
     runOnNewThread([] {
         auto* leaked = new Window(buttons({"x"}), "leaked");
