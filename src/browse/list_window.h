@@ -1,0 +1,91 @@
+#pragma once
+// The window side of a page-loaded list: a list control (QTableWidget)
+// showing exactly the page's rows, the tabs, the search entries, the record
+// buttons, the row pop-up, typing to locate, and the layout and position
+// kept under the window's name.
+//
+// The list control's visible row count sets the page size; row and page
+// keys and the wheel become scroll events (no scroll-bar thumb).
+//
+//   Window w(Ui::BrowseVal{}, "browse:val");
+//   ListWindow lw(w, list, {.list = "list", .insert = "insert", ...});
+//   lw.open();
+//   for (const Event& e : w.events()) {
+//       if (e.is(Event::Accepted, "delete") && isMainCurrency()) { ...; continue; }
+//       lw.handle(e);
+//   }
+//   lw.close();
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include "browse/browse_list.h"
+#include "platform/ui/event.h"
+#include "platform/ui/window.h"
+
+namespace vesk {
+
+// Object names of the controls a list window is made of. Empty names:
+// the window has no such control.
+struct ListControls {
+    QString list = QStringLiteral("list");  // QTableWidget
+    QString tabs;                           // QTabWidget or QTabBar: the sort orders
+    QString insert = QStringLiteral("insert");
+    QString change = QStringLiteral("change");
+    QString remove = QStringLiteral("delete");
+    QString restore;    // hidden "&Восстановить формат просмотра"
+    QString direction;  // hidden "&Направление [>•"
+    // Other buttons that need a current record (disabled with an empty list).
+    QStringList recordButtons;
+    // Buttons the pop-up offers after the column submenu, in order.
+    QStringList popupButtons;
+    // Double click presses this button (empty: change).
+    QString doubleClick;
+};
+
+inline const QString kDirectionUp = QStringLiteral("&Направление [>•");
+inline const QString kDirectionDown = QStringLiteral("&Направление •>]");
+
+class ListWindow {
+public:
+    ListWindow(Window& window, BrowseList& list, ListControls controls);
+    ~ListWindow();
+
+    // Opens the window (minimum size = opened size, position from
+    // LayoutIniPath under its name), restores the column layout, alerts
+    // the list's keys and mouse actions, turns on page scrolling.
+    void open();
+    // Handles an event of the shared list machinery; false when it is none
+    // of them (the concrete list handles it).
+    bool handle(const Event& e);
+    // Writes the layout, saves the position, closes the window.
+    void close();
+
+    // Shows the page and the enabled states of the controls.
+    void display();
+    // The right-click menu at `point` of the list control.
+    void RowPopup(const QPoint& point);
+    // Rows the list control shows at its present height.
+    int visibleRows() const;
+
+    Window& window() const { return *window_; }
+    BrowseList& list() const { return *list_; }
+    const ListControls& controls() const { return controls_; }
+
+private:
+    void pressIfEnabled(const QString& button);
+    void typed(const QString& text);
+    void searchAccepted(int tab);
+    void applyColumns();
+    void readColumnWidths();
+    void followPageSize();
+
+    Window* window_;
+    BrowseList* list_;
+    ListControls controls_;
+    bool opened_ = false;
+    bool showing_ = false;
+};
+
+}  // namespace vesk
