@@ -74,6 +74,8 @@ struct Evaluation {
 };
 
 // Evaluates over the running thread's bindings. Sets the thread's last error.
+// A blank text gives a blank value and no error. Program threads are fibers
+// of the GUI thread; evaluate from no other OS thread.
 Evaluation evaluate(const QString& expression);
 
 // Checks the syntax and the number of parameters of built-in functions
