@@ -241,11 +241,11 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
     WaitCursor busy;
 
     const int opened = table.open(SharedReadWrite);
-    if (opened == NoError) {
-        table.close();
-        return;
-    }
     if (opened == FileAlreadyOpen) return;  // someone in this thread uses it: it is fine
+    // A file with damaged keys opens all the same; the standard open must
+    // find it closed to rebuild them.
+    if (table.isOpen()) table.close();
+    if (opened == NoError) return;
 
     QString name = fileNameOf(table);
     bool nameFromArgument = false;

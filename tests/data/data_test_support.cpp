@@ -122,8 +122,10 @@ bool registerChildCase(const QString& name, ChildCase run) {
     return true;
 }
 
-ChildRun runChild(const QString& childCase, const QString& folder, const QList<int>& answers,
-                  const QStringList& arguments) {
+namespace {
+
+QProcessEnvironment childEnvironment(const QString& childCase, const QString& folder, const QList<int>& answers,
+                                     const QStringList& arguments) {
     QStringList buttons;
     for (int b : answers) buttons << QString::number(b);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -132,10 +134,41 @@ ChildRun runChild(const QString& childCase, const QString& folder, const QList<i
     env.insert(QString::fromLatin1(kAnswersVariable), buttons.join(QLatin1Char(',')));
     env.insert(QString::fromLatin1(kArgumentsVariable), arguments.join(kSeparator));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
 
-    QProcess p;
+void startChild(QProcess& p, const QProcessEnvironment& env) {
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DataChild.Run")});
+}
+
+}  // namespace
+
+RunningChild::RunningChild(const QString& childCase, const QString& folder, const QStringList& arguments)
+    : process_(std::make_unique<QProcess>()) {
+    startChild(*process_, childEnvironment(childCase, folder, {}, arguments));
+    QByteArray seen;
+    while (!ready_ && process_->waitForReadyRead(30000)) {
+        seen += process_->readAllStandardOutput();
+        ready_ = seen.contains("READY\n");
+    }
+    if (!ready_) ADD_FAILURE() << "child case " << childCase.toStdString() << " did not get ready";
+}
+
+RunningChild::~RunningChild() {
+    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(30000)) process_->kill();
+    process_->waitForFinished();
+}
+
+int RunningChild::wait() {
+    process_->waitForFinished(30000);
+    return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
+}
+
+ChildRun runChild(const QString& childCase, const QString& folder, const QList<int>& answers,
+                  const QStringList& arguments) {
+    QProcess p;
+    startChild(p, childEnvironment(childCase, folder, answers, arguments));
     ChildRun run;
     if (!p.waitForFinished(60000)) {
         p.kill();

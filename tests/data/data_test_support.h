@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QProcess>
+
 #include <functional>
+#include <memory>
 
 #include "platform/storage/table.h"
 #include "support/data_folder.h"
@@ -47,6 +50,20 @@ struct ChildRun {
 };
 ChildRun runChild(const QString& childCase, const QString& folder, const QList<int>& answers = {},
                   const QStringList& arguments = {});
+
+// A child run that goes on beside the test: started, it runs until its case
+// prints "READY"; the destructor waits for its end (or kills it).
+class RunningChild {
+public:
+    RunningChild(const QString& childCase, const QString& folder, const QStringList& arguments = {});
+    ~RunningChild();
+    bool ready() const { return ready_; }
+    int wait();  // the exit code
+
+private:
+    std::unique_ptr<QProcess> process_;
+    bool ready_ = false;
+};
 
 // Child cases register under a name; they run in the child only.
 using ChildCase = std::function<void(const QStringList& arguments)>;

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include "data/globals.h"
 #include "data/integrity.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data_test_support.h"
 #include "platform/storage/errors.h"
+#include "platform/storage/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "support/answers.h"
 
@@ -239,6 +242,17 @@ TEST_F(Integrity, DeletesTheRecordThatWasRead) {
         if (VESK_PORUCH.get(VESK_PORUCH.key("VES:BY_NOM")) != 0) std::exit(3);
         VESK_PORUCH->NOM = args.value(2).toUInt();
         if (VESK_PORUCH.put() != 0) std::exit(4);
+    } else if (what == "hold-currencies") {
+        // Keeps the currencies' file locked in an unfinished transaction.
+        OpenTable(VALUTA);
+        if (storage::beginTransaction(5, {&VALUTA}) != 0) std::exit(3);
+        VALUTA.clear();
+        VALUTA->ID_VAL = 9;
+        if (VALUTA.add() != 0) std::exit(4);
+        std::fputs("READY\n", stdout);
+        std::fflush(stdout);
+        QThread::sleep(args.value(1).toInt());
+        storage::rollbackTransaction();
     } else if (what == "change-currency") {
         OpenTable(VALUTA);
         VALUTA.clear();
@@ -287,6 +301,29 @@ TEST_F(Integrity, NotFromAFormTheChangeIsReportedAsAnUpdateError) {
     EXPECT_EQ(answers.lastShown().number, 15);
     EXPECT_EQ(answers.lastShown().text, "Запись была изменена на другой станции.");
     EXPECT_EQ(VALUTA->NAME_VAL, "Доллар");
+}
+
+TEST_F(Integrity, GivesUpWhenAnotherStationHoldsTheFileTooLong) {
+    VALUTA.clear();
+    VALUTA->ID_VAL = 2;
+    VALUTA->NAME_VAL = "Доллар США";
+    ASSERT_EQ(VALUTA.add(), 0);
+    test::RunningChild station("station", data.path(), {"hold-currencies", "6"});
+    ASSERT_TRUE(station.ready());
+
+    VALUTA->NAME_VAL = "Доллар";
+    answers.push(Button::Retry);  // the function does not retry, whatever is pressed
+    EXPECT_EQ(IntegrityUpdate(VALUTA, true), 1);
+    const Question& q = answers.lastShown();
+    EXPECT_EQ(q.number, 34);
+    EXPECT_EQ(q.caption, "VALUTA");
+    EXPECT_EQ(q.text, "Ошибка - [File Is Already Locked (32)] при попытке начать транзакцию для выполнения "
+                      "операции [Update]. Транзакция отменена.");
+    EXPECT_EQ(station.wait(), 0);
+    VALUTA.clear();
+    VALUTA->ID_VAL = 2;
+    ASSERT_EQ(VALUTA.get(VALUTA.key("VAL:BY_ID")), 0);
+    EXPECT_EQ(VALUTA->NAME_VAL, "Доллар США");
 }
 
 TEST_F(Integrity, ARecordChangedElsewhereIsNotDeleted) {

@@ -13,6 +13,7 @@
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
+#include "data/upgrade.h"
 #include "data_test_support.h"
 #include "platform/expr/binding.h"
 #include "platform/storage/errors.h"
@@ -142,7 +143,8 @@ TEST(StandardOpen, RebuildsDamagedKeysBehindTheWaitWindow) {
     ORGANIZ.close();
 
     ShownWindows shown;
-    OpenTable(ORGANIZ);
+    UpgradeFile(ORGANIZ, ORGANIZ_PATH, false);  // as every window does first
+    UseTable(ORGANIZ);
     ASSERT_TRUE(ORGANIZ.isOpen());
     EXPECT_EQ(ORGANIZ.openMode(), storage::SharedReadWrite);
     EXPECT_TRUE(shown.captions.contains("Ждите...")) << shown.captions.join(", ").toStdString();
@@ -155,6 +157,7 @@ TEST(StandardOpen, RebuildsDamagedKeysBehindTheWaitWindow) {
     ORGANIZ->NAME = QStringLiteral("РОМАШКА");
     EXPECT_EQ(ORGANIZ.add(), storage::DuplicateKey);
     EXPECT_TRUE(answers.shown().isEmpty());
+    ReleaseTable(ORGANIZ);
 }
 
 // A file that is no data file at all: message 30, then the halt; the file
