@@ -46,6 +46,18 @@ Window* ownerOf(QObject* o) {
     return nullptr;
 }
 
+// Widgets of closed windows that still hold other windows (the frame's
+// area holds the child windows): deleted once those are gone.
+QList<QPointer<QWidget>>& holding() {
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+QSet<Window*>& liveWindows() {
+    static QSet<Window*> set;
+    return set;
+}
+
 }  // namespace
 
 QList<Window*>& Window::Private::openList() {
@@ -61,6 +73,7 @@ QMdiArea* mdiArea() { return area(); }
 Window::Window(const QString& name, int) : name_(name), thread_(currentThread()), d_(std::make_unique<Private>()) {
     Private::installOnce();
     d_->context = std::make_unique<QObject>();
+    liveWindows().insert(this);
 }
 
 Window::Window(const std::function<void(QWidget*)>& setup, const QString& name) : Window(name, 0) {
@@ -78,27 +91,49 @@ void Window::adopt(QWidget* root, std::shared_ptr<void> ui) {
     byWidget().insert(root, this);
 }
 
-Window::~Window() {
-    close();
-    byWidget().remove(root_);
-    if (d_->outer) byWidget().remove(d_->outer.data());
-    d_->context.reset();  // no signal reaches this window any more
-    d_->timer.reset();
-    if (d_->outer) {
-        QWidget* outer = d_->outer.data();
-        outer->hide();
-        outer->deleteLater();
+bool Window::Private::holdsWindows(const QWidget* widget) {
+    for (Window* other : liveWindows()) {
+        const QWidget* r = other->root_.data();
+        if (r && r != widget && widget->isAncestorOf(r)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+void deleteWhenFree() {
+    for (int i = holding().size() - 1; i >= 0; --i) {
+        QPointer<QWidget> w = holding()[i];
+        if (w && Window::Private::holdsWindows(w)) continue;
+        holding().removeAt(i);
+        if (w) w->deleteLater();
     }
 }
 
-QWidget* Window::frameWidget() const { return d_->outer ? d_->outer.data() : root_; }
+}  // namespace
+
+Window::~Window() {
+    close();
+    liveWindows().remove(this);
+    for (auto it = byWidget().begin(); it != byWidget().end();)
+        it = it.value() == this ? byWidget().erase(it) : std::next(it);
+    d_->context.reset();  // no signal reaches this window any more
+    d_->timer.reset();
+    if (QWidget* outer = frameWidget()) {
+        outer->hide();
+        holding().append(outer);
+    }
+    deleteWhenFree();
+}
+
+QWidget* Window::frameWidget() const { return d_->outer ? d_->outer.data() : root_.data(); }
 
 void Window::setTopLevel(bool on) { topLevel_ = on; }
 
 // --- Opening and closing --------------------------------------------------
 
 void Window::open() {
-    if (state_ != State::Built) return;
+    if (state_ != State::Built || !root_) return;
     QMdiArea* a = area();
     bool child = a && !topLevel_ && !qobject_cast<QDialog*>(root_) && a->window() != root_;
     // The window this one is opened over, to hand input back when it closes.

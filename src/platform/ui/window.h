@@ -14,6 +14,7 @@
 #include "platform/ui/event.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -179,7 +180,7 @@ private:
     QString name_;
     int thread_ = 0;
     std::shared_ptr<void> ui_;
-    QWidget* root_ = nullptr;
+    QPointer<QWidget> root_;  // the frame may take it down with its area
     State state_ = State::Built;
     bool topLevel_ = false;
     bool internal_ = false;

@@ -45,6 +45,8 @@ struct Window::Private {
     // Every open window, the platform's boxes included, oldest first.
     static QList<Window*>& openList();
     static void installOnce();
+    // Whether another window's widgets live inside `widget`.
+    static bool holdsWindows(const QWidget* widget);
 };
 
 }  // namespace vesk

@@ -200,6 +200,38 @@ TEST_F(Threads, AWindowLearnsWhenItGainsAndLosesTheFocus) {
     setMdiArea(nullptr);
 }
 
+TEST_F(Threads, ChildWindowsOutliveTheFrameUntilTheyClose) {
+    runOnNewThread([] {
+        auto* main = new QMainWindow;
+        auto* area = new QMdiArea;
+        main->setCentralWidget(area);
+        Window frame(main, "Main");
+        frame.open();
+        setMdiArea(area);
+        for (const Event& e : frame.events()) (void)e;
+    });
+    QRect seen;
+    QString caption;
+    runOnNewThread([&] {
+        Window list(buttons({"x"}), "browse:test");
+        list.setCaption("Платежные поручения");
+        for (const Event& e : list.events()) {
+            if (e.is(Event::CloseDown)) {
+                seen = list.geometry();  // what the window saves as it closes
+                caption = list.caption();
+            }
+        }
+    });
+    closeWindow(findWindow("Main"));
+    EXPECT_EQ(liveThreadCount(), 1);
+    requestShutdown();
+    runUntilIdle();
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(caption, "Платежные поручения");
+    EXPECT_EQ(mdiArea(), nullptr) << "the frame's area went with the frame";
+    setMdiArea(nullptr);
+}
+
 TEST_F(Threads, AThreadThatEndsLeavesNoWindowOpen) {
     runOnNewThread([] {
         auto* leaked = new Window(buttons({"x"}), "leaked");
