@@ -35,6 +35,12 @@ std::string describeKinds(int kinds) {
     return r;
 }
 
+// A test that drives a control it cannot reach fails where it tried.
+const bool missesFail = [] {
+    setMissReporter([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    return true;
+}();
+
 }  // namespace
 
 Answers::Answers() : previous_(answerer()) { setAnswerer(this); }

@@ -30,11 +30,24 @@ namespace {
 
 QString plain(QString s) { return s.remove(QLatin1Char('&')); }
 
+std::function<void(const QString&)>& reporter() {
+    static std::function<void(const QString&)> r;
+    return r;
+}
+
+// The user's hand missed: the test cannot go on as written.
+void missed(const QString& what) {
+    if (reporter())
+        reporter()(what);
+    else
+        qWarning().noquote() << what;
+}
+
 QList<Window*> inputWindows();
 
 QWidget* require(const QString& name) {
     QWidget* w = findControl(name);
-    if (!w) qWarning().noquote() << "no control" << name << "in the windows that take input";
+    if (!w) missed(QStringLiteral("no control %1 in the windows that take input").arg(name));
     return w;
 }
 
@@ -74,6 +87,8 @@ void typeInto(QLineEdit* e, const QString& text, QWidget* enterTo) {
 }
 
 }  // namespace
+
+void setMissReporter(std::function<void(const QString&)> report) { reporter() = std::move(report); }
 
 void runUntilIdle() {
     int quiet = 0;
@@ -158,7 +173,7 @@ void type(const QString& control, const QString& text) {
         } else {
             focus(x);
             int i = x->findText(text, Qt::MatchFixedString);
-            if (i < 0) qWarning().noquote() << "drop list" << control << "has no entry" << text;
+            if (i < 0) missed(QStringLiteral("drop list %1 has no entry %2").arg(control, text));
             x->setCurrentIndex(i);
             Q_EMIT x->activated(i);
         }
@@ -177,7 +192,7 @@ void type(const QString& control, const QString& text) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(t, &out);
     } else {
-        qWarning().noquote() << "cannot type into" << control;
+        missed(QStringLiteral("cannot type into %1").arg(control));
     }
     runUntilIdle();
 }
@@ -195,7 +210,7 @@ void press(const QString& control) {
             return;
         }
     }
-    qWarning().noquote() << "no button" << control << "in the windows that take input";
+    missed(QStringLiteral("no button %1 in the windows that take input").arg(control));
 }
 
 void choose(const QString& menuItem) {
@@ -204,14 +219,14 @@ void choose(const QString& menuItem) {
         for (QAction* a : top->findChildren<QAction*>()) {
             if (Window::owning(qobject_cast<QWidget*>(a->parent())) != w && a->parent() != top) continue;
             if (a->objectName() == menuItem || (!a->text().isEmpty() && plain(a->text()) == plain(menuItem))) {
-                if (!a->isEnabled()) qWarning().noquote() << "menu item" << menuItem << "is disabled";
+                if (!a->isEnabled()) missed(QStringLiteral("menu item %1 is disabled").arg(menuItem));
                 a->trigger();
                 runUntilIdle();
                 return;
             }
         }
     }
-    qWarning().noquote() << "no menu item" << menuItem << "in the windows that take input";
+    missed(QStringLiteral("no menu item %1 in the windows that take input").arg(menuItem));
 }
 
 void selectRow(const QString& control, int row) {
@@ -220,7 +235,7 @@ void selectRow(const QString& control, int row) {
     if (auto* v = qobject_cast<QAbstractItemView*>(c)) {
         QAbstractItemModel* m = v->model();
         if (!m || row < 1 || row > m->rowCount(v->rootIndex())) {
-            qWarning().noquote() << "list" << control << "has no row" << row;
+            missed(QStringLiteral("list %1 has no row %2").arg(control).arg(row));
             return;
         }
         QModelIndex i;
@@ -311,7 +326,7 @@ QWidget* shownMessageBox() {
 void answerMessageBox(const QString& buttonText) {
     QWidget* box = shownMessageBox();
     if (!box) {
-        qWarning() << "no message box is shown";
+        missed(QStringLiteral("no message box is shown"));
         return;
     }
     for (QPushButton* b : box->findChildren<QPushButton*>()) {
@@ -321,7 +336,7 @@ void answerMessageBox(const QString& buttonText) {
             return;
         }
     }
-    qWarning().noquote() << "the message box has no button" << buttonText;
+    missed(QStringLiteral("the message box has no button %1").arg(buttonText));
 }
 
 }  // namespace vesk::test

@@ -17,6 +17,11 @@ class Window;
 
 namespace vesk::test {
 
+// Where a missed action is reported (a control not found, a disabled menu
+// item, no such row): the test support makes it a test failure; the
+// default writes a warning.
+void setMissReporter(std::function<void(const QString& what)> report);
+
 // Runs posted events and woken threads until nothing is left to do.
 void runUntilIdle();
 // Keeps the event loop turning (timers too) until `done()` or the timeout;

@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <gtest/gtest-spi.h>
+
 namespace vesk::test {
 namespace {
 
@@ -50,6 +52,7 @@ TEST_F(Threads, AFormCalledOnItsCallersThreadReturnsOnlyWhenItCloses) {
     Window* list = findWindow("browse:test");
     EXPECT_FALSE(list->takesInput()) << "the list waits for its form";
     EXPECT_EQ(findControl("change"), nullptr);
+    EXPECT_NONFATAL_FAILURE(press("change"), "no button change");
 
     // A real click on the list's button while the form is open does nothing.
     auto* change = list->control<QPushButton>("change");
