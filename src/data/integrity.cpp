@@ -14,7 +14,9 @@ using namespace storage;
 
 ThreadLocal<quint32> OrgIdBeforeEdit;
 
-void SaveOrgIdBeforeEdit() { OrgIdBeforeEdit.get() = ORGANIZ->ID_ORG; }
+void SaveOrgIdBeforeEdit() {
+    OrgIdBeforeEdit.get() = ORGANIZ->ID_ORG;
+}
 
 namespace {
 
@@ -57,7 +59,9 @@ private:
     bool opened_ = false;
 };
 
-bool isOrganizations(const TableBase& t) { return &t == &ORGANIZ; }
+bool isOrganizations(const TableBase& t) {
+    return &t == &ORGANIZ;
+}
 
 // The key a record is found by again: the table's primary key, else its
 // first unique one.
@@ -69,7 +73,8 @@ Key findingKey(const TableBase& t) {
     return t.key(0);
 }
 
-bool startTransaction(const std::vector<TableBase*>& tables, const QString& operation, const QString& label) {
+bool startTransaction(const std::vector<TableBase*>& tables, const QString& operation,
+                      const QString& label) {
     if (beginTransaction(kLockWaitSeconds, tables) == NoError) return true;
     AbortTransaction();
     StandardMessage(34, operation, label);
@@ -85,8 +90,10 @@ qint32 writeFailed(TableBase& table, const QString& position, bool fromForm) {
         StandardMessage(15, table.label());
         return 1;
     }
-    if (fromForm) StandardMessage(38);
-    else StandardMessage(15, QStringLiteral("Запись изменена/удалена с другой станции"));
+    if (fromForm)
+        StandardMessage(38);
+    else
+        StandardMessage(15, QStringLiteral("Запись изменена/удалена с другой станции"));
     table.watch();
     table.reget(position);
     return 2;
@@ -154,7 +161,8 @@ int refersTo(Table<R>& documents, const QString& label, quint32 organization) {
 qint32 updateOrganization(bool fromForm) {
     TableUse orders(VESK_PORUCH), requests(VESK_TREB);
     ViewOpen orderView(ordersByOrganization), requestView(requestsByOrganization);
-    if (!startTransaction({&ORGANIZ, &VESK_PORUCH, &VESK_TREB}, QStringLiteral("Update"), ORGANIZ.label()))
+    if (!startTransaction({&ORGANIZ, &VESK_PORUCH, &VESK_TREB}, QStringLiteral("Update"),
+                          ORGANIZ.label()))
         return 1;
     const QString position = ORGANIZ.position(findingKey(ORGANIZ));
     if (ORGANIZ.put() != NoError) return writeFailed(ORGANIZ, position, fromForm);
@@ -172,7 +180,8 @@ qint32 deleteOrganization() {
     const QString position = ORGANIZ.position(ORGANIZ.key(QStringLiteral("ORG:BY_ID")));
     TableUse orders(VESK_PORUCH), requests(VESK_TREB);
     ViewOpen orderView(ordersByOrganization), requestView(requestsByOrganization);
-    if (!startTransaction({&ORGANIZ, &VESK_PORUCH, &VESK_TREB}, QStringLiteral("Delete"), ORGANIZ.label()))
+    if (!startTransaction({&ORGANIZ, &VESK_PORUCH, &VESK_TREB}, QStringLiteral("Delete"),
+                          ORGANIZ.label()))
         return 1;
     if (ORGANIZ.reget(position) != NoError) {
         AbortTransaction();

@@ -2,7 +2,6 @@
 // The texts of the numbered standard messages, built without showing them.
 
 #include <QString>
-
 #include <optional>
 
 namespace vesk {
@@ -20,7 +19,8 @@ struct MessageBoxText {
 // The box of message `number`; nullopt for a number that has no message.
 // `name` and `text2` come without trailing blanks, `errorPart` is the
 // bracketed error text and `errorCode` its code.
-std::optional<MessageBoxText> standardMessageText(int number, const QString& name, const QString& text2,
-                                                  const QString& errorPart, int errorCode);
+std::optional<MessageBoxText> standardMessageText(int number, const QString& name,
+                                                  const QString& text2, const QString& errorPart,
+                                                  int errorCode);
 
 }  // namespace vesk

@@ -23,10 +23,16 @@ constexpr unsigned kDuplicateKey = NoCase | Opt;
 ThreadLocal<QString> sourceFile;
 ThreadLocal<QString> temporaryFile;
 
-QString source() { return sourceFile.get(); }
-QString temporary() { return temporaryFile.get(); }
+QString source() {
+    return sourceFile.get();
+}
+QString temporary() {
+    return temporaryFile.get();
+}
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
+QString s(const char* latin) {
+    return QString::fromLatin1(latin);
+}
 
 // Organizations, versions 1 to 4: the current fields, some narrower, some missing.
 Declaration<OrganizRecord> organizLayout(int version) {
@@ -145,23 +151,27 @@ Table<KonfigRecord> settingsV1{settingsLayoutV1()};
 Table<KonfigRecord> settingsNew{overTemporary(konfigDeclaration())};
 Table<ValutaRecord> currenciesNew{overTemporary(valutaDeclaration())};
 
-const FileHistory kOrganizations{s("ALIAS_ORG"), 5,
-                                 {{1, &organizV1}, {2, &organizV2}, {3, &organizV3}, {4, &organizV4}},
-                                 &organizNew};
+const FileHistory kOrganizations{
+    s("ALIAS_ORG"),
+    5,
+    {{1, &organizV1}, {2, &organizV2}, {3, &organizV3}, {4, &organizV4}},
+    &organizNew};
 const FileHistory kOrders{s("VESK_PORUCH"), 2, {{1, &ordersV1}, {3, &ordersV3}}, &ordersNew};
 const FileHistory kRequests{s("VESK_TREB"), 2, {{1, &requestsV1}}, &requestsNew};
 const FileHistory kSettings{s("KONFIG"), 2, {{1, &settingsV1}}, &settingsNew};
 const FileHistory kCurrencies{s("VALUTA"), 1, {}, &currenciesNew};
 
-Table<VersionRecord> versions{Declaration<VersionRecord>(s("VERSION"), s("L_UPG"))
-                                  .file([] { return resolveDataPath(kVersionTableName); })
-                                  .cstring(s("FILELABEL"), &VersionRecord::FILELABEL, 255)
-                                  .cstring(s("FILENAME"), &VersionRecord::FILENAME, 255)
-                                  .field(s("FILEVERSION"), &VersionRecord::FILEVERSION)
-                                  .key(s("L_UPG:KEYFILELABELNAME"), {s("FILELABEL"), s("FILENAME")},
-                                       kPrimaryKey)};
+Table<VersionRecord> versions{
+    Declaration<VersionRecord>(s("VERSION"), s("L_UPG"))
+        .file([] { return resolveDataPath(kVersionTableName); })
+        .cstring(s("FILELABEL"), &VersionRecord::FILELABEL, 255)
+        .cstring(s("FILENAME"), &VersionRecord::FILENAME, 255)
+        .field(s("FILEVERSION"), &VersionRecord::FILEVERSION)
+        .key(s("L_UPG:KEYFILELABELNAME"), {s("FILELABEL"), s("FILENAME")}, kPrimaryKey)};
 
-bool sameName(const QString& a, const QString& b) { return compareNoCase(clipRight(a), clipRight(b)) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return compareNoCase(clipRight(a), clipRight(b)) == 0;
+}
 
 }  // namespace
 
@@ -181,6 +191,8 @@ void setConversionFiles(const QString& sourceName, const QString& temporaryName)
     temporaryFile.get() = temporaryName;
 }
 
-storage::Table<VersionRecord>& versionTable() { return versions; }
+storage::Table<VersionRecord>& versionTable() {
+    return versions;
+}
 
 }  // namespace vesk

@@ -3,7 +3,6 @@
 // version each data file has now.
 
 #include <QString>
-
 #include <map>
 
 #include "platform/storage/table.h"
@@ -11,7 +10,7 @@
 namespace vesk {
 
 struct FileHistory {
-    QString label;           // under which the version table records the file
+    QString label;  // under which the version table records the file
     int currentVersion = 0;
     // Old layouts by version, each a table over the file being converted.
     std::map<int, storage::TableBase*> oldLayouts;

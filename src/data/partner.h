@@ -5,9 +5,9 @@
 
 #include <QString>
 
-#include "platform/storage/table.h"  // FieldRef, which the dBase reader uses
 #include "platform/dbase/dbase_table.h"
 #include "platform/storage/declaration.h"
+#include "platform/storage/table.h"  // FieldRef, which the dBase reader uses
 
 namespace vesk {
 

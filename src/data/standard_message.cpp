@@ -15,9 +15,10 @@ namespace {
 
 // "text (code)" of an error; for a file-system error the system's own pair.
 QString errorPartOf(const FileError& e) {
-    const QString part = e.code == 90
-                             ? e.fileText + QLatin1Char(' ') + QLatin1Char('(') + QString::number(e.fileCode) + QLatin1Char(')')
-                             : e.text + QLatin1Char(' ') + QLatin1Char('(') + QString::number(e.code) + QLatin1Char(')');
+    const QString part = e.code == 90 ? e.fileText + QLatin1Char(' ') + QLatin1Char('(') +
+                                            QString::number(e.fileCode) + QLatin1Char(')')
+                                      : e.text + QLatin1Char(' ') + QLatin1Char('(') +
+                                            QString::number(e.code) + QLatin1Char(')');
     return clipRight(fitToWidth(part, 150));
 }
 
@@ -37,8 +38,8 @@ qint32 StandardMessage(qint32 number, const QString& name, const QString& text2)
     const FileError source = SavedFileError.empty() ? currentError() : SavedFileError;
     SavedFileError = FileError();
 
-    const std::optional<MessageBoxText> box =
-        standardMessageText(number, clipRight(name), clipRight(text2), errorPartOf(source), source.code);
+    const std::optional<MessageBoxText> box = standardMessageText(
+        number, clipRight(name), clipRight(text2), errorPartOf(source), source.code);
     if (!box) return 0;
 
     Question q;

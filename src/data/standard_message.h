@@ -30,11 +30,11 @@ extern FileError SavedFileError;
 // Shows message `number` with the name (a table, key, path or operation) and
 // the second text; returns the button pressed (OK 1, Yes 2, No 4, Abort 8,
 // Retry 16, Cancel 64), or 0 for a number that has no message.
-qint32 StandardMessage(qint32 number, const QString& name = QString(), const QString& text2 = QString());
+qint32 StandardMessage(qint32 number, const QString& name = QString(),
+                       const QString& text2 = QString());
 
 // Keeps the current error in SavedFileError, then rolls back the current
 // transaction of this thread.
 void AbortTransaction();
-
 
 }  // namespace vesk

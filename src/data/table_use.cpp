@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStyle>
-
 #include <unordered_map>
 
 #include "data/standard_message.h"
@@ -29,7 +28,9 @@ ThreadLocal<std::unordered_map<const TableBase*, qint32>> useCounts;
 
 }  // namespace
 
-qint32& TableUseCount(const TableBase& table) { return (*useCounts)[&table]; }
+qint32& TableUseCount(const TableBase& table) {
+    return (*useCounts)[&table];
+}
 
 void UseTable(TableBase& table) {
     qint32& count = TableUseCount(table);
@@ -53,41 +54,41 @@ void OpenTable(TableBase& table) {
             error = table.open(SharedReadWrite);
         }
         switch (error) {
-        case NoError:
-        case FileAlreadyOpen:
-            return;
-        case FileNotFound:
-        case PathNotFound:
-            UpgradeFile(table, QString(), true);
-            error = table.open(SharedReadWrite);
-            if (error == NoError || error == FileAlreadyOpen) return;
-            if (error == FileNotFound) {
-                CreateAndOpen(table, SharedReadWrite);
+            case NoError:
+            case FileAlreadyOpen:
                 return;
-            }
-            if (error == PathNotFound) {
-                MakeFolderPath(table.fileName());
-                CreateAndOpen(table, SharedReadWrite);
-                return;
-            }
-            continue;
-        case InvalidRecordDeclaration:
-            UpgradeFile(table, QString(), true);
-            error = table.open(SharedReadWrite);
-            if (error == NoError || error == FileAlreadyOpen) return;
-            StandardMessage(1, name);  // ends the program
-            return;
-        case KeyFileMustBeRebuilt:
-            RebuildKeys(table);
-            continue;
-        default:
-            if (error == InvalidDataFile || error == FileSystemError) {
+            case FileNotFound:
+            case PathNotFound:
                 UpgradeFile(table, QString(), true);
                 error = table.open(SharedReadWrite);
                 if (error == NoError || error == FileAlreadyOpen) return;
-            }
-            StandardMessage(30, name);
-            haltBox(QStringLiteral("Ошибка диска"));
+                if (error == FileNotFound) {
+                    CreateAndOpen(table, SharedReadWrite);
+                    return;
+                }
+                if (error == PathNotFound) {
+                    MakeFolderPath(table.fileName());
+                    CreateAndOpen(table, SharedReadWrite);
+                    return;
+                }
+                continue;
+            case InvalidRecordDeclaration:
+                UpgradeFile(table, QString(), true);
+                error = table.open(SharedReadWrite);
+                if (error == NoError || error == FileAlreadyOpen) return;
+                StandardMessage(1, name);  // ends the program
+                return;
+            case KeyFileMustBeRebuilt:
+                RebuildKeys(table);
+                continue;
+            default:
+                if (error == InvalidDataFile || error == FileSystemError) {
+                    UpgradeFile(table, QString(), true);
+                    error = table.open(SharedReadWrite);
+                    if (error == NoError || error == FileAlreadyOpen) return;
+                }
+                StandardMessage(30, name);
+                haltBox(QStringLiteral("Ошибка диска"));
         }
     }
 }

@@ -15,7 +15,6 @@
 // key field is blank or zero.
 
 #include <QString>
-
 #include <array>
 
 #include "platform/storage/declaration.h"
@@ -120,7 +119,8 @@ QString* nameVariableOf(const storage::TableBase& table);
 QString fileNameOf(const storage::TableBase& table);
 
 // A data-file name as the driver opens it: a relative name is taken inside
-// File_PATH when that is set, else it stays relative to the current folder.
+// File_PATH when that is set, else inside the current folder (a relative
+// File_PATH is inside the current folder too); the result is a full path.
 QString resolveDataPath(const QString& name);
 
 }  // namespace vesk

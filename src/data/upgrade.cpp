@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -31,8 +30,9 @@ const QString kUpgradeCaption = QStringLiteral("Обновление файла 
 
 QString errorPartNow() {
     const int code = errorCode();
-    return code == FileSystemError ? QStringLiteral("%1 (%2)").arg(fileErrorText()).arg(fileErrorCode())
-                                   : QStringLiteral("%1 (%2)").arg(errorText()).arg(code);
+    return code == FileSystemError
+               ? QStringLiteral("%1 (%2)").arg(fileErrorText()).arg(fileErrorCode())
+               : QStringLiteral("%1 (%2)").arg(errorText()).arg(code);
 }
 
 // Opens a file the conversion needs, repairing what the user can live with
@@ -45,30 +45,32 @@ void repairingOpen(TableBase& table, const QString& name) {
             error = table.open(SharedReadWrite);
         }
         switch (error) {
-        case NoError:
-        case FileAlreadyOpen:
-            return;
-        case PathNotFound:
-            // A new data folder: the files to convert and the version table
-            // are made in it like any other file.
-            MakeFolderPath(table.fileName());
-            [[fallthrough]];
-        case FileNotFound:
-            if (table.create() != NoError) StandardMessage(4, name);
-            else if (table.open(SharedReadWrite) != NoError) StandardMessage(5, name);
-            return;
-        case InvalidRecordDeclaration:
-            StandardMessage(1, name);
-            return;
-        case KeyFileMustBeRebuilt:
-            StandardMessage(2, name);  // No ends the program
-            table.open(Exclusive);  // opens with 46 when only the keys are damaged
-            if (!table.isOpen() || table.buildKeys() != NoError) StandardMessage(3, name);
-            table.close();
-            continue;
-        default:
-            StandardMessage(30, name);
-            haltBox(QStringLiteral("Disk Error"));
+            case NoError:
+            case FileAlreadyOpen:
+                return;
+            case PathNotFound:
+                // A new data folder: the files to convert and the version table
+                // are made in it like any other file.
+                MakeFolderPath(table.fileName());
+                [[fallthrough]];
+            case FileNotFound:
+                if (table.create() != NoError)
+                    StandardMessage(4, name);
+                else if (table.open(SharedReadWrite) != NoError)
+                    StandardMessage(5, name);
+                return;
+            case InvalidRecordDeclaration:
+                StandardMessage(1, name);
+                return;
+            case KeyFileMustBeRebuilt:
+                StandardMessage(2, name);  // No ends the program
+                table.open(Exclusive);     // opens with 46 when only the keys are damaged
+                if (!table.isOpen() || table.buildKeys() != NoError) StandardMessage(3, name);
+                table.close();
+                continue;
+            default:
+                StandardMessage(30, name);
+                haltBox(QStringLiteral("Disk Error"));
         }
     }
 }
@@ -174,7 +176,8 @@ bool convert(Conversion& c) {
             const int added = c.fresh.add();
             if (added == DuplicateKey) {
                 // Kept in the old file, which is then kept as well.
-                if (rejected++ == 0) firstRejection = errorPartNow() + QLatin1Char(' ') + errorKey();
+                if (rejected++ == 0)
+                    firstRejection = errorPartNow() + QLatin1Char(' ') + errorKey();
             } else if (added != NoError) {
                 failure = errorPartNow();
                 break;
@@ -225,12 +228,13 @@ bool convert(Conversion& c) {
         return false;
     }
     if (rejected > 0) {
-        message(QStringLiteral("Файл %1 обновлен, но %2 записей не удалось перенести в новую структуру "
-                               "(ошибка - [%3]). Исходный файл со всеми записями сохранен как %4.")
-                    .arg(c.name)
-                    .arg(rejected)
-                    .arg(firstRejection.trimmed(), QDir::toNativeSeparators(backup)),
-                kUpgradeCaption, Icon::Exclamation, Button::OK, Button::OK);
+        message(
+            QStringLiteral("Файл %1 обновлен, но %2 записей не удалось перенести в новую структуру "
+                           "(ошибка - [%3]). Исходный файл со всеми записями сохранен как %4.")
+                .arg(c.name)
+                .arg(rejected)
+                .arg(firstRejection.trimmed(), QDir::toNativeSeparators(backup)),
+            kUpgradeCaption, Icon::Exclamation, Button::OK, Button::OK);
     }
     return true;
 }
@@ -274,20 +278,21 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
 
     const QString dataName = resolveDataPath(name);
     const QString dataHost = QFileInfo(hostPath(dataName)).absoluteFilePath();
-    const QString tempHost = QFileInfo(dataHost).absolutePath() + QLatin1Char('/') + kUpgradeTempName;
+    const QString tempHost =
+        QFileInfo(dataHost).absolutePath() + QLatin1Char('/') + kUpgradeTempName;
     setConversionFiles(dataName, tempHost);
 
     // Whatever an interrupted conversion left behind is not part of this one.
     history->converted->close();
     history->converted->remove();
 
-    Conversion c{*layout->second, *history->converted, name, dataHost, tempHost, version,
-                 history->currentVersion};
+    Conversion c{*layout->second, *history->converted,    name, dataHost, tempHost,
+                 version,         history->currentVersion};
     if (!convert(c)) return;
 
     if (!recordVersion(history->label, fileNameKey, history->currentVersion))
-        message(QStringLiteral("Ошибка сохранения информации о версии файла."), QStringLiteral("Ошибка"),
-                Icon::Exclamation, Button::OK, Button::OK);
+        message(QStringLiteral("Ошибка сохранения информации о версии файла."),
+                QStringLiteral("Ошибка"), Icon::Exclamation, Button::OK, Button::OK);
 }
 
 }  // namespace vesk

@@ -19,7 +19,9 @@ namespace vesk {
 namespace {
 
 // Above the frame when there is one, a separate small window otherwise.
-QWidget* parentForBox() { return mdiArea() ? mdiArea()->window() : nullptr; }
+QWidget* parentForBox() {
+    return mdiArea() ? mdiArea()->window() : nullptr;
+}
 
 void showBox(QWidget* box) {
     box->adjustSize();
@@ -40,14 +42,18 @@ RebuildKeysWindow::RebuildKeysWindow(const QString& fileName)
     : box_(new QWidget(parentForBox(), Qt::Dialog)), ui_(std::make_unique<Ui::RebuildKeys>()) {
     ui_->setupUi(box_);
     const int iconSize = box_->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
-    ui_->icon->setPixmap(box_->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(iconSize));
+    ui_->icon->setPixmap(
+        box_->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(iconSize));
     ui_->fileName->setText(fileName);
     showBox(box_);
 }
 
-RebuildKeysWindow::~RebuildKeysWindow() { dropBox(box_); }
+RebuildKeysWindow::~RebuildKeysWindow() {
+    dropBox(box_);
+}
 
-UpgradeProgressWindow::UpgradeProgressWindow(int fromVersion, int toVersion, const QString& fileName)
+UpgradeProgressWindow::UpgradeProgressWindow(int fromVersion, int toVersion,
+                                             const QString& fileName)
     : box_(new QFrame(parentForBox(), Qt::Dialog | Qt::FramelessWindowHint)),
       ui_(std::make_unique<Ui::UpgradeProgress>()) {
     ui_->setupUi(static_cast<QFrame*>(box_));
@@ -57,7 +63,9 @@ UpgradeProgressWindow::UpgradeProgressWindow(int fromVersion, int toVersion, con
     showBox(box_);
 }
 
-UpgradeProgressWindow::~UpgradeProgressWindow() { dropBox(box_); }
+UpgradeProgressWindow::~UpgradeProgressWindow() {
+    dropBox(box_);
+}
 
 void UpgradeProgressWindow::setProgress(int percent) {
     ui_->progress->setValue(percent);

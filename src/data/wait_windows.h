@@ -3,7 +3,6 @@
 // and close by themselves.
 
 #include <QString>
-
 #include <memory>
 
 class QWidget;

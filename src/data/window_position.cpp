@@ -1,7 +1,6 @@
 #include "data/window_position.h"
 
 #include <QRect>
-
 #include <optional>
 
 #include "platform/fiber/thread_local.h"
@@ -19,7 +18,8 @@ Window* currentWindow() {
 
 // A stored number; nullopt when the key is missing or holds no number.
 // `zeroIsAbsent`: a width or height of 0 means nothing was stored.
-std::optional<int> readNumber(const QString& ini, const QString& section, const QString& key, bool zeroIsAbsent) {
+std::optional<int> readNumber(const QString& ini, const QString& section, const QString& key,
+                              bool zeroIsAbsent) {
     const QString text = getIni(section, key, QString(), ini).trimmed();
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -49,16 +49,19 @@ void RestoreWindowPosition(Window& window, const QString& iniFile, const QString
         const std::optional<int> y = readNumber(iniFile, section, QStringLiteral("YPosit"), false);
         if (y) {
             if (window.resizable()) {
-                const std::optional<int> w = readNumber(iniFile, section, QStringLiteral("Width"), true);
-                const std::optional<int> h = readNumber(iniFile, section, QStringLiteral("Height"), true);
+                const std::optional<int> w =
+                    readNumber(iniFile, section, QStringLiteral("Width"), true);
+                const std::optional<int> h =
+                    readNumber(iniFile, section, QStringLiteral("Height"), true);
                 if (w && h) window.setGeometry(QRect(*x, *y, *w, *h));
             } else {
                 window.move(QPoint(*x, *y));
             }
         }
     }
-    window.setMaximized(getIni(section, u"Maximize", QString(), iniFile).trimmed().compare(
-                            QLatin1String("Yes"), Qt::CaseInsensitive) == 0);
+    window.setMaximized(getIni(section, u"Maximize", QString(), iniFile)
+                            .trimmed()
+                            .compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0);
 }
 
 void SaveWindowPosition(const QString& iniFile, const QString& section) {

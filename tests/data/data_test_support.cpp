@@ -1,14 +1,13 @@
 #include "data_test_support.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <cstdio>
 
 #include "data/globals.h"
@@ -20,7 +19,8 @@
 namespace vesk::test {
 
 QList<storage::TableBase*> programTables() {
-    return {&ORGANIZ, &ALIAS_ORG, &VESK_PORUCH, &ALIAS_VESK, &VESK_TREB, &ALIAS_TREB, &VALUTA, &KONFIG};
+    return {&ORGANIZ,   &ALIAS_ORG,  &VESK_PORUCH, &ALIAS_VESK,
+            &VESK_TREB, &ALIAS_TREB, &VALUTA,      &KONFIG};
 }
 
 namespace {
@@ -47,7 +47,8 @@ DataFiles::~DataFiles() {
 
 bool execSql(const QString& file, const QString& sql) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK;
     if (ok) {
         char* error = nullptr;
         ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
@@ -63,13 +64,16 @@ bool execSql(const QString& file, const QString& sql) {
 QString recordTableOf(const QString& file) {
     sqlite3* db = nullptr;
     QString name;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                           "AND name NOT LIKE 'vesk%'",
-                           -1, &s, nullptr);
-        if (s && sqlite3_step(s) == SQLITE_ROW) name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_prepare_v2(
+            db,
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+            "AND name NOT LIKE 'vesk%'",
+            -1, &s, nullptr);
+        if (s && sqlite3_step(s) == SQLITE_ROW)
+            name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
     }
     sqlite3_close(db);
@@ -102,12 +106,13 @@ class PrintingAnswerer : public Answerer {
 public:
     explicit PrintingAnswerer(QList<int> buttons) : buttons_(std::move(buttons)) {}
     Answer answer(const Question& q) override {
-        const QString line = kQuestionMark + QString::number(q.number) + QLatin1Char('|') + q.caption +
-                             QLatin1Char('|') + q.text + QLatin1Char('\n');
+        const QString line = kQuestionMark + QString::number(q.number) + QLatin1Char('|') +
+                             q.caption + QLatin1Char('|') + q.text + QLatin1Char('\n');
         std::fputs(line.toUtf8().constData(), stdout);
         std::fflush(stdout);
         Answer a;
-        a.button = buttons_.isEmpty() ? (q.defaultButton ? q.defaultButton : Button::OK) : buttons_.takeFirst();
+        a.button = buttons_.isEmpty() ? (q.defaultButton ? q.defaultButton : Button::OK)
+                                      : buttons_.takeFirst();
         return a;
     }
 
@@ -124,8 +129,8 @@ bool registerChildCase(const QString& name, ChildCase run) {
 
 namespace {
 
-QProcessEnvironment childEnvironment(const QString& childCase, const QString& folder, const QList<int>& answers,
-                                     const QStringList& arguments) {
+QProcessEnvironment childEnvironment(const QString& childCase, const QString& folder,
+                                     const QList<int>& answers, const QStringList& arguments) {
     QStringList buttons;
     for (int b : answers) buttons << QString::number(b);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -139,12 +144,14 @@ QProcessEnvironment childEnvironment(const QString& childCase, const QString& fo
 
 void startChild(QProcess& p, const QProcessEnvironment& env) {
     p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DataChild.Run")});
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=DataChild.Run")});
 }
 
 }  // namespace
 
-RunningChild::RunningChild(const QString& childCase, const QString& folder, const QStringList& arguments)
+RunningChild::RunningChild(const QString& childCase, const QString& folder,
+                           const QStringList& arguments)
     : process_(std::make_unique<QProcess>()) {
     startChild(*process_, childEnvironment(childCase, folder, {}, arguments));
     QByteArray seen;
@@ -156,7 +163,8 @@ RunningChild::RunningChild(const QString& childCase, const QString& folder, cons
 }
 
 RunningChild::~RunningChild() {
-    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(30000)) process_->kill();
+    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(30000))
+        process_->kill();
     process_->waitForFinished();
 }
 
@@ -177,7 +185,8 @@ ChildRun runChild(const QString& childCase, const QString& folder, const QList<i
         return run;
     }
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString& line :
+         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (line.startsWith(kQuestionMark)) run.shown << line.mid(kQuestionMark.size());
     return run;
 }
@@ -192,7 +201,8 @@ TEST(DataChild, Run) {
     setDefaultDataPaths();
     File_PATH = qEnvironmentVariable(kFolderVariable);
     QList<int> buttons;
-    for (const QString& b : qEnvironmentVariable(kAnswersVariable).split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString& b :
+         qEnvironmentVariable(kAnswersVariable).split(QLatin1Char(','), Qt::SkipEmptyParts))
         buttons << b.toInt();
     PrintingAnswerer answerer(buttons);
     setAnswerer(&answerer);

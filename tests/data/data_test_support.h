@@ -3,11 +3,9 @@
 // in, raw access to a data file, and runs of this test program as a second
 // process (a second station, or a run that must end the program).
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
-
-#include <QProcess>
-
 #include <functional>
 #include <memory>
 
@@ -55,7 +53,8 @@ ChildRun runChild(const QString& childCase, const QString& folder, const QList<i
 // prints "READY"; the destructor waits for its end (or kills it).
 class RunningChild {
 public:
-    RunningChild(const QString& childCase, const QString& folder, const QStringList& arguments = {});
+    RunningChild(const QString& childCase, const QString& folder,
+                 const QStringList& arguments = {});
     ~RunningChild();
     bool ready() const { return ready_; }
     int wait();  // the exit code

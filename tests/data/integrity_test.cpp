@@ -1,12 +1,13 @@
 // Changing and deleting stored records from forms: the organization
 // restriction and cascade, the transaction, and changes by another station.
 
+#include "data/integrity.h"
+
 #include <gtest/gtest.h>
 
 #include <QThread>
 
 #include "data/globals.h"
-#include "data/integrity.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data_test_support.h"
@@ -67,7 +68,8 @@ protected:
         UseTable(VALUTA);
     }
     void TearDown() override {
-        for (storage::TableBase* t : test::programTables()) EXPECT_LE(TableUseCount(*t), 1) << t->label().toStdString();
+        for (storage::TableBase* t : test::programTables())
+            EXPECT_LE(TableUseCount(*t), 1) << t->label().toStdString();
     }
     DataFiles data;
     Answers answers;
@@ -80,7 +82,8 @@ struct RestrictionCase {
     QString namedTable;  // in message 13; empty when nothing is shown
 };
 
-class OrganizationRestriction : public Integrity, public ::testing::WithParamInterface<RestrictionCase> {};
+class OrganizationRestriction : public Integrity,
+                                public ::testing::WithParamInterface<RestrictionCase> {};
 
 TEST_P(OrganizationRestriction, RefusesToDeleteAnOrganizationInUse) {
     const RestrictionCase& c = GetParam();
@@ -98,8 +101,9 @@ TEST_P(OrganizationRestriction, RefusesToDeleteAnOrganizationInUse) {
     EXPECT_EQ(readOrganization(5), c.result != 0);
     if (!c.namedTable.isEmpty()) {
         EXPECT_EQ(answers.lastShown().number, 13);
-        EXPECT_EQ(answers.lastShown().text, "На эту запись ссылаются записи файла " + c.namedTable +
-                                                ". Невозможно удалить запись пока существуют эти ссылки.");
+        EXPECT_EQ(answers.lastShown().text,
+                  "На эту запись ссылаются записи файла " + c.namedTable +
+                      ". Невозможно удалить запись пока существуют эти ссылки.");
     } else {
         EXPECT_TRUE(answers.shown().isEmpty());
     }
@@ -108,7 +112,8 @@ TEST_P(OrganizationRestriction, RefusesToDeleteAnOrganizationInUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, OrganizationRestriction,
-                         ::testing::Values(RestrictionCase{0, 0, 0, {}}, RestrictionCase{1, 0, 1, "VESK_PORUCH"},
+                         ::testing::Values(RestrictionCase{0, 0, 0, {}},
+                                           RestrictionCase{1, 0, 1, "VESK_PORUCH"},
                                            RestrictionCase{0, 1, 1, "VESK_TREB"},
                                            RestrictionCase{2, 3, 1, "VESK_PORUCH"}));
 
@@ -147,8 +152,9 @@ TEST_F(Integrity, ACascadeThatFailsChangesNothing) {
     for (quint32 n : {1, 2}) addRequest(n, 5);
     // The second request cannot be rewritten.
     const QString file = data.file("TREB.TPS");
-    ASSERT_TRUE(test::execSql(file, "CREATE TRIGGER refuse BEFORE UPDATE ON \"" + test::recordTableOf(file) +
-                                        "\" WHEN NEW.\"NOM\" = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(test::execSql(
+        file, "CREATE TRIGGER refuse BEFORE UPDATE ON \"" + test::recordTableOf(file) +
+                  "\" WHEN NEW.\"NOM\" = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
     ASSERT_TRUE(readOrganization(5));
     SaveOrgIdBeforeEdit();
@@ -170,7 +176,8 @@ TEST_F(Integrity, AnUnchangedIdentifierTouchesNoDocument) {
     addOrder(1, 5);
     // Any rewrite of an order would now fail.
     const QString file = data.file("VESK.TPS");
-    ASSERT_TRUE(test::execSql(file, "CREATE TRIGGER refuse BEFORE UPDATE ON \"" + test::recordTableOf(file) +
+    ASSERT_TRUE(test::execSql(file, "CREATE TRIGGER refuse BEFORE UPDATE ON \"" +
+                                        test::recordTableOf(file) +
                                         "\" BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     ASSERT_TRUE(readOrganization(5));
     SaveOrgIdBeforeEdit();
@@ -205,7 +212,8 @@ TEST_F(Integrity, ADuplicateNameIsNotWritten) {
     answers.push(Button::OK);
     EXPECT_EQ(IntegrityUpdate(ORGANIZ, true), 1);
     EXPECT_EQ(answers.lastShown().text,
-              "Ошибка - [Creates Duplicate Key (40)] при попытке обновить запись файла. Возможная причина - "
+              "Ошибка - [Creates Duplicate Key (40)] при попытке обновить запись файла. Возможная "
+              "причина - "
               "ORGANIZ.");
     ASSERT_TRUE(readOrganization(2));
     EXPECT_EQ(ORGANIZ->NAME, "ЗАО Лютик");
@@ -226,42 +234,43 @@ TEST_F(Integrity, DeletesTheRecordThatWasRead) {
 // --- Another station ---------------------------------------------------------------
 
 // The second station: changes or renumbers a record in the same files.
-[[maybe_unused]] const bool stationCase = test::registerChildCase("station", [](const QStringList& args) {
-    const QString what = args.value(0);
-    if (what == "rename-organization") {
-        OpenTable(ORGANIZ);
-        ORGANIZ.clear();
-        ORGANIZ->ID_ORG = args.value(1).toUInt();
-        if (ORGANIZ.get(ORGANIZ.key("ORG:BY_ID")) != 0) std::exit(3);
-        ORGANIZ->NAME = args.value(2);
-        if (ORGANIZ.put() != 0) std::exit(4);
-    } else if (what == "renumber-order") {
-        OpenTable(VESK_PORUCH);
-        VESK_PORUCH.clear();
-        VESK_PORUCH->NOM = args.value(1).toUInt();
-        if (VESK_PORUCH.get(VESK_PORUCH.key("VES:BY_NOM")) != 0) std::exit(3);
-        VESK_PORUCH->NOM = args.value(2).toUInt();
-        if (VESK_PORUCH.put() != 0) std::exit(4);
-    } else if (what == "hold-currencies") {
-        // Keeps the currencies' file locked in an unfinished transaction.
-        OpenTable(VALUTA);
-        if (storage::beginTransaction(5, {&VALUTA}) != 0) std::exit(3);
-        VALUTA.clear();
-        VALUTA->ID_VAL = 9;
-        if (VALUTA.add() != 0) std::exit(4);
-        std::fputs("READY\n", stdout);
-        std::fflush(stdout);
-        QThread::sleep(args.value(1).toInt());
-        storage::rollbackTransaction();
-    } else if (what == "change-currency") {
-        OpenTable(VALUTA);
-        VALUTA.clear();
-        VALUTA->ID_VAL = args.value(1).toUInt();
-        if (VALUTA.get(VALUTA.key("VAL:BY_ID")) != 0) std::exit(3);
-        VALUTA->NAME_VAL = args.value(2);
-        if (VALUTA.put() != 0) std::exit(4);
-    }
-});
+[[maybe_unused]] const bool stationCase =
+    test::registerChildCase("station", [](const QStringList& args) {
+        const QString what = args.value(0);
+        if (what == "rename-organization") {
+            OpenTable(ORGANIZ);
+            ORGANIZ.clear();
+            ORGANIZ->ID_ORG = args.value(1).toUInt();
+            if (ORGANIZ.get(ORGANIZ.key("ORG:BY_ID")) != 0) std::exit(3);
+            ORGANIZ->NAME = args.value(2);
+            if (ORGANIZ.put() != 0) std::exit(4);
+        } else if (what == "renumber-order") {
+            OpenTable(VESK_PORUCH);
+            VESK_PORUCH.clear();
+            VESK_PORUCH->NOM = args.value(1).toUInt();
+            if (VESK_PORUCH.get(VESK_PORUCH.key("VES:BY_NOM")) != 0) std::exit(3);
+            VESK_PORUCH->NOM = args.value(2).toUInt();
+            if (VESK_PORUCH.put() != 0) std::exit(4);
+        } else if (what == "hold-currencies") {
+            // Keeps the currencies' file locked in an unfinished transaction.
+            OpenTable(VALUTA);
+            if (storage::beginTransaction(5, {&VALUTA}) != 0) std::exit(3);
+            VALUTA.clear();
+            VALUTA->ID_VAL = 9;
+            if (VALUTA.add() != 0) std::exit(4);
+            std::fputs("READY\n", stdout);
+            std::fflush(stdout);
+            QThread::sleep(args.value(1).toInt());
+            storage::rollbackTransaction();
+        } else if (what == "change-currency") {
+            OpenTable(VALUTA);
+            VALUTA.clear();
+            VALUTA->ID_VAL = args.value(1).toUInt();
+            if (VALUTA.get(VALUTA.key("VAL:BY_ID")) != 0) std::exit(3);
+            VALUTA->NAME_VAL = args.value(2);
+            if (VALUTA.put() != 0) std::exit(4);
+        }
+    });
 
 TEST_F(Integrity, AChangeByAnotherStationIsShownNotOverwritten) {
     addOrganization(5, "ООО Ромашка");
@@ -269,14 +278,18 @@ TEST_F(Integrity, AChangeByAnotherStationIsShownNotOverwritten) {
     ASSERT_TRUE(readOrganization(5));
     SaveOrgIdBeforeEdit();
 
-    ASSERT_EQ(test::runChild("station", data.path(), {}, {"rename-organization", "5", "ООО Ромашка (филиал)"}).exitCode, 0);
+    ASSERT_EQ(test::runChild("station", data.path(), {},
+                             {"rename-organization", "5", "ООО Ромашка (филиал)"})
+                  .exitCode,
+              0);
 
     ORGANIZ->ID_ORG = 9;
     ORGANIZ->INN = "7701000001";
     answers.push(Button::OK);
     EXPECT_EQ(IntegrityUpdate(ORGANIZ, true), 2);
     EXPECT_EQ(answers.lastShown().number, 38);
-    EXPECT_EQ(ORGANIZ->NAME, "ООО Ромашка (филиал)") << "the buffer holds the other station's version";
+    EXPECT_EQ(ORGANIZ->NAME, "ООО Ромашка (филиал)")
+        << "the buffer holds the other station's version";
     EXPECT_EQ(ORGANIZ->ID_ORG, 5u);
     EXPECT_EQ(organizationsOf(VESK_PORUCH), (QList<quint32>{5}));
 
@@ -293,7 +306,8 @@ TEST_F(Integrity, NotFromAFormTheChangeIsReportedAsAnUpdateError) {
     VALUTA->ID_VAL = 2;
     VALUTA->NAME_VAL = "Доллар США";
     ASSERT_EQ(VALUTA.add(), 0);
-    ASSERT_EQ(test::runChild("station", data.path(), {}, {"change-currency", "2", "Доллар"}).exitCode, 0);
+    ASSERT_EQ(
+        test::runChild("station", data.path(), {}, {"change-currency", "2", "Доллар"}).exitCode, 0);
 
     VALUTA->NAME_VAL = "Доллар США (USD)";
     answers.push(Button::OK);
@@ -317,8 +331,9 @@ TEST_F(Integrity, GivesUpWhenAnotherStationHoldsTheFileTooLong) {
     const Question& q = answers.lastShown();
     EXPECT_EQ(q.number, 34);
     EXPECT_EQ(q.caption, "VALUTA");
-    EXPECT_EQ(q.text, "Ошибка - [File Is Already Locked (32)] при попытке начать транзакцию для выполнения "
-                      "операции [Update]. Транзакция отменена.");
+    EXPECT_EQ(q.text,
+              "Ошибка - [File Is Already Locked (32)] при попытке начать транзакцию для выполнения "
+              "операции [Update]. Транзакция отменена.");
     EXPECT_EQ(station.wait(), 0);
     VALUTA.clear();
     VALUTA->ID_VAL = 2;
@@ -338,7 +353,8 @@ TEST_F(Integrity, ARecordChangedElsewhereIsNotDeleted) {
     answers.push(Button::OK);
     EXPECT_EQ(IntegrityDelete(VESK_PORUCH), 1);
     EXPECT_EQ(answers.lastShown().number, 17);
-    EXPECT_TRUE(answers.lastShown().text.contains("(89)")) << answers.lastShown().text.toStdString();
+    EXPECT_TRUE(answers.lastShown().text.contains("(89)"))
+        << answers.lastShown().text.toStdString();
     EXPECT_EQ(VESK_PORUCH.records(), 2);
 }
 

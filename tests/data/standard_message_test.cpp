@@ -1,9 +1,10 @@
 // The numbered standard messages: texts, boxes, the error part and the
 // messages that end the program.
 
+#include "data/standard_message.h"
+
 #include <gtest/gtest.h>
 
-#include "data/standard_message.h"
 #include "data_test_support.h"
 #include "platform/storage/errors.h"
 #include "platform/ui/dialogs.h"
@@ -51,43 +52,126 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, StandardMessageTexts,
     ::testing::Values(
         // An empty name leaves the two blanks around it.
-        MessageCase{6, {}, {}, 0, "Процедура не разработана", "Процедура  еще не разработана.", Warn, OK, OK},
+        MessageCase{6,
+                    {},
+                    {},
+                    0,
+                    "Процедура не разработана",
+                    "Процедура  еще не разработана.",
+                    Warn,
+                    OK,
+                    OK},
         // Trailing blanks of the name are not shown.
-        MessageCase{30, "ORGAN.TPS   ", {}, 2, "Ошибка доступа к файлу",
-                    "Невозможно открыть файл ORGAN.TPS. Ошибка - [File Not Found (2)].", Warn, OK, OK},
-        MessageCase{15, "ORGANIZ", {}, 0, "Ошибка обновления записи", "Запись была изменена на другой станции.",
-                    Warn, OK, OK},
-        MessageCase{15, "ORGANIZ", {}, 89, "Ошибка обновления записи", "Запись была изменена на другой станции.",
-                    Warn, OK, OK},
-        MessageCase{15, "ORGANIZ", {}, 40, "Ошибка обновления записи",
-                    "Ошибка - [Creates Duplicate Key (40)] при попытке обновить запись файла. Возможная причина "
+        MessageCase{30,
+                    "ORGAN.TPS   ",
+                    {},
+                    2,
+                    "Ошибка доступа к файлу",
+                    "Невозможно открыть файл ORGAN.TPS. Ошибка - [File Not Found (2)].",
+                    Warn,
+                    OK,
+                    OK},
+        MessageCase{15,
+                    "ORGANIZ",
+                    {},
+                    0,
+                    "Ошибка обновления записи",
+                    "Запись была изменена на другой станции.",
+                    Warn,
+                    OK,
+                    OK},
+        MessageCase{15,
+                    "ORGANIZ",
+                    {},
+                    89,
+                    "Ошибка обновления записи",
+                    "Запись была изменена на другой станции.",
+                    Warn,
+                    OK,
+                    OK},
+        MessageCase{15,
+                    "ORGANIZ",
+                    {},
+                    40,
+                    "Ошибка обновления записи",
+                    "Ошибка - [Creates Duplicate Key (40)] при попытке обновить запись файла. "
+                    "Возможная причина "
                     "- ORGANIZ.",
-                    Warn, OK, OK},
+                    Warn,
+                    OK,
+                    OK},
         MessageCase{34, "Update", "ORGANIZ", 32, "ORGANIZ",
-                    "Ошибка - [File Is Already Locked (32)] при попытке начать транзакцию для выполнения операции "
+                    "Ошибка - [File Is Already Locked (32)] при попытке начать транзакцию для "
+                    "выполнения операции "
                     "[Update]. Транзакция отменена.",
                     Warn, Retry | Cancel, Cancel},
-        MessageCase{2, "ORGAN.TPS", {}, 0, "Ошибка ключевого файла",
-                    "Неправильный ключевой файл ORGAN.TPS.  Произвести его переиндексацию?", Ask, Yes | No, Yes},
-        MessageCase{29, "вперед ", {}, 0, "Конец файла",
-                    "Достигнут конец просматриваемого файла. Переход к началу файла?", Ask, Yes | No, Yes},
-        MessageCase{29, "назад", {}, 0, "Начало файла",
-                    "Достигнуто начало просматриваемого файла. Переход к концу файла?", Ask, Yes | No, Yes},
+        MessageCase{2,
+                    "ORGAN.TPS",
+                    {},
+                    0,
+                    "Ошибка ключевого файла",
+                    "Неправильный ключевой файл ORGAN.TPS.  Произвести его переиндексацию?",
+                    Ask,
+                    Yes | No,
+                    Yes},
+        MessageCase{29,
+                    "вперед ",
+                    {},
+                    0,
+                    "Конец файла",
+                    "Достигнут конец просматриваемого файла. Переход к началу файла?",
+                    Ask,
+                    Yes | No,
+                    Yes},
+        MessageCase{29,
+                    "назад",
+                    {},
+                    0,
+                    "Начало файла",
+                    "Достигнуто начало просматриваемого файла. Переход к концу файла?",
+                    Ask,
+                    Yes | No,
+                    Yes},
         MessageCase{31, "put", "ArchRptM.ARF", 35, "Ошибка в процессе изменения записи",
-                    "Ошибка - [Record Not Found (35)] при изменении записи файла ArchRptM.ARF.", Warn, OK, OK},
-        MessageCase{31, "Delete", "ArchRptM.ARF", 35, "Ошибка в процессе удаления записи",
-                    "Ошибка - [Record Not Found (35)] при удалениии записи файла ArchRptM.ARF.", Warn, OK, OK},
-        MessageCase{7, {}, {}, 35, "",
-                    "Невозможен поиск по ключу. Ошибка - [ Record Not Found (35). Добавление записи не выполнено.",
+                    "Ошибка - [Record Not Found (35)] при изменении записи файла ArchRptM.ARF.",
                     Warn, OK, OK},
+        MessageCase{31, "Delete", "ArchRptM.ARF", 35, "Ошибка в процессе удаления записи",
+                    "Ошибка - [Record Not Found (35)] при удалениии записи файла ArchRptM.ARF.",
+                    Warn, OK, OK},
+        MessageCase{7,
+                    {},
+                    {},
+                    35,
+                    "",
+                    "Невозможен поиск по ключу. Ошибка - [ Record Not Found (35). Добавление "
+                    "записи не выполнено.",
+                    Warn,
+                    OK,
+                    OK},
         MessageCase{37, "Валюта", "VALUTA", 0, "Валюта",
-                    "Запись была добавлена в файл VALUTA. Вы хотите добавить следующую запись?", Ask, Yes | No, Yes},
-        MessageCase{16, {}, {}, 0, "Ошибка обновления записи",
-                    "Ошибка при попытке изменения записи. Повторить запись?", Warn, Yes | No | Cancel, Cancel},
-        MessageCase{33, {}, {}, 0, "Запись изменена", "Сохранить изменения в этой записи?", Ask,
-                    Yes | No | Cancel, No},
+                    "Запись была добавлена в файл VALUTA. Вы хотите добавить следующую запись?",
+                    Ask, Yes | No, Yes},
+        MessageCase{16,
+                    {},
+                    {},
+                    0,
+                    "Ошибка обновления записи",
+                    "Ошибка при попытке изменения записи. Повторить запись?",
+                    Warn,
+                    Yes | No | Cancel,
+                    Cancel},
+        MessageCase{33,
+                    {},
+                    {},
+                    0,
+                    "Запись изменена",
+                    "Сохранить изменения в этой записи?",
+                    Ask,
+                    Yes | No | Cancel,
+                    No},
         MessageCase{102, "Delete", "VESK.TPS", 40, "Ошибка транзакции",
-                    "Невозможно завершить транзацию для операции [Delete]. Ошибка - [Creates Duplicate Key (40)] "
+                    "Невозможно завершить транзацию для операции [Delete]. Ошибка - [Creates "
+                    "Duplicate Key (40)] "
                     "при обновлении файла "
                     "VESK.TPS. Файлы восстановлены.",
                     Warn, OK | Abort, OK}));
@@ -101,8 +185,8 @@ TEST(StandardMessage, UnknownNumberShowsNothingAndReturnsZero) {
 TEST(StandardMessage, KeptErrorIsUsedOnceThenTheCurrentOne) {
     Answers answers;
     storage::setError(storage::RecordChanged);
-    AbortTransaction();                               // keeps 89
-    storage::setError(storage::RecordNotFound);       // what a rollback might leave
+    AbortTransaction();                          // keeps 89
+    storage::setError(storage::RecordNotFound);  // what a rollback might leave
     answers.push(Button::OK);
     StandardMessage(15, "ORGANIZ");
     EXPECT_EQ(answers.lastShown().text, "Запись была изменена на другой станции.");
@@ -140,10 +224,11 @@ TEST(StandardMessage, MessageTwoAnsweredYesReturnsToTheCaller) {
 
 // --- Messages that end the program -------------------------------------------
 
-[[maybe_unused]] const bool endingCase = test::registerChildCase("standard-message", [](const QStringList& args) {
-    StandardMessage(args.value(0).toInt(), "ORGAN.TPS");
-    std::fputs("RETURNED\n", stdout);
-});
+[[maybe_unused]] const bool endingCase =
+    test::registerChildCase("standard-message", [](const QStringList& args) {
+        StandardMessage(args.value(0).toInt(), "ORGAN.TPS");
+        std::fputs("RETURNED\n", stdout);
+    });
 
 struct EndingCase {
     int number;
@@ -164,8 +249,9 @@ TEST_P(MessagesThatEndTheProgram, ExitWithFailureAfterTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, MessagesThatEndTheProgram,
-                         ::testing::Values(EndingCase{1, OK, 1}, EndingCase{3, OK, 1}, EndingCase{4, OK, 1},
-                                           EndingCase{5, OK, 1}, EndingCase{22, OK, 1}, EndingCase{2, No, 1},
+                         ::testing::Values(EndingCase{1, OK, 1}, EndingCase{3, OK, 1},
+                                           EndingCase{4, OK, 1}, EndingCase{5, OK, 1},
+                                           EndingCase{22, OK, 1}, EndingCase{2, No, 1},
                                            EndingCase{2, Yes, 0}, EndingCase{30, OK, 0}));
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Table use counting and the standard open with its repairs.
 
+#include "data/table_use.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,12 +13,12 @@
 #include <QWidget>
 
 #include "data/globals.h"
-#include "data/table_use.h"
 #include "data/tables.h"
 #include "data/upgrade.h"
 #include "data_test_support.h"
 #include "platform/expr/binding.h"
 #include "platform/storage/errors.h"
+#include "platform/storage/paths.h"
 #include "platform/ui/dialogs.h"
 #include "support/answers.h"
 
@@ -86,7 +88,8 @@ TEST(StandardOpen, CreatesMissingFoldersAndFilesSilently) {
     ORGANIZ_PATH = QStringLiteral(".\\base\\orgs\\ORGAN.TPS");
     VESK_PATH = QStringLiteral(".\\base\\docs\\VESK.TPS");
     KONFIG_PATH = data.file("other/place/KONFIG.TPS");  // an absolute path, past File_PATH
-    for (storage::TableBase* t : {static_cast<storage::TableBase*>(&ORGANIZ), static_cast<storage::TableBase*>(&VESK_PORUCH),
+    for (storage::TableBase* t : {static_cast<storage::TableBase*>(&ORGANIZ),
+                                  static_cast<storage::TableBase*>(&VESK_PORUCH),
                                   static_cast<storage::TableBase*>(&KONFIG)}) {
         OpenTable(*t);
         EXPECT_TRUE(t->isOpen()) << t->label().toStdString();
@@ -105,6 +108,18 @@ TEST(StandardOpen, RelativeNamesLiveInTheDatabaseFolder) {
     UseTable(VESK_TREB);
     ReleaseTable(VESK_TREB);
     EXPECT_TRUE(QFileInfo::exists(data.file("TREB.TPS")));
+
+    // A relative database folder lies in the current folder, whatever folder
+    // the driver was told of.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(data.path()));
+    File_PATH = QStringLiteral("base\\");
+    storage::setDataFolder(data.file("elsewhere"));
+    UseTable(VALUTA);
+    ReleaseTable(VALUTA);
+    storage::setDataFolder(QString());
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QFileInfo::exists(data.file("base/VALUTA.TPS")));
 }
 
 // Watches for the rebuild window while the keys are rebuilt.
@@ -117,7 +132,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+        if (e->type() == QEvent::Show && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow()) {
             auto* w = static_cast<QWidget*>(o);
             captions << w->windowTitle();
             for (QLabel* l : w->findChildren<QLabel*>()) texts << l->text();
@@ -138,7 +154,8 @@ TEST(StandardOpen, RebuildsDamagedKeysBehindTheWaitWindow) {
 
     // A crash of an old program left the file without its keys.
     const QString file = data.file("ORGAN.TPS");
-    ASSERT_TRUE(test::execSql(file, "DROP INDEX IF EXISTS \"" + test::recordTableOf(file) + ":BY_NAME\""));
+    ASSERT_TRUE(
+        test::execSql(file, "DROP INDEX IF EXISTS \"" + test::recordTableOf(file) + ":BY_NAME\""));
     ASSERT_EQ(ORGANIZ.open(), storage::KeyFileMustBeRebuilt);
     ORGANIZ.close();
 
@@ -162,12 +179,14 @@ TEST(StandardOpen, RebuildsDamagedKeysBehindTheWaitWindow) {
 
 // A file that is no data file at all: message 30, then the halt; the file
 // is left exactly as it was.
-[[maybe_unused]] const bool openCase = test::registerChildCase("open-table", [](const QStringList& args) {
-    storage::TableBase* table = args.value(0) == "VESK_PORUCH" ? static_cast<storage::TableBase*>(&VESK_PORUCH)
-                                                               : static_cast<storage::TableBase*>(&ORGANIZ);
-    OpenTable(*table);
-    std::fputs("RETURNED\n", stdout);
-});
+[[maybe_unused]] const bool openCase =
+    test::registerChildCase("open-table", [](const QStringList& args) {
+        storage::TableBase* table = args.value(0) == "VESK_PORUCH"
+                                        ? static_cast<storage::TableBase*>(&VESK_PORUCH)
+                                        : static_cast<storage::TableBase*>(&ORGANIZ);
+        OpenTable(*table);
+        std::fputs("RETURNED\n", stdout);
+    });
 
 struct NotADataFileCase {
     QString table;
@@ -186,19 +205,22 @@ TEST_P(NotADataFile, ShowsMessage30AndHaltsWithoutTouchingTheFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(garbage);
     }
-    const test::ChildRun run = test::runChild("open-table", folder.path(), {Button::OK, Button::OK}, {c.table});
+    const test::ChildRun run =
+        test::runChild("open-table", folder.path(), {Button::OK, Button::OK}, {c.table});
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.shown.size(), 2) << run.shown.join("\n").toStdString();
-    EXPECT_TRUE(run.shown[0].startsWith("30|Ошибка доступа к файлу|Невозможно открыть файл .\\" + c.file))
+    EXPECT_TRUE(
+        run.shown[0].startsWith("30|Ошибка доступа к файлу|Невозможно открыть файл .\\" + c.file))
         << run.shown[0].toStdString();
     EXPECT_EQ(run.shown[1], "0|Halt|" + c.haltText);
     EXPECT_EQ(test::fileBytes(folder.file(c.file)), garbage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, NotADataFile,
-                         ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
-                                           // Orders convert from their first layout, whose open halts.
-                                           NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Disk Error"}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotADataFile,
+    ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
+                      // Orders convert from their first layout, whose open halts.
+                      NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Disk Error"}));
 
 }  // namespace
 }  // namespace vesk

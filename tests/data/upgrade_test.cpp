@@ -1,18 +1,17 @@
 // Converting data files of older layouts.
 
-#include <gtest/gtest.h>
+#include "data/upgrade.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <csignal>
 
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
-#include "data/upgrade.h"
 #include "data_test_support.h"
 #include "platform/storage/declaration.h"
 #include "platform/storage/errors.h"
@@ -138,12 +137,13 @@ struct VersionEntry {
     qint32 FILEVERSION = 0;
 };
 QString versionFile;
-Table<VersionEntry> versions{Declaration<VersionEntry>("VERSION", "L_UPG")
-                                 .file(&versionFile)
-                                 .cstring("FILELABEL", &VersionEntry::FILELABEL, 255)
-                                 .cstring("FILENAME", &VersionEntry::FILENAME, 255)
-                                 .field("FILEVERSION", &VersionEntry::FILEVERSION)
-                                 .key("L_UPG:KEYFILELABELNAME", {"FILELABEL", "FILENAME"}, Primary | NoCase | Opt)};
+Table<VersionEntry> versions{
+    Declaration<VersionEntry>("VERSION", "L_UPG")
+        .file(&versionFile)
+        .cstring("FILELABEL", &VersionEntry::FILELABEL, 255)
+        .cstring("FILENAME", &VersionEntry::FILENAME, 255)
+        .field("FILEVERSION", &VersionEntry::FILEVERSION)
+        .key("L_UPG:KEYFILELABELNAME", {"FILELABEL", "FILENAME"}, Primary | NoCase | Opt)};
 
 void setVersion(const DataFiles& data, const QString& label, int version) {
     versionFile = data.file("File.upg") + "\\!Version";
@@ -300,7 +300,8 @@ TEST(Upgrade, RecordsThatCannotBeConvertedAreReportedAndKept) {
         int nom;
         int id;
         const char* name;
-    } rows[] = {{1, 10, "СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ"}, {3, 0, ",. 1"}, {3, 0, "-=0"}, {4, 0, "Очередность"}};
+    } rows[] = {
+        {1, 10, "СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ"}, {3, 0, ",. 1"}, {3, 0, "-=0"}, {4, 0, "Очередность"}};
     for (const auto& r : rows) {
         settingV1.clear();
         settingV1->NOM = r.nom;
@@ -358,14 +359,15 @@ TEST(Upgrade, OrganizationsOfVersion4KeepTheirLongNamesAndOwnMarks) {
 
 // A disk that fills up while the new file is written: the conversion stops,
 // the user is told, and the old file is exactly as it was.
-[[maybe_unused]] const bool limitedCase = test::registerChildCase("upgrade-on-full-disk", [](const QStringList& args) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t limit = args.value(0).toULongLong();
-    const rlimit r{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &r);
-    UpgradeFile(ORGANIZ, ORGANIZ_PATH, false);
-    std::fputs("RETURNED\n", stdout);
-});
+[[maybe_unused]] const bool limitedCase =
+    test::registerChildCase("upgrade-on-full-disk", [](const QStringList& args) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = args.value(0).toULongLong();
+        const rlimit r{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &r);
+        UpgradeFile(ORGANIZ, ORGANIZ_PATH, false);
+        std::fputs("RETURNED\n", stdout);
+    });
 
 TEST(Upgrade, AFailureInTheMiddleLeavesTheOriginalFileUsable) {
     DataFiles data;
@@ -386,11 +388,13 @@ TEST(Upgrade, AFailureInTheMiddleLeavesTheOriginalFileUsable) {
     const QByteArray before = test::fileBytes(data.file("ORGAN.TPS"));
     ASSERT_GT(before.size(), 1024 * 1024);
 
-    const test::ChildRun run = test::runChild("upgrade-on-full-disk", data.path(), {Button::OK}, {"262144"});
+    const test::ChildRun run =
+        test::runChild("upgrade-on-full-disk", data.path(), {Button::OK}, {"262144"});
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.shown.size(), 1);
     EXPECT_TRUE(run.shown[0].startsWith("0|Обновление файла базы данных|Ошибка - ["));
-    EXPECT_TRUE(run.shown[0].endsWith("при обновлении файла .\\ORGAN.TPS. Файл оставлен без изменений."))
+    EXPECT_TRUE(
+        run.shown[0].endsWith("при обновлении файла .\\ORGAN.TPS. Файл оставлен без изменений."))
         << run.shown[0].toStdString();
 
     EXPECT_EQ(test::fileBytes(data.file("ORGAN.TPS")), before);

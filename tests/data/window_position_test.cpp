@@ -1,13 +1,13 @@
 // Window placement kept in the settings file.
 
+#include "data/window_position.h"
+
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
 #include <QWidget>
-
 #include <memory>
 
-#include "data/window_position.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(WindowPosition, ComesBackWhereItWasClosed) {
     // The left and the top edge are positions like any other.
-    for (const QRect place : {QRect(120, 80, 400, 300), QRect(0, 0, 350, 250), QRect(0, 45, 360, 260),
-                              QRect(45, 0, 370, 270)}) {
+    for (const QRect place : {QRect(120, 80, 400, 300), QRect(0, 0, 350, 250),
+                              QRect(0, 45, 360, 260), QRect(45, 0, 370, 270)}) {
         SCOPED_TRACE(place.x() * 1000 + place.y());
         {
             auto w = openWindow();
@@ -108,14 +108,31 @@ TEST_F(WindowPosition, WhatIsNotStoredLeavesTheDesignedPlace) {
         bool maximized;
     };
     const Case cases[] = {
-        {"no XPosit: not even the maximized state", {"Maximize=Yes", "YPosit=70", "Width=500", "Height=400"}, true,
-         QRect(50, 50, 320, 240), false},
-        {"no YPosit", {"XPosit=70", "Width=500", "Height=400"}, true, QRect(50, 50, 320, 240), false},
-        {"a height of 0", {"XPosit=70", "YPosit=80", "Width=500", "Height=0"}, true, QRect(50, 50, 320, 240), false},
-        {"a fixed size stays", {"XPosit=70", "YPosit=80", "Width=500", "Height=400"}, false, QRect(70, 80, 320, 240),
+        {"no XPosit: not even the maximized state",
+         {"Maximize=Yes", "YPosit=70", "Width=500", "Height=400"},
+         true,
+         QRect(50, 50, 320, 240),
          false},
-        {"a resizable one takes the size", {"XPosit=70", "YPosit=80", "Width=500", "Height=400"}, true,
-         QRect(70, 80, 500, 400), false},
+        {"no YPosit",
+         {"XPosit=70", "Width=500", "Height=400"},
+         true,
+         QRect(50, 50, 320, 240),
+         false},
+        {"a height of 0",
+         {"XPosit=70", "YPosit=80", "Width=500", "Height=0"},
+         true,
+         QRect(50, 50, 320, 240),
+         false},
+        {"a fixed size stays",
+         {"XPosit=70", "YPosit=80", "Width=500", "Height=400"},
+         false,
+         QRect(70, 80, 320, 240),
+         false},
+        {"a resizable one takes the size",
+         {"XPosit=70", "YPosit=80", "Width=500", "Height=400"},
+         true,
+         QRect(70, 80, 500, 400),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
