@@ -1,0 +1,15 @@
+#include "directories/directories.h"
+
+#include "platform/fiber/procedures.h"
+
+namespace vesk {
+
+void registerDirectoriesProcedures() {
+    registerProcedure(QStringLiteral("SELECT:ORG"), SelectOrg);
+    registerProcedure(QStringLiteral("SELECT:SELF"), SelectSelf);
+    registerProcedure(QStringLiteral("UPDATE:ORG"), UpdateOrg);
+    registerProcedure(QStringLiteral("browse:val"), BrowseVal);
+    registerProcedure(QStringLiteral("UPDATE:VAL"), UpdateVal);
+}
+
+}  // namespace vesk
