@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 
 #include "data/globals.h"
 #include "data/tables.h"
@@ -184,6 +185,7 @@ TEST(StandardOpen, RebuildsDamagedKeysBehindTheWaitWindow) {
         storage::TableBase* table = args.value(0) == "VESK_PORUCH"
                                         ? static_cast<storage::TableBase*>(&VESK_PORUCH)
                                         : static_cast<storage::TableBase*>(&ORGANIZ);
+        if (!args.value(1).isEmpty()) ORGANIZ_PATH = args.value(1);
         OpenTable(*table);
         std::fputs("RETURNED\n", stdout);
     });
@@ -221,6 +223,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
                       // Orders convert from their first layout, whose open halts.
                       NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Disk Error"}));
+
+// What the standard open cannot repair ends the program after its message.
+TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {
+    struct Case {
+        const char* what;
+        std::function<void(const test::DataFolder&)> prepare;
+        QString organizPath;  // empty: the default
+        QStringList shown;    // the beginnings of the boxes, in order
+    };
+    const Case cases[] = {
+        {"a folder that cannot be made",
+         [](const test::DataFolder& f) {
+             QFile blocker(f.file("base"));
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         ".\\base\\orgs\\ORGAN.TPS",
+         {"101|Ошибка создания директории|Ошибка - [", "4|Ошибка создания файла|Ошибка - ["}},
+        {"a layout no version converts from",
+         [](const test::DataFolder& f) {
+             {
+                 test::DataFiles data;
+                 File_PATH = f.path();
+                 OpenTable(ORGANIZ);
+             }
+             ASSERT_TRUE(test::execSql(f.file("ORGAN.TPS"),
+                                       "UPDATE vesk_layout SET signature = 'FIELDS ID_ORG ULONG'"));
+         },
+         {},
+         {"1|Недопустимая структура файла|Файл .\\ORGAN.TPS не соответствует описанию."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::DataFolder folder;
+        c.prepare(folder);
+        const test::ChildRun run = test::runChild(
+            "open-table", folder.path(), {Button::OK, Button::OK}, {"ORGANIZ", c.organizPath});
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_EQ(run.shown.size(), c.shown.size()) << run.shown.join("\n").toStdString();
+        for (int i = 0; i < c.shown.size(); ++i)
+            EXPECT_TRUE(run.shown[i].startsWith(c.shown[i])) << run.shown[i].toStdString();
+    }
+}
 
 }  // namespace
 }  // namespace vesk
