@@ -347,7 +347,10 @@ int runEventLoop() {
     if (liveThreadCount() == 0) return 0;
     s.inEventLoop = true;
     postDispatch();
-    int code = QCoreApplication::exec();
+    int code = 0;
+    // The loop may also stop for other reasons (the last window hidden);
+    // the program ends only with its last thread.
+    while (liveThreadCount() > 0) code = QCoreApplication::exec();
     s.inEventLoop = false;
     return code;
 }

@@ -302,6 +302,8 @@ void Window::Private::installOnce() {
     if (done || !QCoreApplication::instance()) return;
     done = true;
     QCoreApplication::instance()->installEventFilter(new InputFilter);
+    // The program ends with its last thread, not with its last window.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     setCloseDownHandler([](int thread) {
         for (Window* w : Window::openWindows(thread)) w->post(Event::CloseDown);
     });
