@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +35,9 @@ QWidget* everything() {
     };
     add(new QPushButton("&OK"), "ok");
     add(new QLineEdit, "number");
+    auto* code = new QLineEdit;
+    code->setValidator(new QIntValidator(0, 999, code));
+    add(code, "code");
     add(new QCheckBox("Печатать"), "print");
     auto* currency = new QComboBox;
     currency->addItems({"Рубль", "Доллар США"});
@@ -126,6 +130,14 @@ TEST_F(Events, UserActionsBecomeEvents) {
         {"spin box completed", [] { type("priority", "5"); }, Event::Accepted, "priority"},
         {"tab chosen", [] { selectRow("tabs", 2); }, Event::NewSelection, "tabs"},
         {"row clicked", [] { selectRow("list", 3); }, Event::NewSelection, "list"},
+        {"window resized",
+         [] {
+             activeWindow()->frameWidget()->resize(700, 650);
+             runUntilIdle();
+         },
+         Event::Resized, ""},
+        {"input refused", [] { pressKey("code", Qt::Key_A); }, Event::Rejected, "code"},
+        {"close box", [] { closeWindow(); }, Event::CloseRequest, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
