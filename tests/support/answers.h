@@ -4,15 +4,14 @@
 // being shown, and what was asked is recorded. A question with no queued
 // answer fails the test and is answered with the default button (or Cancel).
 
-#include "platform/ui/dialogs.h"
-#include "platform/ui/driver.h"
-
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QString>
-
 #include <deque>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/driver.h"
 
 namespace vesk::test {
 

@@ -1,19 +1,26 @@
-#include "support/answers.h"
-
 #include <gtest/gtest.h>
+
+#include "support/answers.h"
 
 namespace vesk::test {
 namespace {
 
 const char* kindName(Question::Kind k) {
     switch (k) {
-        case Question::Message: return "message box";
-        case Question::OpenFile: return "open-file dialog";
-        case Question::SaveFile: return "save-file dialog";
-        case Question::Folder: return "folder dialog";
-        case Question::Colour: return "colour dialog";
-        case Question::Font: return "font dialog";
-        case Question::Printer: return "printer dialog";
+        case Question::Message:
+            return "message box";
+        case Question::OpenFile:
+            return "open-file dialog";
+        case Question::SaveFile:
+            return "save-file dialog";
+        case Question::Folder:
+            return "folder dialog";
+        case Question::Colour:
+            return "colour dialog";
+        case Question::Font:
+            return "font dialog";
+        case Question::Printer:
+            return "printer dialog";
     }
     return "question";
 }
@@ -24,14 +31,18 @@ std::string describe(const Question& q) {
         .toStdString();
 }
 
-constexpr int bit(Question::Kind k) { return 1 << int(k); }
+constexpr int bit(Question::Kind k) {
+    return 1 << int(k);
+}
 constexpr int PathKinds = bit(Question::OpenFile) | bit(Question::SaveFile) | bit(Question::Folder);
-constexpr int DialogKinds = PathKinds | bit(Question::Colour) | bit(Question::Font) | bit(Question::Printer);
+constexpr int DialogKinds =
+    PathKinds | bit(Question::Colour) | bit(Question::Font) | bit(Question::Printer);
 
 std::string describeKinds(int kinds) {
     std::string r;
     for (int k = Question::Message; k <= Question::Printer; ++k)
-        if (kinds & bit(Question::Kind(k))) r += (r.empty() ? "" : " or ") + std::string(kindName(Question::Kind(k)));
+        if (kinds & bit(Question::Kind(k)))
+            r += (r.empty() ? "" : " or ") + std::string(kindName(Question::Kind(k)));
     return r;
 }
 
@@ -43,15 +54,18 @@ const bool missesFail = [] {
 
 }  // namespace
 
-Answers::Answers() : previous_(answerer()) { setAnswerer(this); }
+Answers::Answers() : previous_(answerer()) {
+    setAnswerer(this);
+}
 
 Answers::~Answers() {
     setAnswerer(previous_);
-    if (!queue_.empty())
-        ADD_FAILURE() << queue_.size() << " queued answer(s) were never asked for";
+    if (!queue_.empty()) ADD_FAILURE() << queue_.size() << " queued answer(s) were never asked for";
 }
 
-void Answers::push(int button) { queue_.push_back({bit(Question::Message), Answer{button}}); }
+void Answers::push(int button) {
+    queue_.push_back({bit(Question::Message), Answer{button}});
+}
 
 void Answers::pushPath(const QString& path) {
     Answer a;
@@ -81,7 +95,9 @@ void Answers::pushPrinter(const QString& printerName) {
     queue_.push_back({bit(Question::Printer), a});
 }
 
-void Answers::pushCancel() { queue_.push_back({DialogKinds, Answer{}}); }
+void Answers::pushCancel() {
+    queue_.push_back({DialogKinds, Answer{}});
+}
 
 const Question& Answers::lastShown() const {
     static const Question none;

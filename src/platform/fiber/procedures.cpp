@@ -1,8 +1,8 @@
 #include "platform/fiber/procedures.h"
 
-#include "platform/fiber/scheduler.h"
-
 #include <QHash>
+
+#include "platform/fiber/scheduler.h"
 
 namespace vesk {
 namespace {
@@ -12,7 +12,9 @@ QHash<QString, std::function<void()>>& registry() {
     return procedures;
 }
 
-QString key(const QString& name) { return name.trimmed().toUpper(); }
+QString key(const QString& name) {
+    return name.trimmed().toUpper();
+}
 
 }  // namespace
 
@@ -20,7 +22,9 @@ void registerProcedure(const QString& name, std::function<void()> procedure) {
     registry().insert(key(name), std::move(procedure));
 }
 
-bool procedureRegistered(const QString& name) { return registry().contains(key(name)); }
+bool procedureRegistered(const QString& name) {
+    return registry().contains(key(name));
+}
 
 int startProcedure(const QString& name, int stackSize) {
     auto it = registry().constFind(key(name));

@@ -4,7 +4,6 @@
 // Names are matched without regard to case.
 
 #include <QString>
-
 #include <functional>
 
 namespace vesk {

@@ -1,22 +1,20 @@
 #include "platform/fiber/scheduler.h"
 
-#include "platform/fiber/thread_local.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
 #include <QtDebug>
-
+#include <array>
 #include <boost/context/fiber.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
-
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <exception>
 #include <memory>
+
+#include "platform/fiber/thread_local.h"
 
 namespace ctx = boost::context;
 
@@ -117,9 +115,11 @@ void runProcedure(ProgramThread* t) {
     } catch (const ctx::detail::forced_unwind&) {
         throw;
     } catch (const std::exception& e) {
-        (s.failureHandler ? s.failureHandler : defaultFailure)(t->number, QString::fromLocal8Bit(e.what()));
+        (s.failureHandler ? s.failureHandler : defaultFailure)(t->number,
+                                                               QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        (s.failureHandler ? s.failureHandler : defaultFailure)(t->number, QStringLiteral("unknown error"));
+        (s.failureHandler ? s.failureHandler : defaultFailure)(t->number,
+                                                               QStringLiteral("unknown error"));
     }
     t->procedure = nullptr;
     for (const auto& hook : s.threadEndHooks) {
@@ -273,7 +273,8 @@ void waitUntil(const std::function<bool()>& ready) {
 void wake(int thread) {
     Scheduler& s = scheduler();
     if (thread == 0) {
-        if (QCoreApplication::instance()) QCoreApplication::postEvent(poster(), new QEvent(QEvent::User));
+        if (QCoreApplication::instance())
+            QCoreApplication::postEvent(poster(), new QEvent(QEvent::User));
         return;
     }
     if (!threadAlive(thread)) return;
@@ -288,7 +289,9 @@ void wake(int thread) {
     postDispatch();
 }
 
-HoldThreads::HoldThreads() { ++scheduler().held; }
+HoldThreads::HoldThreads() {
+    ++scheduler().held;
+}
 
 HoldThreads::~HoldThreads() {
     Scheduler& s = scheduler();
@@ -298,9 +301,13 @@ HoldThreads::~HoldThreads() {
     }
 }
 
-bool mainThreadWaiting() { return scheduler().mainWaiting > 0; }
+bool mainThreadWaiting() {
+    return scheduler().mainWaiting > 0;
+}
 
-bool anyThreadReady() { return !scheduler().ready.empty(); }
+bool anyThreadReady() {
+    return !scheduler().ready.empty();
+}
 
 bool runReadyThreads() {
     Scheduler& s = scheduler();
@@ -340,7 +347,9 @@ bool closeDownRequested(int thread) {
     return threadAlive(thread) && scheduler().threads[thread]->closeDown;
 }
 
-bool closeDownRequested() { return closeDownRequested(currentThread()); }
+bool closeDownRequested() {
+    return closeDownRequested(currentThread());
+}
 
 int runEventLoop() {
     Scheduler& s = scheduler();
@@ -355,7 +364,9 @@ int runEventLoop() {
     return code;
 }
 
-void atProgramEnd(std::function<void()> hook) { scheduler().endHooks.push_back(std::move(hook)); }
+void atProgramEnd(std::function<void()> hook) {
+    scheduler().endHooks.push_back(std::move(hook));
+}
 
 void endProgram(int exitCode) {
     // Hooks may themselves fail; the program ends regardless.
@@ -371,7 +382,9 @@ void endProgram(int exitCode) {
     std::_Exit(exitCode);
 }
 
-void atThreadEnd(std::function<void(int)> hook) { scheduler().threadEndHooks.push_back(std::move(hook)); }
+void atThreadEnd(std::function<void(int)> hook) {
+    scheduler().threadEndHooks.push_back(std::move(hook));
+}
 
 void setThreadFailureHandler(std::function<void(int, const QString&)> handler) {
     scheduler().failureHandler = std::move(handler);

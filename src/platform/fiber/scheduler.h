@@ -10,12 +10,11 @@
 // the frame, plain tests). Program threads are numbered 1..MaxThreads; the
 // first one started is the main frame.
 
-#include "platform/fiber/thread_local.h"
-
 #include <QString>
-
 #include <functional>
 #include <vector>
+
+#include "platform/fiber/thread_local.h"
 
 namespace vesk {
 

@@ -1,10 +1,5 @@
 #include "platform/ui/dialogs.h"
 
-#include "platform/fiber/scheduler.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/window.h"
-#include "platform/ui/window_private.h"
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,6 +8,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QtDebug>
+
+#include "platform/fiber/scheduler.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_private.h"
 
 namespace vesk {
 namespace {
@@ -67,10 +67,15 @@ int escapeButton(int buttons) {
 
 }  // namespace
 
-void setAnswerer(Answerer* a) { installed() = a; }
-Answerer* answerer() { return installed(); }
+void setAnswerer(Answerer* a) {
+    installed() = a;
+}
+Answerer* answerer() {
+    return installed();
+}
 
-int message(const QString& text, const QString& caption, Icon icon, int buttons, int defaultButton) {
+int message(const QString& text, const QString& caption, Icon icon, int buttons,
+            int defaultButton) {
     Question q;
     q.text = text;
     q.caption = caption;
@@ -118,8 +123,8 @@ int message(const Question& asked) {
 }
 
 void stopBox(const QString& text) {
-    if (message(text, QStringLiteral("Stop"), Icon::Hand, Button::Abort | Button::Ignore, Button::Abort) ==
-        Button::Abort)
+    if (message(text, QStringLiteral("Stop"), Icon::Hand, Button::Abort | Button::Ignore,
+                Button::Abort) == Button::Abort)
         endProgram(1);
 }
 
@@ -128,13 +133,15 @@ void haltBox(const QString& text) {
     endProgram(1);
 }
 
-void beep() { QApplication::beep(); }
+void beep() {
+    QApplication::beep();
+}
 
 namespace {
 
-bool askAnswerer(Question::Kind kind, const QString& caption, Answer& answer, const QString& path = {},
-                 const QString& filter = {}, const QColor& colour = {}, const QFont& font = {},
-                 const QString& printer = {}) {
+bool askAnswerer(Question::Kind kind, const QString& caption, Answer& answer,
+                 const QString& path = {}, const QString& filter = {}, const QColor& colour = {},
+                 const QFont& font = {}, const QString& printer = {}) {
     Question q;
     q.kind = kind;
     q.caption = caption;
@@ -171,7 +178,8 @@ bool fileDialog(QString& path, const QString& caption, const QString& filter, Qu
             break;
     }
     QStringList chosen;
-    if (!runDialog(d, QStringLiteral("FileDialog"), [&] { chosen = d->selectedFiles(); }) || chosen.isEmpty())
+    if (!runDialog(d, QStringLiteral("FileDialog"), [&] { chosen = d->selectedFiles(); }) ||
+        chosen.isEmpty())
         return false;
     path = chosen.first();
     return true;
@@ -187,7 +195,9 @@ bool chooseSaveFile(QString& path, const QString& caption, const QString& filter
     return fileDialog(path, caption, filter, Question::SaveFile);
 }
 
-bool chooseFolder(QString& path, const QString& caption) { return fileDialog(path, caption, {}, Question::Folder); }
+bool chooseFolder(QString& path, const QString& caption) {
+    return fileDialog(path, caption, {}, Question::Folder);
+}
 
 bool chooseColour(QColor& colour, const QString& caption) {
     if (installed()) {
@@ -216,7 +226,8 @@ bool chooseFont(QFont& font, const QString& caption) {
 bool choosePrinter(QPrinter& printer, const QString& caption) {
     if (installed()) {
         Answer a;
-        if (!askAnswerer(Question::Printer, caption, a, {}, {}, {}, {}, printer.printerName())) return false;
+        if (!askAnswerer(Question::Printer, caption, a, {}, {}, {}, {}, printer.printerName()))
+            return false;
         if (!a.printer.isEmpty()) printer.setPrinterName(a.printer);
         return true;
     }

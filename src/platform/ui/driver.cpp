@@ -1,8 +1,5 @@
 #include "platform/ui/driver.h"
 
-#include "platform/fiber/scheduler.h"
-#include "platform/ui/window.h"
-
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
@@ -25,10 +22,15 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "platform/fiber/scheduler.h"
+#include "platform/ui/window.h"
+
 namespace vesk::test {
 namespace {
 
-QString plain(QString s) { return s.remove(QLatin1Char('&')); }
+QString plain(QString s) {
+    return s.remove(QLatin1Char('&'));
+}
 
 std::function<void(const QString&)>& reporter() {
     static std::function<void(const QString&)> r;
@@ -88,7 +90,9 @@ void typeInto(QLineEdit* e, const QString& text, QWidget* enterTo) {
 
 }  // namespace
 
-void setMissReporter(std::function<void(const QString&)> report) { reporter() = std::move(report); }
+void setMissReporter(std::function<void(const QString&)> report) {
+    reporter() = std::move(report);
+}
 
 void runUntilIdle() {
     int quiet = 0;
@@ -108,7 +112,8 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs) {
     tick.start(10);
     while (!done()) {
         if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents |
+                                                           QEventLoop::WaitForMoreEvents);
         runUntilIdle();
     }
     return true;
@@ -151,7 +156,8 @@ Window* activeWindow() {
 Window* findWindow(const QString& nameOrCaption) {
     QList<Window*> all = Window::allOpenWindows();
     for (int i = all.size() - 1; i >= 0; --i)
-        if (all[i]->name().compare(nameOrCaption, Qt::CaseInsensitive) == 0 || all[i]->caption() == nameOrCaption)
+        if (all[i]->name().compare(nameOrCaption, Qt::CaseInsensitive) == 0 ||
+            all[i]->caption() == nameOrCaption)
             return all[i];
     return nullptr;
 }
@@ -217,9 +223,12 @@ void choose(const QString& menuItem) {
     for (Window* w : inputWindows()) {
         QWidget* top = w->frameWidget();
         for (QAction* a : top->findChildren<QAction*>()) {
-            if (Window::owning(qobject_cast<QWidget*>(a->parent())) != w && a->parent() != top) continue;
-            if (a->objectName() == menuItem || (!a->text().isEmpty() && plain(a->text()) == plain(menuItem))) {
-                if (!a->isEnabled()) missed(QStringLiteral("menu item %1 is disabled").arg(menuItem));
+            if (Window::owning(qobject_cast<QWidget*>(a->parent())) != w && a->parent() != top)
+                continue;
+            if (a->objectName() == menuItem ||
+                (!a->text().isEmpty() && plain(a->text()) == plain(menuItem))) {
+                if (!a->isEnabled())
+                    missed(QStringLiteral("menu item %1 is disabled").arg(menuItem));
                 a->trigger();
                 runUntilIdle();
                 return;

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <Qt>
-
 #include <functional>
 
 class QWidget;
@@ -50,9 +49,11 @@ void selectRow(const QString& control, int row);
 // Double-clicks row `row` of a list.
 void doubleClickRow(const QString& control, int row);
 // Presses a key in the control (empty: the focused one of the active window).
-void pressKey(const QString& control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void pressKey(const QString& control, Qt::Key key,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Clicks the mouse in the control.
-void click(const QString& control, Qt::MouseButton button = Qt::LeftButton, bool doubleClick = false);
+void click(const QString& control, Qt::MouseButton button = Qt::LeftButton,
+           bool doubleClick = false);
 // Makes the window the active one, as the user does by clicking on it.
 void activate(Window* window);
 // Closes a window as the user does with its close box (default: the active one).

@@ -25,9 +25,9 @@ struct Event {
         CloseDown,     // the program is ending
         GainedFocus,   // the window became the active one
         LostFocus,
-        Selected,      // a control got the input focus
-        Rejected,      // a control refused what was typed
-        Drop,          // something was dropped on a control; `text` is the drop id
+        Selected,  // a control got the input focus
+        Rejected,  // a control refused what was typed
+        Drop,      // something was dropped on a control; `text` is the drop id
         Resized,
     };
     static constexpr Kind CloseWindow = CloseRequest;

@@ -1,13 +1,13 @@
 #include "platform/ui/message_box.h"
 
-#include "platform/text/locale.h"
-
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "platform/text/locale.h"
 
 namespace vesk {
 
@@ -23,7 +23,8 @@ QString buttonText(int button) {
     for (int b = button; b > 1; b >>= 1) ++index;
     QString text = programLocale().buttonText(LocaleButton(index));
     if (!text.isEmpty()) return text;
-    static const char* const english[] = {"OK", "&Yes", "&No", "&Abort", "&Retry", "&Ignore", "Cancel", "&Help"};
+    static const char* const english[] = {"OK",     "&Yes",    "&No",    "&Abort",
+                                          "&Retry", "&Ignore", "Cancel", "&Help"};
     return QString::fromLatin1(english[index]);
 }
 
@@ -31,11 +32,16 @@ namespace {
 
 QStyle::StandardPixmap pixmapOf(Icon icon) {
     switch (icon) {
-        case Icon::Exclamation: return QStyle::SP_MessageBoxWarning;
-        case Icon::Question: return QStyle::SP_MessageBoxQuestion;
-        case Icon::Information: return QStyle::SP_MessageBoxInformation;
-        case Icon::Hand: return QStyle::SP_MessageBoxCritical;
-        case Icon::None: break;
+        case Icon::Exclamation:
+            return QStyle::SP_MessageBoxWarning;
+        case Icon::Question:
+            return QStyle::SP_MessageBoxQuestion;
+        case Icon::Information:
+            return QStyle::SP_MessageBoxInformation;
+        case Icon::Hand:
+            return QStyle::SP_MessageBoxCritical;
+        case Icon::None:
+            break;
     }
     return QStyle::SP_CustomBase;
 }
@@ -80,6 +86,8 @@ MessageBoxWidget::MessageBoxWidget(const Question& q, QWidget* parent) : QDialog
     all->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void MessageBoxWidget::reject() { close(); }
+void MessageBoxWidget::reject() {
+    close();
+}
 
 }  // namespace vesk

@@ -3,9 +3,9 @@
 // fixed order OK, Yes, No, Abort, Retry, Ignore, Cancel, Help. Each button
 // is named "button<value>" ("button2" is Yes).
 
-#include "platform/ui/dialogs.h"
-
 #include <QDialog>
+
+#include "platform/ui/dialogs.h"
 
 namespace vesk {
 

@@ -1,14 +1,14 @@
 #include "platform/ui/wait.h"
 
-#include "platform/fiber/scheduler.h"
-#include "platform/ui/window.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
 #include <QVBoxLayout>
+
+#include "platform/fiber/scheduler.h"
+#include "platform/ui/window.h"
 
 namespace vesk {
 
@@ -42,20 +42,29 @@ void WaitWindow::setText(const QString& text) {
     flushDisplay();
 }
 
-QString WaitWindow::text() const { return box_->findChild<QLabel*>(QStringLiteral("text"))->text(); }
+QString WaitWindow::text() const {
+    return box_->findChild<QLabel*>(QStringLiteral("text"))->text();
+}
 
-QWidget* WaitWindow::widget() const { return box_; }
+QWidget* WaitWindow::widget() const {
+    return box_;
+}
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+WaitCursor::~WaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 void flushDisplay() {
     // Paint and layout only: no input is taken and no other thread resumed
     // (the scheduler keeps woken threads for later while one runs).
     HoldThreads hold;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
 }
 
 }  // namespace vesk

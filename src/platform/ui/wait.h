@@ -2,7 +2,6 @@
 // Showing that the program is busy.
 
 #include <QString>
-
 #include <memory>
 
 class QWidget;

@@ -1,9 +1,5 @@
 #include "platform/ui/window.h"
 
-#include "platform/fiber/scheduler.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/window_private.h"
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -20,6 +16,10 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include "platform/fiber/scheduler.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window_private.h"
 
 namespace vesk {
 
@@ -65,12 +65,17 @@ QList<Window*>& Window::Private::openList() {
     return list;
 }
 
-void setMdiArea(QMdiArea* a) { area() = a; }
-QMdiArea* mdiArea() { return area(); }
+void setMdiArea(QMdiArea* a) {
+    area() = a;
+}
+QMdiArea* mdiArea() {
+    return area();
+}
 
 // --- Construction ---------------------------------------------------------
 
-Window::Window(const QString& name, int) : name_(name), thread_(currentThread()), d_(std::make_unique<Private>()) {
+Window::Window(const QString& name, int)
+    : name_(name), thread_(currentThread()), d_(std::make_unique<Private>()) {
     Private::installOnce();
     d_->context = std::make_unique<QObject>();
     liveWindows().insert(this);
@@ -82,7 +87,9 @@ Window::Window(const std::function<void(QWidget*)>& setup, const QString& name) 
     adopt(root, nullptr);
 }
 
-Window::Window(QWidget* root, const QString& name) : Window(name, 0) { adopt(root ? root : new QWidget, nullptr); }
+Window::Window(QWidget* root, const QString& name) : Window(name, 0) {
+    adopt(root ? root : new QWidget, nullptr);
+}
 
 void Window::adopt(QWidget* root, std::shared_ptr<void> ui) {
     root_ = root;
@@ -126,9 +133,13 @@ Window::~Window() {
     deleteWhenFree();
 }
 
-QWidget* Window::frameWidget() const { return d_->outer ? d_->outer.data() : root_.data(); }
+QWidget* Window::frameWidget() const {
+    return d_->outer ? d_->outer.data() : root_.data();
+}
 
-void Window::setTopLevel(bool on) { topLevel_ = on; }
+void Window::setTopLevel(bool on) {
+    topLevel_ = on;
+}
 
 // --- Opening and closing --------------------------------------------------
 
@@ -146,7 +157,9 @@ void Window::open() {
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, d_->context.get(),
                          [this](Qt::WindowStates before, Qt::WindowStates now) {
                              bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
-                             if (was != is) Private::fromUser(this, {is ? Event::GainedFocus : Event::LostFocus});
+                             if (was != is)
+                                 Private::fromUser(this,
+                                                   {is ? Event::GainedFocus : Event::LostFocus});
                          });
     } else if (a && a->window() != root_ && !root_->parentWidget()) {
         // Separate windows stay above the frame.
@@ -284,11 +297,17 @@ Window::EventRange::iterator& Window::EventRange::iterator::operator++() {
     return *this;
 }
 
-void Window::post(Event::Kind kind, const QString& control) { post(Event{kind, control}); }
+void Window::post(Event::Kind kind, const QString& control) {
+    post(Event{kind, control});
+}
 
-void Window::post(const Event& e) { Private::queue(this, e); }
+void Window::post(const Event& e) {
+    Private::queue(this, e);
+}
 
-void post(Event::Kind kind, const QString& control, int thread) { post(Event{kind, control}, thread); }
+void post(Event::Kind kind, const QString& control, int thread) {
+    post(Event{kind, control}, thread);
+}
 
 void post(const Event& e, int thread) {
     for (Window* w : Window::openWindows(thread)) w->post(e);
@@ -307,9 +326,13 @@ void Window::setTimer(int ms) {
         d_->timer->stop();
 }
 
-void Window::alert(int key, const QString& control) { d_->alerts[control].insert(key); }
+void Window::alert(int key, const QString& control) {
+    d_->alerts[control].insert(key);
+}
 
-void Window::unalert(int key, const QString& control) { d_->alerts[control].remove(key); }
+void Window::unalert(int key, const QString& control) {
+    d_->alerts[control].remove(key);
+}
 
 void Window::setPageScrolling(const QString& control, bool on) {
     if (on)
@@ -318,21 +341,27 @@ void Window::setPageScrolling(const QString& control, bool on) {
         d_->pageScroll.remove(control);
 }
 
-void Window::setDragId(const QString& control, const QString& dropId) { d_->dragIds[control] = dropId; }
+void Window::setDragId(const QString& control, const QString& dropId) {
+    d_->dragIds[control] = dropId;
+}
 
-void Window::setDropId(const QString& control, const QString& dropId) { d_->dropIds[control] = dropId; }
+void Window::setDropId(const QString& control, const QString& dropId) {
+    d_->dropIds[control] = dropId;
+}
 
 // --- Signals of the controls ----------------------------------------------
 
 QString Window::Private::controlName(const Window* w, const QObject* o) {
     const QObject* stop = w->root_;
     for (; o && o != stop; o = o->parent()) {
-        if (qobject_cast<const QWidget*>(o) && static_cast<const QWidget*>(o) == w->frameWidget()) break;
+        if (qobject_cast<const QWidget*>(o) && static_cast<const QWidget*>(o) == w->frameWidget())
+            break;
         QString n = o->objectName();
         if (n.isEmpty() || n.startsWith(QLatin1String("qt_"))) continue;
         // The entry inside a drop list or spin box is that control.
         if (qobject_cast<const QLineEdit*>(o) &&
-            (qobject_cast<const QComboBox*>(o->parent()) || qobject_cast<const QAbstractSpinBox*>(o->parent())))
+            (qobject_cast<const QComboBox*>(o->parent()) ||
+             qobject_cast<const QAbstractSpinBox*>(o->parent())))
             continue;
         return n;
     }
@@ -386,7 +415,9 @@ void Window::Private::hookControls(Window* w) {
                 });
             }
         } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
-            if (qobject_cast<QComboBox*>(e->parent()) || qobject_cast<QAbstractSpinBox*>(e->parent())) continue;
+            if (qobject_cast<QComboBox*>(e->parent()) ||
+                qobject_cast<QAbstractSpinBox*>(e->parent()))
+                continue;
             QObject::connect(e, &QLineEdit::editingFinished, ctx, accepted(e));
             QPointer<QObject> p(e);
             QObject::connect(e, &QLineEdit::inputRejected, ctx, [w, p] {
@@ -400,7 +431,9 @@ void Window::Private::hookControls(Window* w) {
             if (qobject_cast<QTabWidget*>(t->parent())) continue;
             QObject::connect(t, &QTabBar::currentChanged, ctx, newSelection(t));
         } else if (auto* v = qobject_cast<QAbstractItemView*>(o)) {
-            if (qobject_cast<QComboBox*>(v->parentWidget() ? v->parentWidget()->parentWidget() : nullptr)) continue;
+            if (qobject_cast<QComboBox*>(v->parentWidget() ? v->parentWidget()->parentWidget()
+                                                           : nullptr))
+                continue;
             w->d_->views.append({QPointer<QAbstractItemView>(v), QPointer<QItemSelectionModel>()});
         }
     }

@@ -11,18 +11,17 @@
 // thread makes itself (setText, selecting a row, focusing) raise none.
 // While a thread has several windows open, only the last one takes input.
 
-#include "platform/ui/event.h"
-
 #include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
-
 #include <deque>
 #include <functional>
 #include <memory>
 #include <type_traits>
+
+#include "platform/ui/event.h"
 
 class QMdiArea;
 class QAction;
@@ -45,7 +44,7 @@ class Window {
 public:
     // From a Designer form: `Window w(Ui::UpdateVal{}, "UPDATE:VAL");`
     template <class UiClass>
-        requires requires { &UiClass::setupUi; }
+    requires requires { &UiClass::setupUi; }
     explicit Window(UiClass ui, const QString& name = {}) : Window(name, 0) {
         using Base = typename detail::SetupTarget<decltype(&UiClass::setupUi)>::type;
         auto holder = std::make_shared<UiClass>(std::move(ui));
@@ -216,7 +215,9 @@ private:
     Window* w_;
 };
 
-inline Window::EventRange Window::events() { return EventRange(this); }
+inline Window::EventRange Window::events() {
+    return EventRange(this);
+}
 
 // The frame's MDI area; windows opened afterwards become its children.
 void setMdiArea(QMdiArea* area);

@@ -1,10 +1,4 @@
 // The property API of a window's controls.
-#include "platform/ui/window.h"
-
-#include "platform/ui/window_private.h"
-#include "platform/values/calendar.h"
-#include "platform/values/value.h"
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -26,6 +20,11 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 
+#include "platform/ui/window.h"
+#include "platform/ui/window_private.h"
+#include "platform/values/calendar.h"
+#include "platform/values/value.h"
+
 namespace vesk {
 
 QWidget* Window::control(const QString& name) const {
@@ -39,7 +38,9 @@ QAction* Window::action(const QString& name) const {
     return root_->findChild<QAction*>(name);
 }
 
-bool Window::hasControl(const QString& name) const { return control(name) || action(name); }
+bool Window::hasControl(const QString& name) const {
+    return control(name) || action(name);
+}
 
 QString Window::text(const QString& name) const {
     QWidget* c = control(name);
@@ -59,7 +60,8 @@ QString Window::text(const QString& name) const {
     if (auto* t = qobject_cast<QTabBar*>(c)) return t->tabText(t->currentIndex());
     if (auto* p = qobject_cast<QProgressBar*>(c)) return p->text();
     // A tab page: its tab's text.
-    if (auto* t = qobject_cast<QTabWidget*>(c->parentWidget() ? c->parentWidget()->parentWidget() : nullptr))
+    if (auto* t = qobject_cast<QTabWidget*>(c->parentWidget() ? c->parentWidget()->parentWidget()
+                                                              : nullptr))
         if (int i = t->indexOf(c); i >= 0) return t->tabText(i);
     return c->windowTitle();
 }
@@ -91,7 +93,8 @@ void Window::setText(const QString& name, const QString& text) {
         t->setTabText(t->currentIndex(), text);
     else if (auto* p = qobject_cast<QProgressBar*>(c))
         p->setFormat(text);
-    else if (auto* t = qobject_cast<QTabWidget*>(c->parentWidget() ? c->parentWidget()->parentWidget() : nullptr)) {
+    else if (auto* t = qobject_cast<QTabWidget*>(
+                 c->parentWidget() ? c->parentWidget()->parentWidget() : nullptr)) {
         if (int i = t->indexOf(c); i >= 0) t->setTabText(i, text);
     } else if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) {
         if (auto* e = s->findChild<QLineEdit*>()) e->setText(text);
@@ -110,11 +113,13 @@ Value Window::value(const QString& name) const {
     if (auto* s = qobject_cast<QDoubleSpinBox*>(c)) return Value(s->value());
     if (auto* d = qobject_cast<QDateEdit*>(c)) return Value(qint64(dayOfDate(d->date())));
     if (auto* t = qobject_cast<QTimeEdit*>(c)) return Value(qint64(timeValueOf(t->time())));
-    if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isCheckable()) return Value(qint64(b->isChecked() ? 1 : 0));
+    if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isCheckable())
+        return Value(qint64(b->isChecked() ? 1 : 0));
     if (auto* s = qobject_cast<QAbstractSlider*>(c)) return Value(qint64(s->value()));
     if (auto* p = qobject_cast<QProgressBar*>(c)) return Value(qint64(p->value()));
-    if (qobject_cast<QAbstractItemView*>(c) || qobject_cast<QTabWidget*>(c) || qobject_cast<QTabBar*>(c) ||
-        qobject_cast<QStackedWidget*>(c) || (qobject_cast<QComboBox*>(c) && !static_cast<QComboBox*>(c)->isEditable()))
+    if (qobject_cast<QAbstractItemView*>(c) || qobject_cast<QTabWidget*>(c) ||
+        qobject_cast<QTabBar*>(c) || qobject_cast<QStackedWidget*>(c) ||
+        (qobject_cast<QComboBox*>(c) && !static_cast<QComboBox*>(c)->isEditable()))
         return Value(qint64(selectedRow(name)));
     return Value(text(name));
 }
@@ -139,8 +144,8 @@ void Window::setValue(const QString& name, const Value& v) {
         s->setValue(int(v.toInt()));
     else if (auto* p = qobject_cast<QProgressBar*>(c))
         p->setValue(int(v.toInt()));
-    else if (qobject_cast<QAbstractItemView*>(c) || qobject_cast<QTabWidget*>(c) || qobject_cast<QTabBar*>(c) ||
-             qobject_cast<QStackedWidget*>(c) ||
+    else if (qobject_cast<QAbstractItemView*>(c) || qobject_cast<QTabWidget*>(c) ||
+             qobject_cast<QTabBar*>(c) || qobject_cast<QStackedWidget*>(c) ||
              (qobject_cast<QComboBox*>(c) && !static_cast<QComboBox*>(c)->isEditable()))
         setSelectedRow(name, int(v.toInt()));
     else
@@ -215,7 +220,8 @@ void Window::setSelectedRow(const QString& name, int row) {
         }
         QModelIndex i = m->index(row - 1, 0, v->rootIndex());
         QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
-        if (v->selectionBehavior() == QAbstractItemView::SelectRows) flags |= QItemSelectionModel::Rows;
+        if (v->selectionBehavior() == QAbstractItemView::SelectRows)
+            flags |= QItemSelectionModel::Rows;
         v->selectionModel()->setCurrentIndex(i, flags);
         v->scrollTo(i);
     } else if (auto* x = qobject_cast<QComboBox*>(c))
@@ -232,7 +238,8 @@ void Window::setFocusTo(const QString& name) {
     QWidget* c = control(name);
     if (!c) return;
     // Focusing a tab page brings its tab forward.
-    if (auto* t = qobject_cast<QTabWidget*>(c->parentWidget() ? c->parentWidget()->parentWidget() : nullptr))
+    if (auto* t = qobject_cast<QTabWidget*>(c->parentWidget() ? c->parentWidget()->parentWidget()
+                                                              : nullptr))
         if (int i = t->indexOf(c); i >= 0) t->setCurrentIndex(i);
     c->setFocus(Qt::OtherFocusReason);
 }
@@ -245,7 +252,9 @@ QString Window::focusedControl() const {
     return Private::controlName(this, f);
 }
 
-QString Window::caption() const { return root_ ? root_->windowTitle() : QString(); }
+QString Window::caption() const {
+    return root_ ? root_->windowTitle() : QString();
+}
 
 void Window::setCaption(const QString& caption) {
     if (root_) root_->setWindowTitle(caption);
@@ -269,9 +278,13 @@ void Window::move(const QPoint& p) {
     if (QWidget* o = frameWidget()) o->move(p);
 }
 
-bool Window::isMaximized() const { return frameWidget() && frameWidget()->isMaximized(); }
+bool Window::isMaximized() const {
+    return frameWidget() && frameWidget()->isMaximized();
+}
 
-bool Window::isMinimized() const { return frameWidget() && frameWidget()->isMinimized(); }
+bool Window::isMinimized() const {
+    return frameWidget() && frameWidget()->isMinimized();
+}
 
 void Window::setMaximized(bool on) {
     QWidget* o = frameWidget();

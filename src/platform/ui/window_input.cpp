@@ -1,9 +1,5 @@
 // Input of the windows: which window may take it, alert keys, page
 // scrolling, dragging between controls, close boxes, focus and resizing.
-#include "platform/fiber/scheduler.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/window_private.h"
-
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -18,6 +14,10 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QWheelEvent>
+
+#include "platform/fiber/scheduler.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window_private.h"
 
 namespace vesk {
 namespace {
@@ -54,12 +54,15 @@ bool isStrictAncestor(const QWidget* a, const QWidget* b) {
 int keyCode(const QKeyEvent* k) {
     int key = k->key();
     if (key == Qt::Key_Enter) key = Qt::Key_Return;
-    int mods = int((k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    int mods = int((k->modifiers() &
+                    (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                        .toInt());
     return mods | key;
 }
 
-bool stillOpen(const Window* w) { return w && Window::Private::openList().contains(const_cast<Window*>(w)); }
+bool stillOpen(const Window* w) {
+    return w && Window::Private::openList().contains(const_cast<Window*>(w));
+}
 
 }  // namespace
 
@@ -91,7 +94,8 @@ private:
 };
 
 bool InputFilter::firstSight(QWidget* r, QEvent* ev) {
-    if (ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease || ev->type() == QEvent::ShortcutOverride) {
+    if (ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease ||
+        ev->type() == QEvent::ShortcutOverride) {
         bool again = ev == lastKey_ && lastKeyAt_ && isStrictAncestor(r, lastKeyAt_.data());
         lastKey_ = ev;
         lastKeyAt_ = r;
@@ -99,7 +103,8 @@ bool InputFilter::firstSight(QWidget* r, QEvent* ev) {
     }
     auto* in = static_cast<QSinglePointEvent*>(ev);
     bool again = ev->type() == lastMouseType_ && in->globalPosition() == lastMousePos_ &&
-                 in->timestamp() == lastMouseTime_ && lastMouseAt_ && isStrictAncestor(r, lastMouseAt_.data());
+                 in->timestamp() == lastMouseTime_ && lastMouseAt_ &&
+                 isStrictAncestor(r, lastMouseAt_.data());
     lastMouseType_ = ev->type();
     lastMousePos_ = in->globalPosition();
     lastMouseTime_ = in->timestamp();
@@ -132,7 +137,8 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
     }
 
     if (t == QEvent::Close && (r == w->frameWidget() || r == w->widget())) {
-        if (w->d_->closingByProgram || w->widget()->property(OwnCloseProperty).toBool()) return false;
+        if (w->d_->closingByProgram || w->widget()->property(OwnCloseProperty).toBool())
+            return false;
         // The window closes when its procedure says so; a window with
         // another one open over it cannot be closed at all.
         static_cast<QCloseEvent*>(ev)->ignore();
@@ -179,7 +185,8 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
             if (r == w->frameWidget() && !w->d_->sub)
-                Window::Private::fromUser(w, {t == QEvent::WindowActivate ? Event::GainedFocus : Event::LostFocus});
+                Window::Private::fromUser(
+                    w, {t == QEvent::WindowActivate ? Event::GainedFocus : Event::LostFocus});
             return false;
         default:
             return false;
@@ -208,13 +215,26 @@ bool InputFilter::key(Window* w, QWidget* r, QKeyEvent* k) {
         bool ctrl = k->modifiers() & Qt::ControlModifier;
         Event::Kind kind = Event::None;
         switch (k->key()) {
-            case Qt::Key_Up: kind = Event::ScrollUp; break;
-            case Qt::Key_Down: kind = Event::ScrollDown; break;
-            case Qt::Key_PageUp: kind = ctrl ? Event::ScrollTop : Event::PageUp; break;
-            case Qt::Key_PageDown: kind = ctrl ? Event::ScrollBottom : Event::PageDown; break;
-            case Qt::Key_Home: kind = Event::ScrollTop; break;
-            case Qt::Key_End: kind = Event::ScrollBottom; break;
-            default: break;
+            case Qt::Key_Up:
+                kind = Event::ScrollUp;
+                break;
+            case Qt::Key_Down:
+                kind = Event::ScrollDown;
+                break;
+            case Qt::Key_PageUp:
+                kind = ctrl ? Event::ScrollTop : Event::PageUp;
+                break;
+            case Qt::Key_PageDown:
+                kind = ctrl ? Event::ScrollBottom : Event::PageDown;
+                break;
+            case Qt::Key_Home:
+                kind = Event::ScrollTop;
+                break;
+            case Qt::Key_End:
+                kind = Event::ScrollBottom;
+                break;
+            default:
+                break;
         }
         if (kind != Event::None) {
             Window::Private::fromUser(w, {kind, name});
@@ -255,7 +275,8 @@ bool InputFilter::mouse(Window* w, QWidget* r, QMouseEvent* m) {
     }
     if (dragWindow_ && !stillOpen(dragWindow_)) dragWindow_ = nullptr;
     if (t == QEvent::MouseMove && dragWindow_ && !dragging_ && (m->buttons() & Qt::LeftButton) &&
-        (m->globalPosition().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
+        (m->globalPosition().toPoint() - dragStart_).manhattanLength() >=
+            QApplication::startDragDistance()) {
         dragging_ = true;
         QGuiApplication::setOverrideCursor(Qt::DragMoveCursor);
         return false;
@@ -295,7 +316,7 @@ bool InputFilter::wheel(Window* w, QWidget* r, QWheelEvent* e) {
 }
 
 void closeThreadWindows(int thread);  // below
-void installDialogHandlers();          // dialogs.cpp
+void installDialogHandlers();         // dialogs.cpp
 
 void Window::Private::installOnce() {
     static bool done = false;

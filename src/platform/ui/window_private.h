@@ -1,15 +1,14 @@
 #pragma once
 // Inside of Window, shared by the files of the windows layer.
 
-#include "platform/ui/window.h"
-
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
-
 #include <memory>
+
+#include "platform/ui/window.h"
 
 class QMdiSubWindow;
 class QAbstractItemView;

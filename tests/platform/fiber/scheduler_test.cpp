@@ -1,16 +1,16 @@
-#include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
-#include "platform/fiber/thread_local.h"
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include "platform/fiber/procedures.h"
+#include "platform/fiber/thread_local.h"
 
 namespace vesk {
 namespace {
@@ -161,7 +161,8 @@ TEST_F(Threads, AThreadStartedByAThreadRunsBeforeTheStarterGoesOn) {
                     log.push_back("child ends");
                 },
                 25000);
-            log.push_back(QStringLiteral("starter got %1 and is %2").arg(child).arg(currentThread()));
+            log.push_back(
+                QStringLiteral("starter got %1 and is %2").arg(child).arg(currentThread()));
             waitUntil([&] { return go; });
         },
         25000);
@@ -311,7 +312,9 @@ TEST_F(Threads, TheEventLoopRunsUntilEveryThreadHasEnded) {
     EXPECT_GE(ticks, 3);
 }
 
-TEST_F(Threads, RunEventLoopReturnsAtOnceWithoutThreads) { EXPECT_EQ(runEventLoop(), 0); }
+TEST_F(Threads, RunEventLoopReturnsAtOnceWithoutThreads) {
+    EXPECT_EQ(runEventLoop(), 0);
+}
 
 // endProgram is checked in a child copy of this test program.
 TEST(EndProgram, RunsTheEndHooksAndExitsWithTheCode) {

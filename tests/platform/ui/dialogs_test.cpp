@@ -1,9 +1,7 @@
 // Message boxes, the stop and halt boxes and the standard dialogs.
-#include "support/answers.h"
-#include "window_fixture.h"
-
 #include "platform/ui/dialogs.h"
-#include "platform/ui/wait.h"
+
+#include <gtest/gtest-spi.h>
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -11,7 +9,9 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include <gtest/gtest-spi.h>
+#include "platform/ui/wait.h"
+#include "support/answers.h"
+#include "window_fixture.h"
 
 namespace vesk::test {
 namespace {
@@ -29,15 +29,32 @@ TEST_F(Dialogs, ButtonTextsAndValuesThroughTheAnswerer) {
     const Case cases[] = {
         {Button::OK, 0, Button::OK, {"OK"}, Button::OK},
         {Button::Yes | Button::No, Button::No, Button::Yes, {"&Да", "&Нет"}, Button::No},
-        {Button::Yes | Button::No | Button::Cancel, Button::No, Button::Cancel, {"&Да", "&Нет", "Отменить"}, Button::No},
-        {Button::Abort | Button::Ignore, Button::Abort, Button::Ignore, {"&Да", "&Нет"}, Button::Abort},
-        {Button::Retry | Button::Cancel, Button::Cancel, Button::Retry, {"&Повторить", "Отменить"}, Button::Cancel},
-        {Button::OK | Button::Cancel, Button::Yes, Button::OK, {"OK", "Отменить"}, Button::OK},  // default not offered
+        {Button::Yes | Button::No | Button::Cancel,
+         Button::No,
+         Button::Cancel,
+         {"&Да", "&Нет", "Отменить"},
+         Button::No},
+        {Button::Abort | Button::Ignore,
+         Button::Abort,
+         Button::Ignore,
+         {"&Да", "&Нет"},
+         Button::Abort},
+        {Button::Retry | Button::Cancel,
+         Button::Cancel,
+         Button::Retry,
+         {"&Повторить", "Отменить"},
+         Button::Cancel},
+        {Button::OK | Button::Cancel,
+         Button::Yes,
+         Button::OK,
+         {"OK", "Отменить"},
+         Button::OK},  // default not offered
     };
     for (const Case& c : cases) {
         Answers answers;
         answers.push(c.answer);
-        EXPECT_EQ(message("Текст", "Заголовок", Icon::Question, c.buttons, c.defaultButton), c.answer);
+        EXPECT_EQ(message("Текст", "Заголовок", Icon::Question, c.buttons, c.defaultButton),
+                  c.answer);
         const Question& q = answers.lastShown();
         EXPECT_EQ(q.buttonTexts, c.texts);
         EXPECT_EQ(q.defaultButton, c.expectedDefault);
@@ -52,7 +69,8 @@ TEST_F(Dialogs, AnUnexpectedQuestionFailsTheTestAndTakesTheDefault) {
     EXPECT_NONFATAL_FAILURE(
         {
             Answers answers;
-            got = message("Сохранить?", "Запись изменена", Icon::Question, Button::Yes | Button::No, Button::No);
+            got = message("Сохранить?", "Запись изменена", Icon::Question, Button::Yes | Button::No,
+                          Button::No);
         },
         "unexpected message box");
     EXPECT_EQ(got, Button::No);
@@ -63,7 +81,12 @@ TEST_F(Dialogs, AnUnexpectedQuestionFailsTheTestAndTakesTheDefault) {
             message("Текст", "", Icon::None, Button::OK, 0);
         },
         "is not a button");
-    EXPECT_NONFATAL_FAILURE({ Answers answers; answers.push(Button::OK); }, "never asked for");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Answers answers;
+            answers.push(Button::OK);
+        },
+        "never asked for");
 }
 
 TEST_F(Dialogs, TheRealBoxShowsTheButtonsInOrderAndReturnsThePressedOne) {
@@ -86,7 +109,9 @@ TEST_F(Dialogs, TheRealBoxShowsTheButtonsInOrderAndReturnsThePressedOne) {
 
 TEST_F(Dialogs, EscapeAnswersCancelOnlyWhereABoxHasIt) {
     int got = 0;
-    runOnNewThread([&] { got = message("Удалить?", "", Icon::Question, Button::Yes | Button::No, Button::No); });
+    runOnNewThread([&] {
+        got = message("Удалить?", "", Icon::Question, Button::Yes | Button::No, Button::No);
+    });
     pressKey({}, Qt::Key_Escape);
     closeWindow(activeWindow());
     EXPECT_EQ(got, 0) << "a Yes/No box needs a button";
@@ -94,7 +119,9 @@ TEST_F(Dialogs, EscapeAnswersCancelOnlyWhereABoxHasIt) {
     answerMessageBox("Да");
     EXPECT_EQ(got, Button::Yes);
 
-    runOnNewThread([&] { got = message("Повторить?", "", Icon::Exclamation, Button::Retry | Button::Cancel, 0); });
+    runOnNewThread([&] {
+        got = message("Повторить?", "", Icon::Exclamation, Button::Retry | Button::Cancel, 0);
+    });
     pressKey({}, Qt::Key_Escape);
     EXPECT_EQ(got, Button::Cancel);
 }

@@ -1,19 +1,18 @@
 // What the user does to a window's controls, as its procedure sees it.
-#include "window_fixture.h"
-
-#include "platform/values/value.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMainWindow>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+
+#include "platform/values/value.h"
+#include "window_fixture.h"
 
 namespace vesk::test {
 namespace {
@@ -94,7 +93,8 @@ struct Recorder {
         return r;
     }
     static bool isFocus(const Event& e) {
-        return e.kind == Event::GainedFocus || e.kind == Event::LostFocus || e.kind == Event::Selected;
+        return e.kind == Event::GainedFocus || e.kind == Event::LostFocus ||
+               e.kind == Event::Selected;
     }
     Event last() const {
         for (int i = seen.size() - 1; i >= 0; --i)
@@ -103,14 +103,17 @@ struct Recorder {
     }
 };
 
-QString describe(const Event& e) { return QStringLiteral("%1 %2").arg(int(e.kind)).arg(e.control); }
+QString describe(const Event& e) {
+    return QStringLiteral("%1 %2").arg(int(e.kind)).arg(e.control);
+}
 
 TEST_F(Events, TheFirstEventIsOpened) {
     Recorder r;
     r.run(everything());
     ASSERT_FALSE(r.seen.isEmpty());
     EXPECT_EQ(r.seen[0].kind, Event::Opened);
-    EXPECT_EQ(r.kinds(), QStringList{describe({Event::Opened})}) << "opening raises no resize or other event";
+    EXPECT_EQ(r.kinds(), QStringList{describe({Event::Opened})})
+        << "opening raises no resize or other event";
     closeWindow();
 }
 
@@ -165,7 +168,8 @@ TEST_F(Events, TheProgramsOwnChangesRaiseNoEvents) {
     };
     r.run(everything());
     press("ok");
-    EXPECT_EQ(r.kinds(), (QStringList{describe({Event::Opened}), describe({Event::Accepted, "ok"})}));
+    EXPECT_EQ(r.kinds(),
+              (QStringList{describe({Event::Opened}), describe({Event::Accepted, "ok"})}));
     Window* w = findWindow("Everything");
     EXPECT_EQ(w->text("number"), "77");
     EXPECT_EQ(w->selectedRow("tabs"), 2);
@@ -197,9 +201,11 @@ TEST_F(Events, PageScrolledListsAskTheProgramToScroll) {
     r.run(everything());
     for (const Case& c : cases) {
         pressKey("list", c.key, c.mods);
-        EXPECT_TRUE(r.last().is(c.kind, "list")) << int(c.key) << ": " << describe(r.last()).toStdString();
+        EXPECT_TRUE(r.last().is(c.kind, "list"))
+            << int(c.key) << ": " << describe(r.last()).toStdString();
     }
-    EXPECT_EQ(findWindow("Everything")->selectedRow("list"), 3) << "the program moves the selection itself";
+    EXPECT_EQ(findWindow("Everything")->selectedRow("list"), 3)
+        << "the program moves the selection itself";
     closeWindow();
 }
 
@@ -217,7 +223,8 @@ TEST_F(Events, AlertKeysAndMouseActions) {
     EXPECT_TRUE(r.last().is(Event::AlertKey, "list"));
     EXPECT_EQ(r.last().key, Key::code(Qt::Key_Insert));
     pressKey("list", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
-    EXPECT_EQ(r.last().key, Key::code(Qt::Key_Return, Qt::ControlModifier)) << "keypad Enter is Enter";
+    EXPECT_EQ(r.last().key, Key::code(Qt::Key_Return, Qt::ControlModifier))
+        << "keypad Enter is Enter";
     pressKey("list", Qt::Key_7);
     EXPECT_EQ(r.last().key, Key::Printable);
     EXPECT_EQ(r.last().text, "7");
@@ -254,8 +261,9 @@ TEST_F(Events, EventsPostedByTheProgramArriveInOrder) {
         w.post(Event::Accepted, "ok");
     };
     r.run(everything());
-    EXPECT_EQ(r.kinds(), (QStringList{describe({Event::Opened}), describe({Event::NewSelection, "list"}),
-                                      describe({Event::Accepted, "ok"})}));
+    EXPECT_EQ(r.kinds(),
+              (QStringList{describe({Event::Opened}), describe({Event::NewSelection, "list"}),
+                           describe({Event::Accepted, "ok"})}));
     closeWindow();
 }
 
@@ -271,15 +279,16 @@ TEST_F(Events, DraggingOntoAMatchingControlDrops) {
     auto* to = w->control<QTableView>("list");
     QPoint start = from->rect().center();
     auto send = [](QWidget* t, QEvent::Type type, QPoint local, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(local), QPointF(local), QPointF(t->mapToGlobal(local)), Qt::LeftButton, held,
-                      Qt::NoModifier);
+        QMouseEvent e(type, QPointF(local), QPointF(local), QPointF(t->mapToGlobal(local)),
+                      Qt::LeftButton, held, Qt::NoModifier);
         QCoreApplication::sendEvent(t, &e);
     };
     send(from, QEvent::MouseButtonPress, start, Qt::LeftButton);
     send(from, QEvent::MouseMove, start + QPoint(40, 40), Qt::LeftButton);
     // The press grabbed the mouse for the entry: the release comes to it,
     // at a point over the list.
-    QPoint overList = from->mapFromGlobal(to->viewport()->mapToGlobal(to->viewport()->rect().center()));
+    QPoint overList =
+        from->mapFromGlobal(to->viewport()->mapToGlobal(to->viewport()->rect().center()));
     send(from, QEvent::MouseButtonRelease, overList, Qt::NoButton);
     runUntilIdle();
     ASSERT_TRUE(r.last().is(Event::Drop, "list")) << describe(r.last()).toStdString();
@@ -291,7 +300,8 @@ TEST_F(Events, DraggingOntoAMatchingControlDrops) {
     send(from, QEvent::MouseButtonPress, start, Qt::LeftButton);
     send(from, QEvent::MouseMove, start + QPoint(40, 40), Qt::LeftButton);
     QWidget* ok = w->control("ok");
-    send(from, QEvent::MouseButtonRelease, from->mapFromGlobal(ok->mapToGlobal(ok->rect().center())), Qt::NoButton);
+    send(from, QEvent::MouseButtonRelease,
+         from->mapFromGlobal(ok->mapToGlobal(ok->rect().center())), Qt::NoButton);
     runUntilIdle();
     for (int i = before; i < r.seen.size(); ++i) EXPECT_NE(r.seen[i].kind, Event::Drop);
     closeWindow();

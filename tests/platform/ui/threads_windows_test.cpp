@@ -1,16 +1,15 @@
 // Windows of several program threads: who takes input, who waits, and
 // what the threads go on doing meanwhile.
-#include "support/answers.h"
-#include "window_fixture.h"
-
-#include "platform/ui/dialogs.h"
+#include <gtest/gtest-spi.h>
 
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-#include <gtest/gtest-spi.h>
+#include "platform/ui/dialogs.h"
+#include "support/answers.h"
+#include "window_fixture.h"
 
 namespace vesk::test {
 namespace {
@@ -57,11 +56,13 @@ TEST_F(Threads, AFormCalledOnItsCallersThreadReturnsOnlyWhenItCloses) {
     // A real click on the list's button while the form is open does nothing.
     auto* change = list->control<QPushButton>("change");
     click("other");  // the other thread's window keeps working
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), change->mapToGlobal(QPointF(5, 5)),
-                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                     change->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(change, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), change->mapToGlobal(QPointF(5, 5)),
-                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                   change->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
     QCoreApplication::sendEvent(change, &up);
     runUntilIdle();
     EXPECT_EQ(log, QStringList{"other pressed"});
@@ -78,7 +79,8 @@ TEST_F(Threads, AMessageBoxWaitsWhileOtherThreadsRun) {
     int answer = 0;
     QStringList log;
     runOnNewThread([&] {
-        answer = message("Удалить запись?", "Удаление", Icon::Question, Button::Yes | Button::No, Button::No);
+        answer = message("Удалить запись?", "Удаление", Icon::Question, Button::Yes | Button::No,
+                         Button::No);
         log << "box answered";
     });
     runOnNewThread([&] {
@@ -111,7 +113,8 @@ TEST_F(Threads, ACloseRequestPostedToAThreadClosesItsWindows) {
     post(Event::CloseRequest, {}, withWindows);
     post(Event::CloseRequest, {}, withoutWindow);  // ignored
     runUntilIdle();
-    EXPECT_EQ(log, (QStringList{"form closed", "list closed"})) << "every window on the thread closes";
+    EXPECT_EQ(log, (QStringList{"form closed", "list closed"}))
+        << "every window on the thread closes";
     EXPECT_FALSE(threadAlive(withWindows));
     EXPECT_TRUE(threadAlive(withoutWindow));
     go = true;

@@ -2,18 +2,18 @@
 // Common ground of the window tests: every test leaves no thread and no
 // window behind, and runs with the program's Russian button texts.
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include "platform/fiber/scheduler.h"
 #include "platform/text/locale.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QApplication>
-#include <QMouseEvent>
-#include <QWidget>
-
-#include <gtest/gtest.h>
 
 namespace vesk::test {
 
@@ -30,7 +30,8 @@ protected:
 };
 
 // A plain window with the named push buttons.
-inline QWidget* buttons(const QStringList& names, const QString& objectName = QStringLiteral("Panel")) {
+inline QWidget* buttons(const QStringList& names,
+                        const QString& objectName = QStringLiteral("Panel")) {
     auto* w = new QWidget;
     w->setObjectName(objectName);
     auto* layout = new QVBoxLayout(w);
