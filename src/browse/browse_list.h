@@ -64,6 +64,8 @@ struct ListTab {
     // view opens and for an insert on this tab.
     std::function<Value()> filterValue;
     std::function<void(const Value& inUse)> presetFilter;
+    // The picture of the search entry ("@n13", "@D6."); none: plain text.
+    QString searchPicture;
 };
 
 // What the list asks of its window. Every member may be left empty.
@@ -183,8 +185,11 @@ public:
 private:
     struct ColumnField {
         int table = 0;  // index in view().tables()
-        storage::FieldRef field;
+        int slot = -1;  // index in that table's values of a row
     };
+    // Where a field of a view table stands among a row's values.
+    int slotOf(int table, storage::FieldRef ref) const;
+    int readRows(int count, ReadDirection direction, bool& ok);
     const ListTab* currentTab() const;
     bool locatorBlank() const;
     QString keyText(const PageRow& row) const;

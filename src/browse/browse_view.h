@@ -83,6 +83,8 @@ public:
     int reget(const QString& position, bool watch);
     // Reads the lookups again for the main record now in the buffer.
     void readLookups();
+    // Whether two positions name the same record (whatever its version).
+    static bool samePlace(const QString& a, const QString& b);
 
     // --- Counters -------------------------------------------------------------
     // Main records read from the file (passed-over ones included).

@@ -16,6 +16,7 @@
 //   }
 //   lw.close();
 
+#include <QMetaObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -80,12 +81,16 @@ private:
     void applyColumns();
     void readColumnWidths();
     void followPageSize();
+    void syncSelection();
+    int toPixels(int units) const;
+    int toUnits(int pixels) const;
 
     Window* window_;
     BrowseList* list_;
     ListControls controls_;
     bool opened_ = false;
     bool showing_ = false;
+    QMetaObject::Connection resized_;
 };
 
 }  // namespace vesk

@@ -1,0 +1,543 @@
+#include "browse/browse_list.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <memory>
+
+#include "data/globals.h"
+#include "data/standard_message.h"
+#include "platform/ini/ini.h"
+#include "platform/picture/picture.h"
+#include "platform/storage/errors.h"
+#include "platform/ui/wait.h"
+
+namespace vesk {
+
+using namespace storage;
+
+namespace {
+
+// The wait cursor needs a widget application; plain runs of the list
+// logic have none.
+std::unique_ptr<WaitCursor> busy() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    return std::make_unique<WaitCursor>();
+}
+
+bool blankValue(const Value& v) {
+    if (v.isString()) return v.toString().trimmed().isEmpty();
+    return !v.isTrue();
+}
+
+QString clipped(const QString& s) {
+    int n = int(s.size());
+    while (n > 0 && s[n - 1] == u' ') --n;
+    return s.left(n);
+}
+
+}  // namespace
+
+BrowseList::BrowseList(BrowseView& view) : view_(&view) {}
+
+// --- Configuration ------------------------------------------------------------
+
+void BrowseList::setColumns(const QString& designedFormat, const QStringList& fields) {
+    designed_ = ListFormat(designedFormat);
+    format_ = designed_;
+    fields_.clear();
+    const auto& tables = view_->tables();
+    for (const QString& name : fields) {
+        ColumnField cf;
+        const QString prefix = name.section(u':', 0, 0);
+        for (int t = 0; t < int(tables.size()); ++t) {
+            if (tables[t]->prefix().compare(prefix, Qt::CaseInsensitive) != 0) continue;
+            const FieldRef ref = tables[t]->findField(name);
+            if (!ref.isValid()) continue;
+            cf.table = t;
+            cf.slot = slotOf(t, ref);
+            break;
+        }
+        fields_.push_back(cf);
+    }
+    shown_.assign(std::size_t(format_.columnCount()), true);
+    remembered_.clear();
+    for (int i = 0; i < format_.columnCount(); ++i) {
+        shown_[std::size_t(i)] = format_.width(i) > 0;
+        remembered_.push_back(format_.width(i));
+    }
+}
+
+int BrowseList::slotOf(int table, FieldRef ref) const {
+    const TableBase& t = *view_->tables()[std::size_t(table)];
+    int slot = 0;
+    for (int f = 0; f < ref.field; ++f) slot += t.field(f).dim;
+    return slot + ref.element;
+}
+
+int BrowseList::addTab(const ListTab& tab) {
+    tabs_.push_back(tab);
+    return int(tabs_.size());
+}
+
+void BrowseList::setPageSize(int rows) { pageSize_ = std::max(1, rows); }
+
+void BrowseList::setLayoutSection(const QString& section, const QString& key) {
+    section_ = section;
+    layoutKey_ = key;
+}
+
+const ListTab* BrowseList::currentTab() const {
+    if (tabState_ < 1 || tabState_ > int(tabs_.size())) return nullptr;
+    return &tabs_[std::size_t(tabState_ - 1)];
+}
+
+// --- Rows and record buffers ------------------------------------------------------
+
+void BrowseList::RowFromRecord(PageRow& row) const {
+    const auto& tables = view_->tables();
+    row.records.resize(tables.size());
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const TableBase& table = *tables[t];
+        std::vector<Value>& values = row.records[t];
+        values.clear();
+        for (int f = 0; f < table.fieldCount(); ++f)
+            for (int e = 0; e < table.field(f).dim; ++e) values.push_back(table.value(FieldRef{f, e}));
+    }
+    row.texts.clear();
+    for (int c = 0; c < int(fields_.size()) && c < format_.columnCount(); ++c) {
+        const ColumnField& cf = fields_[std::size_t(c)];
+        if (cf.slot < 0) {
+            row.texts << QString();
+            continue;
+        }
+        row.texts << format(row.records[std::size_t(cf.table)][std::size_t(cf.slot)], format_.column(c).picture);
+    }
+    row.position = view_->position();
+}
+
+void BrowseList::RecordFromRow(const PageRow& row) const {
+    const auto& tables = view_->tables();
+    for (std::size_t t = 0; t < tables.size() && t < row.records.size(); ++t) {
+        TableBase& table = *tables[t];
+        const std::vector<Value>& values = row.records[t];
+        std::size_t i = 0;
+        for (int f = 0; f < table.fieldCount(); ++f)
+            for (int e = 0; e < table.field(f).dim && i < values.size(); ++e, ++i)
+                table.setValue(FieldRef{f, e}, values[i]);
+    }
+}
+
+// --- Reading --------------------------------------------------------------------
+
+int BrowseList::readRows(int count, ReadDirection direction, bool& ok) {
+    ok = true;
+    const bool down = direction == ReadDirection::Down;
+    if (!page_.empty()) {
+        const QString& from = down ? page_.bottom().position : page_.top().position;
+        if (view_->setAtPosition(from, false) != NoError) {
+            StandardMessage(35, view_->main().label());
+            if (signals_.closeRequest) signals_.closeRequest();
+            ok = false;
+            return 0;
+        }
+    }
+    int read = 0;
+    while (count > 0) {
+        const int rc = down ? view_->readDown() : view_->readUp();
+        if (rc == RecordNotAvailable) {
+            const ListTab* tab = currentTab();
+            if (tab && tab->presetFilter) tab->presetFilter(filterInUse_);
+            break;
+        }
+        if (rc != NoError) {
+            StandardMessage(35, view_->main().label());
+            if (signals_.closeRequest) signals_.closeRequest();
+            ok = false;
+            break;
+        }
+        if (page_.count() >= pageSize_) {
+            if (down) page_.dropTop();
+            else page_.dropBottom();
+        }
+        PageRow row;
+        RowFromRecord(row);
+        if (down) page_.append(std::move(row));
+        else page_.insertTop(std::move(row));
+        --count;
+        ++read;
+    }
+    return read;
+}
+
+bool BrowseList::ReadRows(int count, ReadDirection direction) {
+    bool ok = true;
+    readRows(count, direction, ok);
+    return ok;
+}
+
+void BrowseList::FillPage(int mode) {
+    auto cursor = busy();
+    QString remembered;
+    if (mode == FillFromCurrent) {
+        remembered = view_->position();
+        view_->setAtPosition(remembered, true);
+    } else if (!page_.empty()) {
+        const int row = std::clamp(currentRow_, 1, page_.count());
+        remembered = page_.row(row).position;
+        view_->setAtPosition(page_.top().position, true);
+    } else {
+        remembered.clear();
+        ResetView();
+    }
+    page_.clear();
+    bool ok = true;
+    const ReadDirection first = mode == FillFromEnd ? ReadDirection::Up : ReadDirection::Down;
+    const int read = readRows(pageSize_, first, ok);
+    if (ok && !remembered.isEmpty() && read < pageSize_) {
+        // The data ended first: fill the page from the other side, so that
+        // it is full whenever the table has enough records.
+        if (page_.empty()) ResetView();
+        readRows(pageSize_ - page_.count(),
+                 first == ReadDirection::Down ? ReadDirection::Up : ReadDirection::Down, ok);
+    }
+    afterFill(mode, remembered);
+}
+
+void BrowseList::afterFill(int mode, const QString& remembered) {
+    if (page_.empty()) {
+        noRows();
+        return;
+    }
+    int row = 0;
+    if (!remembered.isEmpty()) {
+        for (int i = 1; i <= page_.count() && !row; ++i)
+            if (BrowseView::samePlace(page_.row(i).position, remembered)) row = i;
+        if (!row) row = page_.count();
+    } else {
+        row = mode == FillFromEnd ? page_.count() : 1;
+    }
+    currentRow_ = row;
+    RecordFromRow(page_.row(row));
+}
+
+void BrowseList::noRows() {
+    view_->main().clear();
+    currentRow_ = 0;
+}
+
+void BrowseList::LocateByKey(Locate how) {
+    const ListTab* tab = currentTab();
+    view_->close();
+    view_->setKey(tab ? tab->key : view_->keyLabel());
+    view_->setFilter(tab ? tab->filter : QString());
+    // Where to start is taken from the buffer before the tab's preset
+    // touches it.
+    const QString at = how == Locate::AtCurrent ? view_->position() : QString();
+    if (view_->open() != NoError) {
+        StandardMessage(36);
+        return;
+    }
+    if (how == Locate::ByValue) view_->setAtValue();
+    else view_->setAtPosition(at, true);
+    if (tab && tab->presetFilter) tab->presetFilter(filterInUse_);
+    page_.clear();
+    addRows_ = false;
+    const int rc = view_->readDown();
+    addRows_ = true;
+    if (rc == RecordNotAvailable) {
+        FillPage(FillFromEnd);
+    } else if (rc == NoError) {
+        FillPage(FillFromCurrent);
+    } else {
+        noRows();
+        StandardMessage(35, view_->main().label());
+        if (signals_.closeRequest) signals_.closeRequest();
+    }
+}
+
+bool BrowseList::ResetView() {
+    const ListTab* tab = currentTab();
+    view_->close();
+    view_->setKey(tab ? tab->key : (tabs_.empty() ? view_->keyLabel() : tabs_.front().key));
+    view_->setFilter(tab ? tab->filter : QString());
+    if (tab && tab->presetFilter) tab->presetFilter(filterInUse_);
+    if (view_->open() != NoError) {
+        StandardMessage(36);
+        return false;
+    }
+    return true;
+}
+
+// --- Scrolling ------------------------------------------------------------------
+
+void BrowseList::ScrollOne(ReadDirection direction) {
+    if (page_.empty()) return;
+    const bool down = direction == ReadDirection::Down;
+    if (down && currentRow_ < page_.count()) {
+        ++currentRow_;
+    } else if (!down && currentRow_ > 1) {
+        --currentRow_;
+    } else {
+        bool ok = true;
+        readRows(1, direction, ok);
+        if (!ok) return;
+        currentRow_ = down ? page_.count() : 1;
+    }
+    RecordFromRow(page_.row(currentRow_));
+    emitNewSelection();
+}
+
+void BrowseList::ScrollPage(ReadDirection direction) {
+    if (page_.empty()) return;
+    bool ok = true;
+    const int read = readRows(pageSize_, direction, ok);
+    if (!ok) return;
+    const int missing = pageSize_ - read;
+    if (direction == ReadDirection::Down) currentRow_ += missing;
+    else currentRow_ -= missing;
+    currentRow_ = std::clamp(currentRow_, 1, page_.count());
+    RecordFromRow(page_.row(currentRow_));
+    emitNewSelection();
+}
+
+void BrowseList::ScrollEnd(ReadDirection direction) {
+    if (page_.empty()) return;
+    page_.clear();
+    if (!ResetView()) return;
+    bool ok = true;
+    const bool bottom = direction == ReadDirection::Down;
+    readRows(pageSize_, bottom ? ReadDirection::Up : ReadDirection::Down, ok);
+    if (page_.empty()) {
+        noRows();
+    } else {
+        currentRow_ = bottom ? page_.count() : 1;
+        RecordFromRow(page_.row(currentRow_));
+    }
+    emitNewSelection();
+}
+
+// --- Refresh --------------------------------------------------------------------
+
+void BrowseList::ListRefresh() {
+    if (acceptWalk_) return;
+    const int tab = std::clamp(selectedTab_, 1, std::max(1, int(tabs_.size())));
+    const bool tabChanged = tab != tabState_;
+    const ListTab* spec = tabs_.empty() ? nullptr : &tabs_[std::size_t(tab - 1)];
+    const Value filterNow = spec && spec->filterValue ? spec->filterValue() : Value();
+    const bool filterChanged = !tabChanged && spec && spec->filterValue && !(filterNow == filterInUse_);
+    if (tabChanged || filterChanged || forced_) {
+        const bool first = tabState_ == 0;
+        filterInUse_ = filterNow;
+        TakeSelectedRow();
+        tabState_ = tab;
+        ResetView();
+        if (first) {
+            if (ownRequest_ == 4 && selectAtValue_) {
+                LocateByKey(Locate::ByValue);
+            } else {
+                page_.clear();
+                FillPage(FillKeep);
+            }
+        } else if (filterChanged) {
+            page_.clear();
+            FillPage(FillKeep);
+        } else {
+            LocateByKey(Locate::AtCurrent);
+        }
+    }
+    if (!page_.empty()) RecordFromRow(page_.row(std::clamp(currentRow_, 1, page_.count())));
+    const ListTab* now = currentTab();
+    if (now && !now->searchEntry.isEmpty() && !now->locatorField.isEmpty())
+        view_->main().setValue(now->locatorField, Value());
+    forced_ = false;
+}
+
+bool BrowseList::TakeSelectedRow() {
+    if (page_.empty() || currentRow_ < 1) return false;
+    const PageRow& row = page_.row(std::min(currentRow_, page_.count()));
+    TableBase& main = view_->main();
+    // A record no longer stored must not leave the buffer pointing at the
+    // last record read: a save would land on that one.
+    main.clear();
+    RecordFromRow(row);
+    const int rc = view_->reget(row.position, true);
+    if (rc != NoError) {
+        main.clear();
+        RecordFromRow(row);
+        return false;
+    }
+    return true;
+}
+
+int BrowseList::CallForm(int request) {
+    view_->close();
+    RequestedAction.get() = request;
+    if (form_) form_();
+    const int outcome = ActionOutcome.get();
+    ResetView();
+    if (outcome == 1 && (request == 1 || request == 2)) {
+        LocateByKey(Locate::AtCurrent);
+    } else {
+        if (outcome == 1 && request == 3 && currentRow_ >= 1 && currentRow_ <= page_.count())
+            page_.drop(currentRow_);
+        FillPage(FillKeep);
+    }
+    emitNewSelection();
+    focus();
+    ListRefresh();
+    return outcome;
+}
+
+// --- The user's actions ----------------------------------------------------------
+
+void BrowseList::selectRow(int row) {
+    if (page_.empty()) return;
+    currentRow_ = std::clamp(row, 1, page_.count());
+    RecordFromRow(page_.row(currentRow_));
+}
+
+void BrowseList::pressInsert() {
+    TakeSelectedRow();
+    view_->main().clear();
+    const ListTab* tab = currentTab();
+    if (tab && tab->presetFilter) tab->presetFilter(filterInUse_);
+    CallForm(1);
+}
+
+void BrowseList::pressChange() {
+    if (page_.empty()) return;
+    TakeSelectedRow();
+    CallForm(2);
+}
+
+void BrowseList::pressDelete() {
+    if (page_.empty()) return;
+    TakeSelectedRow();
+    CallForm(3);
+}
+
+void BrowseList::toggleDirection() {
+    view_->setReversed(!view_->reversed());
+    forced_ = true;
+    ListRefresh();
+    focus();
+}
+
+bool BrowseList::locatorBlank() const {
+    const ListTab* tab = currentTab();
+    if (!tab || tab->locatorField.isEmpty()) return true;
+    return blankValue(view_->main().value(tab->locatorField));
+}
+
+bool BrowseList::searchAccepted() {
+    if (locatorBlank()) return false;
+    LocateByKey(Locate::ByValue);
+    focus();
+    emitNewSelection();
+    return true;
+}
+
+QString BrowseList::keyText(const PageRow& row) const {
+    const ListTab* tab = currentTab();
+    const Key k = view_->main().key(tab ? tab->key : view_->keyLabel());
+    if (!k.isValid() || k.decl().fields.isEmpty() || row.records.empty()) return {};
+    const FieldRef ref = view_->main().findField(k.decl().fields.front());
+    if (!ref.isValid()) return {};
+    const std::size_t slot = std::size_t(slotOf(0, ref));
+    if (slot >= row.records[0].size()) return {};
+    return row.records[0][slot].toString().trimmed();
+}
+
+void BrowseList::stepLocate(QChar typed) {
+    if (page_.empty() || typed.isSpace()) return;
+    const QChar c = typed.toLower();
+    auto startsWith = [&] {
+        const QString k = keyText(page_.row(currentRow_));
+        return !k.isEmpty() && k.front().toLower() == c;
+    };
+    if (startsWith()) ScrollOne(ReadDirection::Down);
+    if (startsWith()) return;
+    const ListTab* tab = currentTab();
+    const Key k = view_->main().key(tab ? tab->key : view_->keyLabel());
+    if (!k.isValid() || k.decl().fields.isEmpty()) return;
+    view_->main().setValue(k.decl().fields.front(), Value(QString(typed)));
+    LocateByKey(Locate::ByValue);
+    emitNewSelection();
+}
+
+// --- Columns ------------------------------------------------------------------------
+
+void BrowseList::setColumnWidth(int column, int width) {
+    if (column < 0 || column >= format_.columnCount()) return;
+    format_.setWidth(column, width);
+    if (width > 0) {
+        shown_[std::size_t(column)] = true;
+        remembered_[std::size_t(column)] = width;
+    } else {
+        shown_[std::size_t(column)] = false;
+    }
+}
+
+void BrowseList::toggleColumn(int column) {
+    if (column < 0 || column >= format_.columnCount()) return;
+    const std::size_t i = std::size_t(column);
+    shown_[i] = !shown_[i];
+    if (shown_[i]) {
+        if (format_.width(column) == 0) {
+            int w = remembered_[i];
+            if (w <= 0) w = designed_.width(column);
+            format_.setWidth(column, w);
+        }
+    } else {
+        if (format_.width(column) > 0) remembered_[i] = format_.width(column);
+        format_.setWidth(column, 0);
+    }
+}
+
+void BrowseList::restoreLayout() {
+    const QString designed = designed_.text();
+    const QString originalKey = layoutKey_ + QStringLiteral(":Original");
+    const QString original = getIni(section_, originalKey, designed, LayoutIniPath);
+    if (original != designed) putIni(section_, originalKey, designed, LayoutIniPath);
+    format_ = designed_;
+    if (clipped(original) == clipped(designed)) {
+        const QString stored = getIni(section_, layoutKey_, designed, LayoutIniPath);
+        format_.takeWidths(ListFormat(stored));
+    }
+    for (int i = 0; i < format_.columnCount(); ++i) {
+        const std::size_t c = std::size_t(i);
+        shown_[c] = format_.width(i) > 0;
+        remembered_[c] = shown_[c] ? format_.width(i) : designed_.width(i);
+    }
+}
+
+void BrowseList::saveLayout() const {
+    const QString now = format_.text();
+    if (getIni(section_, layoutKey_, QString(), LayoutIniPath) != now)
+        putIni(section_, layoutKey_, now, LayoutIniPath);
+}
+
+void BrowseList::restoreFormat() {
+    const QString original =
+        getIni(section_, layoutKey_ + QStringLiteral(":Original"), format_.text(), LayoutIniPath);
+    ListFormat f(original);
+    if (!format_.takeWidths(f)) format_ = designed_;
+    for (int i = 0; i < format_.columnCount(); ++i) {
+        if (format_.width(i) <= 0) format_.setWidth(i, designed_.width(i) > 0 ? designed_.width(i) : 1);
+        shown_[std::size_t(i)] = true;
+        remembered_[std::size_t(i)] = format_.width(i);
+    }
+    ListRefresh();
+    focus();
+}
+
+void BrowseList::emitNewSelection() const {
+    if (signals_.newSelection) signals_.newSelection();
+}
+
+void BrowseList::focus() const {
+    if (signals_.focusList) signals_.focusList();
+}
+
+}  // namespace vesk

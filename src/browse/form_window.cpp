@@ -1,0 +1,222 @@
+#include "browse/form_window.h"
+
+#include <QAbstractButton>
+
+#include "data/globals.h"
+#include "data/window_position.h"
+#include "platform/picture/picture.h"
+#include "platform/ui/dialogs.h"
+
+namespace vesk {
+
+using namespace storage;
+
+namespace {
+
+QAbstractButton* checkBox(const Window& w, const QString& control) {
+    auto* b = w.control<QAbstractButton>(control);
+    return b && b->isCheckable() ? b : nullptr;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(Window& window, FormRules& rules) : window_(&window), rules_(&rules) {}
+
+void FormWindow::setButtons(const QString& ok, const QString& cancel) {
+    ok_ = ok;
+    cancel_ = cancel;
+}
+
+FormWindow::Field* FormWindow::find(const QString& control) {
+    for (Field& f : fields_)
+        if (f.control == control) return &f;
+    return nullptr;
+}
+
+FormWindow::Field& FormWindow::entry(const QString& control) {
+    if (Field* f = find(control)) return *f;
+    Field f;
+    f.control = control;
+    fields_.push_back(f);
+    return fields_.back();
+}
+
+void FormWindow::bindField(const QString& control, const QString& field, const QString& picture,
+                           TableBase* table) {
+    Field& f = entry(control);
+    f.table = table ? table : &rules_->table();
+    f.ref = f.table->findField(field);
+    f.picture = picture;
+    f.bound = f.ref.isValid();
+}
+
+void FormWindow::setFieldCheck(const QString& control, std::function<bool()> check) {
+    entry(control).check = std::move(check);
+}
+
+void FormWindow::onAccepted(const QString& control, std::function<bool()> handler) {
+    entry(control).accepted = std::move(handler);
+}
+
+void FormWindow::allowPreviousValue(const QString& control) {
+    entry(control).previous = true;
+    if (opened_) window_->alert(kPreviousValueKey, control);
+}
+
+void FormWindow::onRefresh(std::function<void()> readLookups) { readLookups_ = std::move(readLookups); }
+
+QString FormWindow::firstControl() const { return fields_.empty() ? QString() : fields_.front().control; }
+
+void FormWindow::open() {
+    window_->open();
+    opened_ = true;
+    if (QWidget* outer = window_->frameWidget()) outer->setMinimumSize(outer->size());
+    RestoreWindowPosition(*window_, LayoutIniPath, window_->name());
+    for (const Field& f : fields_)
+        if (f.previous) window_->alert(kPreviousValueKey, f.control);
+    if (rules_->request() == 1) window_->setCaption(QStringLiteral("Добавление записи "));
+    else if (rules_->request() == 2) window_->setCaption(QStringLiteral("Изменение записи"));
+    display();
+}
+
+void FormWindow::close() {
+    if (opened_) {
+        SaveWindowPosition(*window_, LayoutIniPath, window_->name());
+        opened_ = false;
+    }
+    window_->close();
+}
+
+void FormWindow::show(const Field& f) {
+    if (!f.bound) return;
+    const Value v = f.table->value(f.ref);
+    if (QAbstractButton* b = checkBox(*window_, f.control)) {
+        b->setChecked(v.isString() ? v.toString().trimmed() == QStringLiteral("1") : v.isTrue());
+        return;
+    }
+    window_->setText(f.control, f.picture.isEmpty() ? v.toString() : format(v, f.picture));
+}
+
+void FormWindow::display() {
+    for (const Field& f : fields_) show(f);
+}
+
+bool FormWindow::take(Field& f) {
+    if (!f.bound) return true;
+    if (QAbstractButton* b = checkBox(*window_, f.control)) {
+        const bool on = b->isChecked();
+        const bool text = f.table->field(f.ref.field).type == FieldType::String ||
+                          f.table->field(f.ref.field).type == FieldType::CString;
+        f.table->setValue(f.ref, text ? Value(on ? QStringLiteral("1") : QStringLiteral("0")) : Value(qint64(on ? 1 : 0)));
+        return true;
+    }
+    const QString typed = window_->text(f.control);
+    if (f.picture.isEmpty()) {
+        f.table->setValue(f.ref, Value(typed));
+        return true;
+    }
+    const std::optional<Value> v = deformat(typed, f.picture);
+    if (!v) return false;
+    f.table->setValue(f.ref, *v);
+    return true;
+}
+
+void FormWindow::refuse(const Field& f) {
+    beep();
+    show(f);
+    window_->setFocusTo(f.control);
+}
+
+bool FormWindow::acceptField(Field& f) {
+    if (!take(f) || (f.check && !f.check())) {
+        refuse(f);
+        return false;
+    }
+    if (f.accepted && !f.accepted()) {
+        window_->setFocusTo(f.control);
+        return false;
+    }
+    show(f);
+    return true;
+}
+
+bool FormWindow::acceptAll() {
+    walking_ = true;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (!acceptField(fields_[i])) {
+            walking_ = false;
+            return false;
+        }
+    }
+    walking_ = false;
+    return true;
+}
+
+void FormWindow::refresh() {
+    if (walking_) return;
+    if (readLookups_) readLookups_();
+    display();
+}
+
+bool FormWindow::handle(const Event& e) {
+    switch (e.kind) {
+        case Event::Opened:
+            refresh();
+            if (!firstControl().isEmpty()) window_->setFocusTo(firstControl());
+            return false;
+        case Event::GainedFocus:
+        case Event::Resized:
+            refresh();
+            return false;
+        case Event::CloseRequest:
+        case Event::CloseDown:
+            if (rules_->closeRequest(e.kind == Event::CloseDown)) return true;
+            window_->refuseClose();
+            display();
+            return false;
+        case Event::Rejected:
+            if (Field* f = find(e.control)) refuse(*f);
+            return false;
+        case Event::AlertKey:
+            if (e.key == kPreviousValueKey) {
+                Field* f = find(e.control);
+                if (f && f->previous && f->bound) {
+                    f->table->setValue(f->ref, PreviousValues::field(rules_->procedure(), *f->table, f->ref));
+                    display();
+                }
+            }
+            return false;
+        case Event::Accepted:
+            break;
+        default:
+            return false;
+    }
+    if (e.control == ok_) {
+        const int request = rules_->request();
+        if ((request == 1 || request == 2) && !acceptAll()) return false;
+        switch (rules_->complete()) {
+            case FormRules::Completion::Closed:
+                return true;
+            case FormRules::Completion::StayOpen:
+                display();
+                if (!firstControl().isEmpty()) window_->setFocusTo(firstControl());
+                return false;
+            case FormRules::Completion::ShowAgain:
+                refresh();
+                return false;
+        }
+        return false;
+    }
+    if (e.control == cancel_) {
+        rules_->setOutcome(2);
+        window_->post(Event::CloseRequest);
+        return false;
+    }
+    if (Field* f = find(e.control)) {
+        acceptField(*f);
+        refresh();
+    }
+    return false;
+}
+
+}  // namespace vesk

@@ -1,0 +1,391 @@
+#include "browse/list_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableWidget>
+
+#include "data/globals.h"
+#include "data/window_position.h"
+#include "platform/picture/picture.h"
+#include "platform/ui/dialogs.h"
+
+namespace vesk {
+
+namespace {
+
+const QString kPopupPrefix = QStringLiteral("popup:");
+const QString kColumnPrefix = QStringLiteral("column:");
+const QString kColumnMenu = QStringLiteral("Спрятать/показать колонку");
+const QString kNoHeader = QStringLiteral("- Без заголовка -");
+const QString kRestoreText = QStringLiteral("&Восстановить формат просмотра");
+
+const int kCtrlEnter = Key::code(Qt::Key_Return, Qt::ControlModifier);
+const int kInsertKey = Key::code(Qt::Key_Insert);
+const int kDeleteKey = Key::code(Qt::Key_Delete);
+
+bool blankValue(const Value& v) {
+    if (v.isString()) return v.toString().trimmed().isEmpty();
+    return !v.isTrue();
+}
+
+}  // namespace
+
+ListWindow::ListWindow(Window& window, BrowseList& list, ListControls controls)
+    : window_(&window), list_(&list), controls_(std::move(controls)) {
+    ListSignals s;
+    Window* w = window_;
+    const QString name = controls_.list;
+    s.closeRequest = [w] { w->post(Event::CloseRequest); };
+    s.newSelection = [w, name] { w->post(Event::NewSelection, name); };
+    s.focusList = [w, name] { w->setFocusTo(name); };
+    list_->setSignals(std::move(s));
+}
+
+ListWindow::~ListWindow() {
+    QObject::disconnect(resized_);
+    list_->setSignals({});
+}
+
+int ListWindow::toPixels(int units) const {
+    const QWidget* c = window_->control(controls_.list);
+    const int avg = c ? std::max(4, c->fontMetrics().averageCharWidth()) : 6;
+    return (units * avg + 2) / 4;
+}
+
+int ListWindow::toUnits(int pixels) const {
+    const QWidget* c = window_->control(controls_.list);
+    const int avg = c ? std::max(4, c->fontMetrics().averageCharWidth()) : 6;
+    return (pixels * 4 + avg / 2) / avg;
+}
+
+void ListWindow::open() {
+    window_->open();
+    opened_ = true;
+    if (QWidget* outer = window_->frameWidget()) outer->setMinimumSize(outer->size());
+    RestoreWindowPosition(*window_, LayoutIniPath, window_->name());
+    list_->restoreLayout();
+
+    if (auto* table = window_->control<QTableWidget>(controls_.list)) {
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        // The page is all there is: no thumb to drag through the table.
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->verticalHeader()->hide();
+        table->setColumnCount(list_->columnCount());
+        QStringList headers;
+        for (int c = 0; c < list_->columnCount(); ++c) headers << list_->columnHeader(c);
+        table->setHorizontalHeaderLabels(headers);
+        resized_ = QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
+                                    [this](int column, int, int now) {
+                                        if (showing_) return;
+                                        list_->setColumnWidth(column, now > 0 ? std::max(1, toUnits(now)) : 0);
+                                    });
+    }
+    applyColumns();
+    const QString& l = controls_.list;
+    for (int key : {Key::MouseLeftDouble, Key::MouseRight, kInsertKey, kDeleteKey, kCtrlEnter, Key::Printable})
+        window_->alert(key, l);
+    window_->setPageScrolling(l);
+    list_->view().setReversed(false);
+    if (!controls_.direction.isEmpty()) window_->setText(controls_.direction, kDirectionUp);
+    followPageSize();
+}
+
+void ListWindow::close() {
+    if (opened_) {
+        list_->saveLayout();
+        SaveWindowPosition(*window_, LayoutIniPath, window_->name());
+        opened_ = false;
+    }
+    window_->close();
+}
+
+int ListWindow::visibleRows() const {
+    const auto* table = window_->control<QTableWidget>(controls_.list);
+    if (!table) return list_->pageSize();
+    const int rowHeight = std::max(1, table->verticalHeader()->defaultSectionSize());
+    return std::max(1, table->viewport()->height() / rowHeight);
+}
+
+void ListWindow::followPageSize() { list_->setPageSize(visibleRows()); }
+
+void ListWindow::applyColumns() {
+    auto* table = window_->control<QTableWidget>(controls_.list);
+    if (!table) return;
+    showing_ = true;
+    for (int c = 0; c < list_->columnCount(); ++c) {
+        const int w = list_->columnWidth(c);
+        table->setColumnHidden(c, w <= 0);
+        if (w > 0) table->setColumnWidth(c, toPixels(w));
+    }
+    showing_ = false;
+}
+
+void ListWindow::display() {
+    const PageQueue& page = list_->page();
+    if (auto* table = window_->control<QTableWidget>(controls_.list)) {
+        showing_ = true;
+        const ListFormat shown(list_->currentFormat());
+        table->setRowCount(page.count());
+        for (int r = 1; r <= page.count(); ++r) {
+            const QStringList& texts = page.row(r).texts;
+            for (int c = 0; c < list_->columnCount(); ++c) {
+                QTableWidgetItem* item = table->item(r - 1, c);
+                if (!item) {
+                    item = new QTableWidgetItem;
+                    table->setItem(r - 1, c, item);
+                }
+                item->setText(c < texts.size() ? texts[c] : QString());
+                const QChar a = shown.column(c).alignment;
+                Qt::Alignment align = Qt::AlignLeft;
+                if (a == u'R' || a == u'D') align = Qt::AlignRight;
+                if (a == u'C') align = Qt::AlignHCenter;
+                item->setTextAlignment(align | Qt::AlignVCenter);
+            }
+        }
+        showing_ = false;
+    }
+    window_->setSelectedRow(controls_.list, list_->currentRow());
+
+    const bool rows = list_->hasRows();
+    for (const QString& b : {controls_.change, controls_.remove, controls_.direction})
+        if (!b.isEmpty()) window_->setEnabled(b, rows);
+    for (const QString& b : controls_.recordButtons) window_->setEnabled(b, rows);
+    for (int t = 1; t <= list_->tabCount(); ++t) {
+        const ListTab& tab = list_->tab(t);
+        if (tab.searchEntry.isEmpty()) continue;
+        if (t == list_->tabState() || list_->tabState() == 0) window_->setEnabled(tab.searchEntry, rows);
+        if (t == list_->tabState() && !tab.locatorField.isEmpty()) {
+            const Value v = list_->view().main().value(tab.locatorField);
+            window_->setText(tab.searchEntry, blankValue(v) ? QString()
+                                              : tab.searchPicture.isEmpty() ? v.toString().trimmed()
+                                                                            : format(v, tab.searchPicture).trimmed());
+        }
+    }
+    if (!controls_.direction.isEmpty())
+        window_->setText(controls_.direction, list_->reversed() ? kDirectionDown : kDirectionUp);
+}
+
+void ListWindow::syncSelection() {
+    const int row = window_->selectedRow(controls_.list);
+    if (row >= 1 && row != list_->currentRow()) list_->selectRow(row);
+}
+
+void ListWindow::pressIfEnabled(const QString& button) {
+    if (!button.isEmpty() && window_->hasControl(button) && window_->enabled(button))
+        window_->post(Event::Accepted, button);
+}
+
+void ListWindow::typed(const QString& text) {
+    if (text.isEmpty()) return;
+    const int t = list_->tabState();
+    const ListTab* tab = t >= 1 && t <= list_->tabCount() ? &list_->tab(t) : nullptr;
+    if (tab && !tab->searchEntry.isEmpty()) {
+        if (!window_->enabled(tab->searchEntry)) return;
+        window_->setFocusTo(tab->searchEntry);
+        window_->setText(tab->searchEntry, text);
+        return;
+    }
+    list_->stepLocate(text.front());
+    display();
+}
+
+void ListWindow::searchAccepted(int t) {
+    const ListTab& tab = list_->tab(t);
+    const QString typed = window_->text(tab.searchEntry);
+    if (!tab.locatorField.isEmpty()) {
+        std::optional<Value> v =
+            tab.searchPicture.isEmpty() ? std::optional<Value>(Value(typed)) : deformat(typed, tab.searchPicture);
+        if (!v) {
+            beep();
+            window_->setFocusTo(tab.searchEntry);
+            return;
+        }
+        list_->view().main().setValue(tab.locatorField, *v);
+    }
+    if (list_->searchAccepted()) display();
+}
+
+bool ListWindow::handle(const Event& e) {
+    const QString& l = controls_.list;
+    switch (e.kind) {
+        case Event::Opened:
+            followPageSize();
+            if (!controls_.tabs.isEmpty()) list_->selectTab(std::max(1, window_->selectedRow(controls_.tabs)));
+            list_->ListRefresh();
+            display();
+            window_->setFocusTo(l);
+            return true;
+        case Event::GainedFocus:
+            list_->setForced();
+            list_->ListRefresh();
+            display();
+            return true;
+        case Event::Resized:
+            followPageSize();
+            list_->setForced();
+            list_->ListRefresh();
+            display();
+            return true;
+        case Event::NewSelection:
+            if (e.control == l) {
+                syncSelection();
+                list_->ListRefresh();
+                display();
+                return true;
+            }
+            if (!controls_.tabs.isEmpty() && e.control == controls_.tabs) {
+                list_->selectTab(std::max(1, window_->selectedRow(controls_.tabs)));
+                list_->ListRefresh();
+                display();
+                window_->setFocusTo(l);
+                return true;
+            }
+            return false;
+        case Event::ScrollUp:
+        case Event::ScrollDown:
+        case Event::PageUp:
+        case Event::PageDown:
+        case Event::ScrollTop:
+        case Event::ScrollBottom:
+            if (e.control != l) return false;
+            syncSelection();
+            switch (e.kind) {
+                case Event::ScrollUp: list_->ScrollOne(ReadDirection::Up); break;
+                case Event::ScrollDown: list_->ScrollOne(ReadDirection::Down); break;
+                case Event::PageUp: list_->ScrollPage(ReadDirection::Up); break;
+                case Event::PageDown: list_->ScrollPage(ReadDirection::Down); break;
+                case Event::ScrollTop: list_->ScrollEnd(ReadDirection::Up); break;
+                default: list_->ScrollEnd(ReadDirection::Down); break;
+            }
+            display();
+            return true;
+        case Event::AlertKey:
+            if (e.control != l) return false;
+            if (e.key == kInsertKey) {
+                pressIfEnabled(controls_.insert);
+                return true;
+            }
+            if (!list_->hasRows()) return true;
+            syncSelection();
+            if (e.key == Key::MouseLeftDouble || e.key == kCtrlEnter)
+                pressIfEnabled(e.key == Key::MouseLeftDouble && !controls_.doubleClick.isEmpty() ? controls_.doubleClick
+                                                                                                  : controls_.change);
+            else if (e.key == kDeleteKey)
+                pressIfEnabled(controls_.remove);
+            else if (e.key == Key::MouseRight)
+                RowPopup(e.point);
+            else if (e.key == Key::Printable)
+                typed(e.text);
+            return true;
+        case Event::Accepted:
+            break;
+        default:
+            return false;
+    }
+
+    const QString& c = e.control;
+    if (c.startsWith(kPopupPrefix)) {
+        pressIfEnabled(c.mid(kPopupPrefix.size()));
+        return true;
+    }
+    if (c.startsWith(kColumnPrefix)) {
+        list_->toggleColumn(c.mid(kColumnPrefix.size()).toInt());
+        applyColumns();
+        return true;
+    }
+    if (c == controls_.insert) {
+        syncSelection();
+        list_->pressInsert();
+        display();
+        return true;
+    }
+    if (c == controls_.change || c == controls_.remove) {
+        if (!list_->hasRows()) return true;
+        syncSelection();
+        if (c == controls_.change) list_->pressChange();
+        else list_->pressDelete();
+        display();
+        return true;
+    }
+    if (!controls_.direction.isEmpty() && c == controls_.direction) {
+        syncSelection();
+        list_->toggleDirection();
+        display();
+        return true;
+    }
+    if (!controls_.restore.isEmpty() && c == controls_.restore) {
+        list_->restoreFormat();
+        applyColumns();
+        display();
+        return true;
+    }
+    for (int t = 1; t <= list_->tabCount(); ++t) {
+        if (!list_->tab(t).searchEntry.isEmpty() && c == list_->tab(t).searchEntry) {
+            if (t == list_->tabState()) searchAccepted(t);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ListWindow::RowPopup(const QPoint& point) {
+    auto* table = window_->control<QTableWidget>(controls_.list);
+    QWidget* parent = window_->widget();
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("rowPopup"));
+    const bool rows = list_->hasRows();
+    auto buttonText = [this](const QString& button, const QString& fallback) {
+        const QString t = window_->hasControl(button) ? window_->text(button) : QString();
+        return t.isEmpty() ? fallback : t;
+    };
+    auto item = [&](QMenu* m, const QString& name, const QString& text, bool enabled) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(name);
+        a->setEnabled(enabled);
+        return a;
+    };
+    auto buttonEnabled = [this](const QString& b) {
+        return !b.isEmpty() && window_->hasControl(b) && window_->enabled(b);
+    };
+
+    item(menu, kPopupPrefix + controls_.insert, buttonText(controls_.insert, QStringLiteral("&Добавить")),
+         buttonEnabled(controls_.insert));
+    item(menu, kPopupPrefix + controls_.change, buttonText(controls_.change, QStringLiteral("&Изменить")),
+         rows && buttonEnabled(controls_.change));
+    item(menu, kPopupPrefix + controls_.remove, buttonText(controls_.remove, QStringLiteral("&Удалить")),
+         rows && buttonEnabled(controls_.remove));
+
+    menu->addSeparator();
+    QMenu* columns = menu->addMenu(kColumnMenu);
+    columns->setObjectName(QStringLiteral("columnMenu"));
+    for (int c = 0; c < list_->columnCount(); ++c) {
+        const QString header = list_->columnHeader(c).trimmed();
+        QAction* a = item(columns, kColumnPrefix + QString::number(c), header.isEmpty() ? kNoHeader : header, true);
+        a->setCheckable(true);
+        a->setChecked(list_->columnShown(c));
+    }
+
+    if (!controls_.popupButtons.isEmpty()) {
+        menu->addSeparator();
+        for (const QString& b : controls_.popupButtons)
+            item(menu, kPopupPrefix + b, buttonText(b, b), rows && buttonEnabled(b));
+    }
+    if (!controls_.restore.isEmpty()) {
+        menu->addSeparator();
+        item(menu, kPopupPrefix + controls_.restore, kRestoreText, !rows || buttonEnabled(controls_.restore));
+    }
+    if (!controls_.direction.isEmpty()) {
+        menu->addSeparator();
+        item(menu, kPopupPrefix + controls_.direction, list_->reversed() ? kDirectionDown : kDirectionUp,
+             rows && buttonEnabled(controls_.direction));
+    }
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    const QPoint at = table ? table->viewport()->mapToGlobal(point) : parent->mapToGlobal(point);
+    menu->popup(at);
+}
+
+}  // namespace vesk
