@@ -1,0 +1,158 @@
+#include "shell/setup_data.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <array>
+
+#include "data/globals.h"
+#include "data/table_use.h"
+#include "data/tables.h"
+#include "data/upgrade.h"
+#include "platform/storage/errors.h"
+#include "platform/text/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/wait.h"
+#include "platform/ui/window.h"
+#include "shell/shared_values.h"
+#include "shell/startup_lock.h"
+#include "ui_SetupData.h"
+
+namespace vesk {
+namespace {
+
+const QString kSumFormatDefault = QStringLiteral("-=0");
+const QString kAddFailed = QStringLiteral("Ошибка добавления записи. Работа программы будет закончена");
+
+// The standard texts of the fixed settings rows; row 3 holds the sum format
+// the user chose and gets its default only when missing.
+QString rowText(int row) {
+    switch (row) {
+    case 1: return QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ");
+    case 2: return QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ ВАЛЮТНАЯ");
+    case 3: return kSumFormatDefault;
+    case 4: return QStringLiteral("ПОРУЧЕНИЕ:Очередность платежа");
+    case 5: return QStringLiteral("ПОРУЧЕНИЕ:Вид оплаты");
+    case 6: return QStringLiteral("ТРЕБОВАНИЕ:Очередность платежа");
+    case 7: return QStringLiteral("ТРЕБОВАНИЕ:Вид оплаты");
+    }
+    return {};
+}
+
+struct TableAndName {
+    storage::TableBase* table;
+    const QString* name;
+};
+
+std::array<TableAndName, 6> preparedTables() {
+    return {{{&ALIAS_ORG, &ORGANIZ_PATH},
+             {&KONFIG, &KONFIG_PATH},
+             {&ORGANIZ, &ORGANIZ_PATH},
+             {&VESK_PORUCH, &VESK_PATH},
+             {&VESK_TREB, &TREB_PATH},
+             {&VALUTA, &VALUTA_PATH}}};
+}
+
+bool readSettingsRow(int row) {
+    KONFIG.clear();
+    KONFIG->NOM = quint8(row);
+    return KONFIG.get(KONFIG.key(QStringLiteral("KON:BY_NOM"))) == 0;
+}
+
+void restoreSettingsRows() {
+    for (int row = 1; row <= 7; ++row) {
+        if (!readSettingsRow(row)) {
+            KONFIG.clear();
+            KONFIG->NOM = quint8(row);
+            KONFIG->NAME = rowText(row);
+            KONFIG.add();
+        } else if (row != 3) {
+            KONFIG->NAME = rowText(row);
+            KONFIG.put();
+        }
+    }
+}
+
+// An add that another station beat us to is as good as our own: the record
+// is there. Anything else ends the program.
+void addOrEnd(storage::TableBase& table, const std::function<bool()>& readBack) {
+    if (table.add() == 0) return;
+    if (storage::errorCode() == storage::DuplicateKey && readBack()) return;
+    haltBox(kAddFailed);
+}
+
+void addCurrency(quint8 id, const QString& name, const std::array<QString, 3>& whole,
+                 const std::array<QString, 3>& hundredth) {
+    VALUTA.clear();
+    VALUTA->ID_VAL = id;
+    VALUTA->NAME_VAL = name;
+    VALUTA->CEL = whole;
+    VALUTA->SOT = hundredth;
+    addOrEnd(VALUTA, [id] {
+        VALUTA.clear();
+        VALUTA->ID_VAL = id;
+        return VALUTA.get(VALUTA.key(QStringLiteral("VAL:BY_ID"))) == 0;
+    });
+}
+
+void seedCurrencies() {
+    if (VALUTA.records() != 0) return;
+    addCurrency(1, QStringLiteral("Рубль"),
+                {QStringLiteral("рубль"), QStringLiteral("рубля"), QStringLiteral("рублей")},
+                {QStringLiteral("копейка"), QStringLiteral("копейки"), QStringLiteral("копеек")});
+    addCurrency(2, QStringLiteral("Доллар США"),
+                {QStringLiteral("доллар"), QStringLiteral("доллара"), QStringLiteral("долларов")},
+                {QStringLiteral("цент"), QStringLiteral("цента"), QStringLiteral("центов")});
+}
+
+void ensureSumFormatRow() {
+    if (readSettingsRow(3)) return;
+    KONFIG.clear();
+    KONFIG->NOM = 3;
+    KONFIG->ID = 0;
+    KONFIG->NAME = kSumFormatDefault;
+    addOrEnd(KONFIG, [] { return readSettingsRow(3); });
+}
+
+void centreOnScreen(QWidget* window) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), window->size());
+        r.moveCenter(screen->availableGeometry().center());
+        window->move(r.topLeft());
+    }
+}
+
+}  // namespace
+
+void SetupData() {
+    const StartupLock oneStationAtATime(QFileInfo(resolveDataPath(kVersionTableName)).absolutePath());
+    for (const TableAndName& t : preparedTables())
+        if (TableUseCount(*t.table) == 0) UpgradeFile(*t.table, *t.name, false);
+    for (const TableAndName& t : preparedTables()) UseTable(*t.table);
+
+    Window w(Ui::SetupData{});
+    w.setTopLevel(true);
+    QWidget* box = w.widget();
+    box->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // 159 x 18 dialog units.
+    const QFontMetrics metrics(box->font());
+    const int unitX = metrics.horizontalAdvance(
+                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    box->resize(QSize(159 * unitX / 4, 18 * metrics.height() / 8).expandedTo(box->sizeHint()));
+    centreOnScreen(box);
+    w.open();
+    flushDisplay();
+
+    restoreSettingsRows();
+    seedCurrencies();
+    ensureSumFormatRow();
+    SumFormat = clipRight(KONFIG->NAME);
+
+    for (const TableAndName& t : preparedTables()) ReleaseTable(*t.table);
+    w.close();
+    *ActionOutcome = 2;
+}
+
+}  // namespace vesk

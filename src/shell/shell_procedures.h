@@ -1,0 +1,9 @@
+#pragma once
+// Window procedures of the shell that others start by name.
+
+namespace vesk {
+
+// Registers "_Toolbar" with the procedure registry.
+void registerShellProcedures();
+
+}  // namespace vesk

@@ -1,0 +1,59 @@
+#include "shell/splash.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/picture/picture.h"
+#include "platform/ui/window.h"
+#include "platform/values/value.h"
+#include "shell/main_frame.h"
+#include "shell/shared_values.h"
+#include "ui_Splash.h"
+
+namespace vesk {
+namespace {
+
+constexpr int kBuildDay = 73103;         // the build date, 20 February 2001
+constexpr int kShowMs = 10000;           // ten seconds
+
+void placeOver(QWidget* splash, QWidget* frame) {
+    const QRect area = frame && frame->isVisible() ? frame->frameGeometry()
+                       : QGuiApplication::primaryScreen()
+                           ? QGuiApplication::primaryScreen()->availableGeometry()
+                           : QRect(0, 0, 800, 600);
+    QRect r(QPoint(), splash->size());
+    r.moveCenter(area.center());
+    splash->move(r.topLeft());
+}
+
+}  // namespace
+
+void Splash(QWidget* frame) {
+    Window w(Ui::Splash{});
+    w.setTopLevel(true);
+    QWidget* splash = w.widget();
+    // A window of its own without caption, kept above the frame it belongs to.
+    splash->setParent(frame, Qt::Dialog | Qt::FramelessWindowHint);
+    w.setText(QStringLiteral("buildWord"), BuildWord);
+    w.setText(QStringLiteral("buildDate"), format(Value(kBuildDay), u"d6"));
+    // 226 x 108 dialog units.
+    const QFontMetrics metrics(splash->font());
+    const int unitX = metrics.horizontalAdvance(
+                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    splash->resize(QSize(226 * unitX / 4, 108 * metrics.height() / 8).expandedTo(splash->sizeHint()));
+    placeOver(splash, frame);
+
+    w.open();
+    w.setTimer(kShowMs);
+    w.alert(Key::MouseLeft);
+    w.alert(Key::MouseRight);
+    w.alert(Key::MouseLeftDouble);
+    if (startupCheckRequested()) w.post(Event::CloseRequest);
+    for (const Event& e : w.events()) {
+        if (e.is(Event::Timer) || e.is(Event::AlertKey)) w.post(Event::CloseRequest);
+    }
+    w.close();
+}
+
+}  // namespace vesk

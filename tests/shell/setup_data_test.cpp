@@ -1,0 +1,221 @@
+#include <QApplication>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "data/globals.h"
+#include "data/table_use.h"
+#include "data/tables.h"
+#include "data/upgrade.h"
+#include "platform/fiber/scheduler.h"
+#include "platform/text/text.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/window.h"
+#include "shell/setup_data.h"
+#include "shell/shared_values.h"
+#include "shell_fixture.h"
+#include "support/answers.h"
+
+namespace vesk {
+namespace {
+
+struct Row {
+    quint32 id;
+    QString name;
+    bool operator==(const Row&) const = default;
+};
+
+std::map<int, Row> settingsRows() {
+    std::map<int, Row> rows;
+    test::runOnNewThread([&] {
+        UseTable(KONFIG);
+        KONFIG.setFileOrder();
+        while (KONFIG.next() == 0) rows[KONFIG->NOM] = {KONFIG->ID, clipRight(KONFIG->NAME)};
+        ReleaseTable(KONFIG);
+    });
+    return rows;
+}
+
+void setRow(int nom, quint32 id, const QString& name) {
+    test::runOnNewThread([&] {
+        UpgradeFile(KONFIG, KONFIG_PATH, false);
+        UseTable(KONFIG);
+        KONFIG.clear();
+        KONFIG->NOM = quint8(nom);
+        if (KONFIG.get(KONFIG.key("KON:BY_NOM")) == 0) {
+            KONFIG->ID = id;
+            KONFIG->NAME = name;
+            KONFIG.put();
+        } else {
+            KONFIG->ID = id;
+            KONFIG->NAME = name;
+            KONFIG.add();
+        }
+        ReleaseTable(KONFIG);
+    });
+}
+
+std::vector<ValutaRecord> currencies() {
+    std::vector<ValutaRecord> list;
+    test::runOnNewThread([&] {
+        UseTable(VALUTA);
+        VALUTA.setKey(VALUTA.key("VAL:BY_ID"));
+        while (VALUTA.next() == 0) list.push_back(VALUTA.rec());
+        ReleaseTable(VALUTA);
+    });
+    return list;
+}
+
+// Waits for the end: a lock wait on a shared file suspends the thread.
+void runSetup() {
+    const int thread = test::runOnNewThread([] {
+        SetupData();
+        EXPECT_EQ(*ActionOutcome, 2);
+    });
+    ASSERT_TRUE(test::runUntil([thread] { return !threadAlive(thread); }, 60000));
+}
+
+const std::map<int, QString> kStandardTexts{
+    {1, "СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ"},     {2, "СВОЯ ОРГАНИЗАЦИЯ ВАЛЮТНАЯ"},
+    {3, "-=0"},                           {4, "ПОРУЧЕНИЕ:Очередность платежа"},
+    {5, "ПОРУЧЕНИЕ:Вид оплаты"},          {6, "ТРЕБОВАНИЕ:Очередность платежа"},
+    {7, "ТРЕБОВАНИЕ:Вид оплаты"},
+};
+
+TEST(SetupData, EmptyFolderGetsSettingsRowsAndBothCurrencies) {
+    test::ShellData data;
+    test::Answers answers;  // nothing may be asked
+    runSetup();
+
+    const auto rows = settingsRows();
+    ASSERT_EQ(rows.size(), 7u);
+    for (const auto& [nom, text] : kStandardTexts) {
+        ASSERT_TRUE(rows.count(nom)) << nom;
+        EXPECT_EQ(rows.at(nom), (Row{0, text})) << nom;
+    }
+    EXPECT_EQ(SumFormat, "-=0");
+
+    const auto list = currencies();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].ID_VAL, 1);
+    EXPECT_EQ(clipRight(list[0].NAME_VAL), "Рубль");
+    EXPECT_EQ(clipRight(list[0].CEL[0]), "рубль");
+    EXPECT_EQ(clipRight(list[0].CEL[1]), "рубля");
+    EXPECT_EQ(clipRight(list[0].CEL[2]), "рублей");
+    EXPECT_EQ(clipRight(list[0].SOT[0]), "копейка");
+    EXPECT_EQ(clipRight(list[0].SOT[1]), "копейки");
+    EXPECT_EQ(clipRight(list[0].SOT[2]), "копеек");
+    EXPECT_EQ(list[1].ID_VAL, 2);
+    EXPECT_EQ(clipRight(list[1].NAME_VAL), "Доллар США");
+    EXPECT_EQ(clipRight(list[1].CEL[0]), "доллар");
+    EXPECT_EQ(clipRight(list[1].CEL[1]), "доллара");
+    EXPECT_EQ(clipRight(list[1].CEL[2]), "долларов");
+    EXPECT_EQ(clipRight(list[1].SOT[0]), "цент");
+    EXPECT_EQ(clipRight(list[1].SOT[1]), "цента");
+    EXPECT_EQ(clipRight(list[1].SOT[2]), "центов");
+
+    // The data files were made; the frame's window is not open yet.
+    EXPECT_TRUE(QFile::exists(data.file("KONFIG.TPS")));
+    EXPECT_TRUE(QFile::exists(data.file("VALUTA.TPS")));
+    EXPECT_TRUE(Window::allOpenWindows().isEmpty());
+}
+
+TEST(SetupData, StandardTextsComeBackValuesStayAndSumFormatIsKept) {
+    test::ShellData data;
+    runSetup();
+    setRow(1, 17, "Моя фирма");
+    setRow(2, 18, "");
+    setRow(3, 0, ". ,1");
+    setRow(5, 3, "вид");
+    setRow(7, 9, "ТРЕБОВАНИЕ:Вид оплаты");
+    SumFormat.clear();
+
+    runSetup();
+    const auto rows = settingsRows();
+    EXPECT_EQ(rows.at(1), (Row{17, kStandardTexts.at(1)}));
+    EXPECT_EQ(rows.at(2), (Row{18, kStandardTexts.at(2)}));
+    EXPECT_EQ(rows.at(3), (Row{0, ". ,1"}));
+    EXPECT_EQ(rows.at(4), (Row{0, kStandardTexts.at(4)}));
+    EXPECT_EQ(rows.at(5), (Row{3, kStandardTexts.at(5)}));
+    EXPECT_EQ(rows.at(7), (Row{9, kStandardTexts.at(7)}));
+    EXPECT_EQ(SumFormat, ". ,1");
+}
+
+TEST(SetupData, MissingRowsAreAddedBesideTheExistingOnes) {
+    test::ShellData data;
+    setRow(3, 4, "..");
+    setRow(6, 2, "x");
+    runSetup();
+    const auto rows = settingsRows();
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows.at(3), (Row{4, ".."}));
+    EXPECT_EQ(rows.at(6), (Row{2, kStandardTexts.at(6)}));
+    EXPECT_EQ(rows.at(1), (Row{0, kStandardTexts.at(1)}));
+    EXPECT_EQ(SumFormat, "..");
+}
+
+TEST(SetupData, CurrencyTableWithAnyRecordStaysUnchanged) {
+    test::ShellData data;
+    test::runOnNewThread([] {
+        UpgradeFile(VALUTA, VALUTA_PATH, false);
+        UseTable(VALUTA);
+        VALUTA.clear();
+        VALUTA->ID_VAL = 7;
+        VALUTA->NAME_VAL = "Евро";
+        VALUTA.add();
+        ReleaseTable(VALUTA);
+    });
+    runSetup();
+    const auto list = currencies();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].ID_VAL, 7);
+    EXPECT_EQ(clipRight(list[0].NAME_VAL), "Евро");
+}
+
+// Two stations starting at once on one empty shared folder: each runs the
+// preparation in a process of its own.
+constexpr char kStationFolder[] = "VESK_TEST_STATION_FOLDER";
+
+TEST(SetupDataStation, Run) {
+    const QString folder = qEnvironmentVariable(kStationFolder);
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as a second station";
+    QDir::setCurrent(folder);
+    ProgramIniPath = LayoutIniPath = folder + "/vesk.ini";
+    setDefaultDataPaths();
+    runSetup();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        std::fputs(qPrintable("WINDOW " + w->windowTitle() + "\n"), stdout);
+        for (QLabel* l : w->findChildren<QLabel*>()) std::fputs(qPrintable("  " + l->text() + "\n"), stdout);
+    }
+    std::fputs(qPrintable("SumFormat=" + SumFormat + "\n"), stdout);
+}
+
+TEST(SetupData, TwoStationsStartingAtOnceOnAnEmptyFolderBothStart) {
+    test::ShellData data;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kStationFolder, data.folder().path());
+    QProcess stations[2];
+    for (QProcess& p : stations) {
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SetupDataStation.Run"});
+    }
+    for (QProcess& p : stations) {
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_EQ(p.exitCode(), 0) << out.toStdString() << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains("SumFormat=-=0")) << out.toStdString();
+    }
+    EXPECT_EQ(settingsRows().size(), 7u);
+    EXPECT_EQ(currencies().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vesk
