@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QVarLengthArray>
+
 #include <cerrno>
 #include <cstring>
 
@@ -11,18 +13,41 @@
 namespace vesk::storage::detail {
 namespace {
 
-int compareNoCaseCallback(void*, int la, const void* a, int lb, const void* b) {
-    return compareNoCase(QStringView(static_cast<const QChar*>(a), la / 2),
-                         QStringView(static_cast<const QChar*>(b), lb / 2));
+// Texts as stored in the file (UTF-16, native order); a text that is not
+// at an even address is copied first.
+template <int (*Compare)(QStringView, QStringView)>
+int compareStored(void*, int la, const void* a, int lb, const void* b) {
+    QVarLengthArray<QChar, 256> ca, cb;
+    auto view = [](int bytes, const void* p, QVarLengthArray<QChar, 256>& copy) {
+        if ((reinterpret_cast<quintptr>(p) & 1) == 0)
+            return QStringView(static_cast<const QChar*>(p), bytes / 2);
+        copy.resize(bytes / 2);
+        std::memcpy(copy.data(), p, size_t(bytes / 2) * 2);
+        return QStringView(copy.data(), copy.size());
+    };
+    return Compare(view(la, a, ca), view(lb, b, cb));
 }
 
-int collateCallback(void*, int la, const void* a, int lb, const void* b) {
-    return collate(QStringView(static_cast<const QChar*>(a), la / 2),
-                   QStringView(static_cast<const QChar*>(b), lb / 2));
-}
+int compareNoCaseStored(QStringView a, QStringView b) { return compareNoCase(a, b); }
+int collateStored(QStringView a, QStringView b) { return collate(a, b); }
 
 // Plain writes wait this long for another station's lock.
 constexpr int kPlainLockWaitMs = 5000;
+
+// Pages kept in memory per connection (KiB): enough that a large
+// transaction is written out once, at its commit.
+constexpr int kSharedCacheKiB = 8 * 1024;
+constexpr int kTransactionCacheKiB = 8 * 1024;
+
+// The engine's global bookkeeping of memory use costs a lock per
+// allocation and tells us nothing.
+void configureEngine() {
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)done;
+}
 
 }  // namespace
 
@@ -66,10 +91,7 @@ int setSqliteError(sqlite3* db, int rc) {
 }
 
 StatementScope::~StatementScope() {
-    if (s_) {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-    }
+    if (s_) sqlite3_reset(s_);
 }
 
 Connection::~Connection() {
@@ -78,6 +100,7 @@ Connection::~Connection() {
 }
 
 int Connection::open(const QString& path, bool readOnly, int busyMs, std::unique_ptr<Connection>& out) {
+    configureEngine();
     std::unique_ptr<Connection> c(new Connection);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                       SQLITE_OPEN_NOMUTEX;
@@ -85,12 +108,15 @@ int Connection::open(const QString& path, bool readOnly, int busyMs, std::unique
     if (rc != SQLITE_OK) return setSqliteError(c->db_, rc);
     sqlite3_extended_result_codes(c->db_, 1);
     sqlite3_busy_timeout(c->db_, busyMs);
-    sqlite3_create_collation_v2(c->db_, kNoCaseCollation, SQLITE_UTF16_ALIGNED, nullptr,
-                                compareNoCaseCallback, nullptr);
-    sqlite3_create_collation_v2(c->db_, kCaseCollation, SQLITE_UTF16_ALIGNED, nullptr,
-                                collateCallback, nullptr);
+    // Registered for the files' own encoding, so that the engine hands the
+    // stored texts over without converting them.
+    sqlite3_create_collation_v2(c->db_, kNoCaseCollation, SQLITE_UTF16, nullptr,
+                                compareStored<compareNoCaseStored>, nullptr);
+    sqlite3_create_collation_v2(c->db_, kCaseCollation, SQLITE_UTF16, nullptr,
+                                compareStored<collateStored>, nullptr);
     // New files keep text as the program holds it; no effect on existing ones.
-    if (!readOnly) sqlite3_exec(c->db_, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr);
+    if (!readOnly) sqlite3_exec(c->db_, "PRAGMA encoding = 'UTF-16le'; PRAGMA page_size = 8192", nullptr, nullptr, nullptr);
+    c->setCacheKiB(kSharedCacheKiB, QStringLiteral("main"));
     out = std::move(c);
     return 0;
 }
@@ -130,5 +156,12 @@ int Connection::exec(const QByteArray& sql) {
 }
 
 void Connection::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+
+void Connection::setCacheKiB(int kib, const QString& schema) {
+    const QByteArray sql = "PRAGMA " + quoted(schema) + ".cache_size = -" + QByteArray::number(kib);
+    sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+int transactionCacheKiB() { return kTransactionCacheKiB; }
 
 }  // namespace vesk::storage::detail

@@ -36,6 +36,7 @@ public:
     // Runs statements without results; sets the error and returns it.
     int exec(const QByteArray& sql);
     void setBusyTimeout(int ms);
+    void setCacheKiB(int kib, const QString& schema);
 
 private:
     Connection() = default;
@@ -43,7 +44,7 @@ private:
     QHash<QByteArray, sqlite3_stmt*> statements_;
 };
 
-// Resets a statement (and its bindings) when the scope ends, so that no
+// Resets a statement when the scope ends (every use binds all it needs), so that no
 // statement keeps a read lock on a file between operations.
 class StatementScope {
 public:
@@ -62,5 +63,8 @@ int setSqliteError(sqlite3* db, int rc);
 int driverCodeOf(int rc);
 
 QByteArray quoted(const QString& identifier);
+
+// The page cache a transaction's connection gets (KiB).
+int transactionCacheKiB();
 
 }  // namespace vesk::storage::detail

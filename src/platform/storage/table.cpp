@@ -47,6 +47,7 @@ void TableBase::clear() {
     resetRecord();
     detail::TableState& st = state();
     st.id = 0;
+    st.uid = 0;
     st.revision = 0;
 }
 

@@ -85,6 +85,7 @@ struct TableState {
     std::unique_ptr<OpenFile> open;  // null while closed
     // Identity of the buffer's record: 0 when it holds none.
     qint64 id = 0;
+    qint64 uid = 0;
     qint64 revision = 0;
     bool watchNext = false;
     // Reading position: order (-1 file order, else the key), the last key

@@ -133,7 +133,7 @@ QByteArray TableCore::optCondition(int key) const {
 }
 
 QByteArray TableCore::selectFrom(const QByteArray& r) const {
-    QByteArray s = "SELECT \"_id\", \"_rev\"";
+    QByteArray s = "SELECT \"_id\", \"_uid\", \"_rev\"";
     for (const Column& c : columns) s += ", " + c.name;
     return s + " FROM " + r;
 }
@@ -157,12 +157,14 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
         assigns += columns[i].name + " = ?" + QByteArray::number(i + 1);
     }
     const QByteArray idParam = '?' + QByteArray::number(columns.size() + 1);
-    const QByteArray revParam = '?' + QByteArray::number(columns.size() + 2);
-    set->insert = "INSERT INTO " + r + " (" + cols + ") VALUES (" + params + ")";
-    if (columns.isEmpty()) set->insert = "INSERT INTO " + r + " DEFAULT VALUES";
+    const QByteArray uidParam = '?' + QByteArray::number(columns.size() + 2);
+    const QByteArray revParam = '?' + QByteArray::number(columns.size() + 3);
+    set->insert = "INSERT INTO " + r + " (" + cols + (columns.isEmpty() ? "" : ", ") + "\"_uid\") VALUES (" +
+                  params + (columns.isEmpty() ? "" : ", ") + '?' + QByteArray::number(columns.size() + 1) + ")";
     set->update = "UPDATE " + r + " SET " + (columns.isEmpty() ? QByteArray() : assigns + ", ") +
-                  "\"_rev\" = \"_rev\" + 1 WHERE \"_id\" = " + idParam + " AND \"_rev\" = " + revParam;
-    set->erase = "DELETE FROM " + r + " WHERE \"_id\" = ?1 AND \"_rev\" = ?2";
+                  "\"_rev\" = \"_rev\" + 1 WHERE \"_id\" = " + idParam + " AND \"_uid\" = " + uidParam +
+                  " AND \"_rev\" = " + revParam;
+    set->erase = "DELETE FROM " + r + " WHERE \"_id\" = ?1 AND \"_uid\" = ?2 AND \"_rev\" = ?3";
     set->byId = select + " WHERE \"_id\" = ?1";
     set->count = "SELECT count(*) FROM " + r;
     set->removeAll = "DELETE FROM " + r;
@@ -196,8 +198,9 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
         ks.duplicate = "SELECT \"_id\" FROM " + r + " WHERE " + andOpt + equalAll + " AND \"_id\" <> ?" +
                        QByteArray::number(n + 1) + " LIMIT 1";
         for (int forward = 0; forward < 2; ++forward)
-            for (int inclusive = 0; inclusive < 2; ++inclusive)
-                for (int j = 0; j <= n; ++j) {
+            for (int inclusive = 0; inclusive < 2; ++inclusive) {
+                QList<QByteArray> arms;
+                for (int j = n; j >= 0; --j) {
                     QByteArray w = andOpt;
                     for (int i = 0; i < j; ++i)
                         w += keyExpr(k, fs[i]) + " = ?" + QByteArray::number(i + 1) + " AND ";
@@ -206,9 +209,11 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
                     else
                         w += QByteArray("\"_id\" ") + (forward ? ">" : "<") + (inclusive ? "=" : "") + " ?" +
                              QByteArray::number(n + 1);
-                    ks.after[forward][inclusive].push_back(select + " WHERE " + w + " ORDER BY " +
-                                                           (forward ? asc : desc) + " LIMIT 1");
+                    arms << "SELECT * FROM (" + select + " WHERE " + w + " ORDER BY " + (forward ? asc : desc) +
+                                " LIMIT 1)";
                 }
+                ks.after[forward][inclusive] = arms.join(" UNION ALL ") + " LIMIT 1";
+            }
         set->keys.push_back(std::move(ks));
     }
     cache_.insert(id, set);
@@ -217,7 +222,7 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
 
 QByteArray TableCore::createTable(const QString& schema, const QString& table) const {
     QByteArray s = "CREATE TABLE " + ref(schema, table) +
-                   " (\"_id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"_rev\" INTEGER NOT NULL DEFAULT 1";
+                   " (\"_id\" INTEGER PRIMARY KEY, \"_uid\" INTEGER NOT NULL, \"_rev\" INTEGER NOT NULL DEFAULT 1";
     for (const Column& c : columns) s += ", " + c.name + ' ' + columnType(layout.fields[c.field].type);
     return s + ')';
 }

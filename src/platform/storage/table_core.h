@@ -35,6 +35,10 @@ public:
     std::shared_ptr<Connection> connection;
     std::unique_ptr<FileLock> lock;
     const SqlSet* mainSql = nullptr;  // the SQL on the shared connection
+    // The SQL on the running transaction's connection, while it is the same.
+    const Connection* transactionConnection = nullptr;
+    QString transactionSchema;
+    const SqlSet* transactionSql = nullptr;
     bool writable() const { return (mode & 0x0F) == 0x01 || (mode & 0x0F) == 0x02; }
 };
 
@@ -47,8 +51,10 @@ struct Column {
 struct KeySql {
     QByteArray where;  // the OPT condition ("" for none)
     QByteArray first, last, equal, duplicate;
-    // [forward][inclusive][equal prefix length 0..n]
-    std::vector<QByteArray> after[2][2];
+    // The first record after a position, [forward][inclusive]: one
+    // statement trying the same value and a later record first, then ever
+    // shorter equal prefixes with a greater next field, each an index seek.
+    QByteArray after[2][2];
 };
 
 struct SqlSet {
@@ -57,6 +63,12 @@ struct SqlSet {
     QByteArray fileAfter[2][2];  // [forward][inclusive]
     std::vector<KeySql> keys;
 };
+
+// Stored rows: "_id" (the row, in the order added), "_uid" (drawn at random
+// when the row is added, so that a row that takes the number of a deleted
+// one is never taken for it), "_rev" (raised by every write), then the
+// declared columns from kFirstColumn on.
+inline constexpr int kFirstColumn = 3;
 
 class TableCore {
 public:

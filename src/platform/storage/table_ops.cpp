@@ -28,8 +28,8 @@ QString unescapeText(QString s) {
 }  // namespace
 
 QString encodePosition(const Position& p) {
-    QStringList parts{QStringLiteral("P1"), QString::number(p.order), QString::number(p.id),
-                      QString::number(p.revision)};
+    QStringList parts{QStringLiteral("P2"), QString::number(p.order), QString::number(p.id),
+                      QString::number(p.uid), QString::number(p.revision)};
     for (const Value& v : p.values) {
         switch (v.kind()) {
         case Value::Kind::Int: parts << QLatin1Char('i') + QString::number(v.toInt()); break;
@@ -42,14 +42,15 @@ QString encodePosition(const Position& p) {
 
 bool decodePosition(const QString& text, Position& p) {
     const QStringList parts = text.split(kSep);
-    if (parts.size() < 4 || parts[0] != QLatin1String("P1")) return false;
-    bool a = false, b = false, c = false;
+    if (parts.size() < 5 || parts[0] != QLatin1String("P2")) return false;
+    bool a = false, b = false, c = false, d = false;
     p.order = parts[1].toInt(&a);
     p.id = parts[2].toLongLong(&b);
-    p.revision = parts[3].toLongLong(&c);
-    if (!a || !b || !c) return false;
+    p.uid = parts[3].toLongLong(&c);
+    p.revision = parts[4].toLongLong(&d);
+    if (!a || !b || !c || !d) return false;
     p.values.clear();
-    for (int i = 4; i < parts.size(); ++i) {
+    for (int i = 5; i < parts.size(); ++i) {
         const QString& s = parts[i];
         if (s.isEmpty()) return false;
         const QString body = s.mid(1);
@@ -75,7 +76,13 @@ int routeOf(TableBase& table, bool write, Route& route) {
         route = Route{c, st.open->mainSql, QStringLiteral("main")};
         return 0;
     }
-    route = Route{c, &table.core().sql(schema, st.open->table), schema};
+    OpenFile& o = *st.open;
+    if (o.transactionConnection != c || o.transactionSchema != schema) {
+        o.transactionConnection = c;
+        o.transactionSchema = schema;
+        o.transactionSql = &table.core().sql(schema, o.table);
+    }
+    route = Route{c, o.transactionSql, schema};
     return 0;
 }
 

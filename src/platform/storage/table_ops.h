@@ -30,6 +30,7 @@ inline int succeed() {
 struct Position {
     int order = -1;  // key index, -1 file order
     qint64 id = 0;
+    qint64 uid = 0;
     qint64 revision = 0;
     std::vector<Value> values;  // the key's stored values
 };

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <QRandomGenerator>
+
 #include <limits>
 
 #include "platform/storage/connection.h"
@@ -49,7 +51,7 @@ std::vector<Value> bufferKeyValues(const TableBase& t, int key, bool* blank = nu
 
 std::vector<Value> rowKeyValues(const TableBase& t, sqlite3_stmt* s, int key) {
     std::vector<Value> values;
-    for (int f : t.core().keyFields[key]) values.push_back(t.core().rowKeyValue(s, 2, f));
+    for (int f : t.core().keyFields[key]) values.push_back(t.core().rowKeyValue(s, detail::kFirstColumn, f));
     return values;
 }
 
@@ -65,9 +67,10 @@ int step(Connection& c, sqlite3_stmt* s) {
 // The buffer takes the row (identity and version included).
 void takeRow(TableBase& t, sqlite3_stmt* s) {
     TableState& st = t.threadState();
-    t.core().loadRecord(s, 2, t.recordBuffer());
+    t.core().loadRecord(s, detail::kFirstColumn, t.recordBuffer());
     st.id = sqlite3_column_int64(s, 0);
-    st.revision = sqlite3_column_int64(s, 1);
+    st.uid = sqlite3_column_int64(s, 1);
+    st.revision = sqlite3_column_int64(s, 2);
     st.watchNext = false;
 }
 
@@ -145,7 +148,7 @@ int TableBase::setAtPosition(const Key& k, const QString& position) {
         sqlite3_bind_int64(s, 1, p.id);
         const int found = step(*r.connection, s);
         if (found < 0) return errorCode();
-        if (found == 0) return fail(RecordNotFound);
+        if (found == 0 || (p.uid != 0 && sqlite3_column_int64(s, 1) != p.uid)) return fail(RecordNotFound);
         st.at = rowKeyValues(*this, s, k.index());
     }
     st.order = k.index();
@@ -211,16 +214,12 @@ int TableBase::read(bool forward) {
         if (st.atStart) {
             if (tryStatement(forward ? ks.first : ks.last, [](sqlite3_stmt*) {}) < 0) return errorCode();
         } else {
-            // Same value and a later record first, then ever shorter equal
-            // prefixes with a greater next field: each one an index seek.
             const int n = int(st.at.size());
-            for (int j = n; j >= 0 && !found; --j) {
-                const int got = tryStatement(ks.after[forward][st.atInclusive][j], [&](sqlite3_stmt* s) {
-                    for (int i = 0; i < n && i <= j; ++i) bindValue(s, i + 1, st.at[i]);
-                    if (j == n) sqlite3_bind_int64(s, n + 1, fromId);
-                });
-                if (got < 0) return errorCode();
-            }
+            const int got = tryStatement(ks.after[forward][st.atInclusive], [&](sqlite3_stmt* s) {
+                for (int i = 0; i < n; ++i) bindValue(s, i + 1, st.at[i]);
+                sqlite3_bind_int64(s, n + 1, fromId);
+            });
+            if (got < 0) return errorCode();
         }
     }
     if (!found) return fail(RecordNotAvailable);
@@ -262,7 +261,8 @@ int TableBase::reget(const QString& position) {
     sqlite3_bind_int64(s, 1, p.id);
     const int got = step(*r.connection, s);
     if (got < 0) return errorCode();
-    if (got == 0) return fail(RecordNotFound);
+    // A row that took the number of the deleted record is another record.
+    if (got == 0 || (p.uid != 0 && sqlite3_column_int64(s, 1) != p.uid)) return fail(RecordNotFound);
     TableState& st = state();
     const bool watched = st.watchNext;
     takeRow(*this, s);
@@ -281,6 +281,7 @@ QString TableBase::position(const Key& k) const {
     const TableState& st = threadState();
     Position p;
     p.id = st.id;
+    p.uid = st.uid;
     p.revision = st.revision;
     if (keyOfThisTable(*this, k)) {
         p.order = k.index();
@@ -314,10 +315,13 @@ int TableBase::add() {
     if (!s) return errorCode();
     StatementScope scope(s);
     if (!core_->bindRecord(s, recordBuffer())) return errorCode();
+    const qint64 uid = qint64(QRandomGenerator::global()->generate64() >> 1) | 1;
+    sqlite3_bind_int64(s, int(core_->columns.size()) + 1, uid);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return writeFailed(*this, r, rc, 0);
     TableState& st = state();
     st.id = sqlite3_last_insert_rowid(r.connection->db());
+    st.uid = uid;
     st.revision = 1;
     return succeed();
 }
@@ -333,7 +337,8 @@ int TableBase::put() {
     if (!core_->bindRecord(s, recordBuffer())) return errorCode();
     const int n = int(core_->columns.size());
     sqlite3_bind_int64(s, n + 1, st.id);
-    sqlite3_bind_int64(s, n + 2, st.revision);
+    sqlite3_bind_int64(s, n + 2, st.uid);
+    sqlite3_bind_int64(s, n + 3, st.revision);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return writeFailed(*this, r, rc, st.id);
     if (sqlite3_changes(r.connection->db()) != 1) return fail(RecordChanged);
@@ -350,11 +355,13 @@ int TableBase::erase() {
     if (!s) return errorCode();
     StatementScope scope(s);
     sqlite3_bind_int64(s, 1, st.id);
-    sqlite3_bind_int64(s, 2, st.revision);
+    sqlite3_bind_int64(s, 2, st.uid);
+    sqlite3_bind_int64(s, 3, st.revision);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return detail::setSqliteError(r.connection->db(), rc);
     if (sqlite3_changes(r.connection->db()) != 1) return fail(RecordChanged);
     st.id = 0;
+    st.uid = 0;
     st.revision = 0;
     return succeed();
 }

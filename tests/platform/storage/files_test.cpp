@@ -160,7 +160,7 @@ TEST_F(Files, RebuildNamesAKeyTheRecordsNoLongerFit) {
     ASSERT_EQ(addOrg(org, 1, "Альфа"), 0);
     org.close();
     rawSql("ORGAN.TPS", "DROP INDEX \"RECORDS:BY_NAME\"; "
-                        "INSERT INTO records (ID, NAME, INN, SELF) SELECT 2, NAME, '', 0 FROM records");
+                        "INSERT INTO records (_uid, ID, NAME, INN, SELF) SELECT 77, 2, NAME, '', 0 FROM records");
     EXPECT_EQ(org.buildKeys(), DuplicateKey);  // on a closed table: opens and closes it itself
     EXPECT_EQ(errorKey(), "ORG:BY_NAME");
     EXPECT_FALSE(org.isOpen());

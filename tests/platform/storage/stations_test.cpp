@@ -155,7 +155,7 @@ TEST_F(Stations, AStationKilledInATransactionLeavesTheFilesAsTheyWere) {
     ASSERT_EQ(there.ask("rename org 1 Изменено"), 0);
     // Enough changes that the engine writes some of them into the file
     // before the commit.
-    ASSERT_EQ(there.ask("fill doc 6000"), 0);
+    ASSERT_EQ(there.ask("fill doc 30000"), 0);
     there.kill();
     // The killed station had already written into the file itself: the
     // next reader rolls that back from the journal it left.
