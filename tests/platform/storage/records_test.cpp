@@ -74,6 +74,23 @@ TEST_F(Records, DeleteRemovesTheRecordThatWasReadNotWhateverHasItsNumber) {
     EXPECT_EQ(storedName(1), "Новая");
 }
 
+TEST_F(Records, ARecordThatTookTheDeletedOnesPlaceIsAnotherRecord) {
+    // Record 2 was added last: after its deletion the file gives the next
+    // record the very same row, which must not pass for the old one.
+    read(org, 2);
+    const QString pos = org.position(org.key(0));
+    read(alias, 2);
+    ASSERT_EQ(alias.erase(), 0);
+    ASSERT_EQ(addOrg(alias, 2, "Бета-новая"), 0);
+
+    org->NAME = "Бета-1";
+    EXPECT_EQ(org.put(), RecordChanged);
+    EXPECT_EQ(org.erase(), RecordChanged);
+    EXPECT_EQ(org.watch(), 0);
+    EXPECT_EQ(org.reget(pos), storage::RecordNotFound);
+    EXPECT_EQ(storedName(2), "Бета-новая");
+}
+
 TEST_F(Records, WriteOfADeletedRecordIsRefused) {
     read(org, 2);
     read(alias, 2);
