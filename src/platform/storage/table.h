@@ -36,8 +36,10 @@
 // counts). So "keep the position, start a transaction, reget, erase" still
 // refuses a record changed since the position was taken.
 //
-// Open modes: access + sharing, as the platform numbers them. They hold
-// between threads of this process and between stations.
+// Open modes (open_mode.h) hold between threads of this process and between
+// stations. A file whose keys are damaged opens with 46 and stays open, so
+// that buildKeys() can repair it. Writes outside a transaction wait up to 5
+// seconds for another station's lock (then 32).
 
 #include <QString>
 #include <QStringList>
@@ -53,7 +55,6 @@
 #include "platform/values/value.h"
 
 namespace vesk::storage {
-
 
 class TableBase;
 
@@ -169,8 +170,8 @@ public:
     int get(const Key& k);             // the first record whose key equals the buffer's (35)
     int reget(const QString& position);  // the record of a position (35 if deleted)
     int watch();                       // the next reget counts the version it reads
-    // The buffer's key value and record identity ("" never fails; with no
-    // stored record the identity part is empty).
+    // The buffer's key value and record identity, at most a few hundred
+    // characters (with no stored record the identity part is empty).
     QString position(const Key& k) const;
     QString position() const;          // in the current reading order
 
