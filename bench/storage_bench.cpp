@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -17,9 +16,13 @@ namespace {
 using namespace vesk;
 using namespace vesk::storage;
 
-bool smoke() { return std::getenv("VESK_BENCH_SMOKE") != nullptr; }
+bool smoke() {
+    return std::getenv("VESK_BENCH_SMOKE") != nullptr;
+}
 // A smoke run only shows that everything runs.
-double minTime() { return smoke() ? 0.01 : 0.5; }
+double minTime() {
+    return smoke() ? 0.01 : 0.5;
+}
 
 struct OrgRecord {
     quint32 ID = 0;
@@ -42,10 +45,12 @@ const auto OrgDecl = Declaration<OrgRecord>("ORGANIZ", "ORG")
                          .key("ORG:BY_INN", {"INN"}, Duplicates | NoCase | Opt);
 
 QString nameOf(quint32 i) {
-    static const QString kWords[] = {QStringLiteral("ООО"),   QStringLiteral("Ромашка"), QStringLiteral("ЗАО"),
-                                     QStringLiteral("ёлка"),  QStringLiteral("Василёк"), QStringLiteral("Торг"),
-                                     QStringLiteral("Альфа"), QStringLiteral("сервис")};
-    return kWords[i % 8] + QLatin1Char(' ') + kWords[(i / 8) % 8] + QLatin1Char(' ') + QString::number(i);
+    static const QString kWords[] = {QStringLiteral("ООО"),     QStringLiteral("Ромашка"),
+                                     QStringLiteral("ЗАО"),     QStringLiteral("ёлка"),
+                                     QStringLiteral("Василёк"), QStringLiteral("Торг"),
+                                     QStringLiteral("Альфа"),   QStringLiteral("сервис")};
+    return kWords[i % 8] + QLatin1Char(' ') + kWords[(i / 8) % 8] + QLatin1Char(' ') +
+           QString::number(i);
 }
 
 void fill(Table<OrgRecord>& t, quint32 first, quint32 count) {
@@ -117,10 +122,18 @@ void readInOrder(benchmark::State& state, const char* key, bool forward) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_NextById(benchmark::State& state) { readInOrder(state, "ORG:BY_ID", true); }
-void BM_NextByName(benchmark::State& state) { readInOrder(state, "ORG:BY_NAME", true); }
-void BM_PreviousByName(benchmark::State& state) { readInOrder(state, "ORG:BY_NAME", false); }
-void BM_NextByDuplicateKey(benchmark::State& state) { readInOrder(state, "ORG:BY_INN", true); }
+void BM_NextById(benchmark::State& state) {
+    readInOrder(state, "ORG:BY_ID", true);
+}
+void BM_NextByName(benchmark::State& state) {
+    readInOrder(state, "ORG:BY_NAME", true);
+}
+void BM_PreviousByName(benchmark::State& state) {
+    readInOrder(state, "ORG:BY_NAME", false);
+}
+void BM_NextByDuplicateKey(benchmark::State& state) {
+    readInOrder(state, "ORG:BY_INN", true);
+}
 BENCHMARK(BM_NextById)->MinTime(minTime());
 BENCHMARK(BM_NextByName)->MinTime(minTime());
 BENCHMARK(BM_PreviousByName)->MinTime(minTime());
@@ -144,7 +157,9 @@ void BM_AddOutsideTransaction(benchmark::State& state) {
     for (auto _ : state) fill(t.org, i++, 1);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_AddOutsideTransaction)->Iterations(smoke() ? 20 : 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddOutsideTransaction)
+    ->Iterations(smoke() ? 20 : 100000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AddInsideTransaction(benchmark::State& state) {
     const quint32 batch = smoke() ? 1000 : 100000;

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <vector>
 
 #include "platform/storage/paths.h"
@@ -21,8 +20,8 @@ public:
     }
     DBFHandle handle = nullptr;
     struct Column {
-        int index = -1;   // shapelib's field number
-        int offset = 0;   // in the raw record, after the deletion flag
+        int index = -1;  // shapelib's field number
+        int offset = 0;  // in the raw record, after the deletion flag
         int width = 0;
         DBFFieldType type = FTString;
     };
@@ -48,14 +47,18 @@ int succeed() {
     return 0;
 }
 
-bool isNumber(FieldType t) { return t != FieldType::String && t != FieldType::CString && t != FieldType::Blob; }
+bool isNumber(FieldType t) {
+    return t != FieldType::String && t != FieldType::CString && t != FieldType::Blob;
+}
 
 }  // namespace
 
 DbfTableBase::DbfTableBase(storage::Layout layout) : layout_(std::move(layout)) {}
 DbfTableBase::~DbfTableBase() = default;
 
-QString DbfTableBase::fileName() const { return layout_.fileName ? layout_.fileName() : QString(); }
+QString DbfTableBase::fileName() const {
+    return layout_.fileName ? layout_.fileName() : QString();
+}
 
 int DbfTableBase::open(int) {
     detail::DbfState& st = state();
@@ -63,7 +66,9 @@ int DbfTableBase::open(int) {
     const QString path = storage::hostPath(fileName());
     if (path.isEmpty()) return fail(storage::FileNotFound);
     const QFileInfo info(path);
-    if (!info.exists()) return fail(QFileInfo(info.absolutePath()).isDir() ? storage::FileNotFound : storage::PathNotFound);
+    if (!info.exists())
+        return fail(QFileInfo(info.absolutePath()).isDir() ? storage::FileNotFound
+                                                           : storage::PathNotFound);
     if (info.isDir()) return fail(storage::AccessDenied);
     {
         QFile probe(path);
@@ -102,7 +107,9 @@ int DbfTableBase::close() {
     return succeed();
 }
 
-bool DbfTableBase::isOpen() const { return bool(const_cast<DbfTableBase*>(this)->state().file); }
+bool DbfTableBase::isOpen() const {
+    return bool(const_cast<DbfTableBase*>(this)->state().file);
+}
 
 qint64 DbfTableBase::records() {
     detail::DbfState& st = state();
@@ -121,8 +128,12 @@ int DbfTableBase::setFileOrder() {
     return succeed();
 }
 
-int DbfTableBase::stream() { return isOpen() ? succeed() : fail(storage::FileNotOpen); }
-int DbfTableBase::flush() { return isOpen() ? succeed() : fail(storage::FileNotOpen); }
+int DbfTableBase::stream() {
+    return isOpen() ? succeed() : fail(storage::FileNotOpen);
+}
+int DbfTableBase::flush() {
+    return isOpen() ? succeed() : fail(storage::FileNotOpen);
+}
 
 int DbfTableBase::next() {
     detail::DbfState& st = state();
@@ -139,13 +150,16 @@ int DbfTableBase::next() {
 int DbfTableBase::get(qint64 number) {
     detail::DbfState& st = state();
     if (!st.file) return fail(storage::FileNotOpen);
-    if (number < 1 || number > DBFGetRecordCount(st.file->handle)) return fail(storage::RecordNotFound);
+    if (number < 1 || number > DBFGetRecordCount(st.file->handle))
+        return fail(storage::RecordNotFound);
     const int index = int(number - 1);
     if (DBFIsRecordDeleted(st.file->handle, index)) return fail(storage::RecordNotFound);
     return readRecord(index);
 }
 
-qint64 DbfTableBase::recordNumber() const { return const_cast<DbfTableBase*>(this)->state().lastRecord; }
+qint64 DbfTableBase::recordNumber() const {
+    return const_cast<DbfTableBase*>(this)->state().lastRecord;
+}
 
 int DbfTableBase::readRecord(int index) {
     detail::DbfState& st = state();
@@ -172,20 +186,36 @@ int DbfTableBase::readRecord(int index) {
         const double v = blank ? 0.0 : DBFReadDoubleAttribute(h, index, c.index);
         raw = DBFReadTuple(h, index);
         switch (f.type) {
-        case FieldType::Real: *static_cast<double*>(p) = v; break;
-        case FieldType::Decimal: *static_cast<Decimal*>(p) = Decimal::fromDouble(v, f.scale); break;
-        case FieldType::Byte: *static_cast<quint8*>(p) = quint8(v); break;
-        case FieldType::Short: *static_cast<qint16*>(p) = qint16(v); break;
-        case FieldType::UShort: *static_cast<quint16*>(p) = quint16(v); break;
-        case FieldType::Long: *static_cast<qint32*>(p) = qint32(v); break;
-        default: *static_cast<quint32*>(p) = quint32(v); break;
+            case FieldType::Real:
+                *static_cast<double*>(p) = v;
+                break;
+            case FieldType::Decimal:
+                *static_cast<Decimal*>(p) = Decimal::fromDouble(v, f.scale);
+                break;
+            case FieldType::Byte:
+                *static_cast<quint8*>(p) = quint8(v);
+                break;
+            case FieldType::Short:
+                *static_cast<qint16*>(p) = qint16(v);
+                break;
+            case FieldType::UShort:
+                *static_cast<quint16*>(p) = quint16(v);
+                break;
+            case FieldType::Long:
+                *static_cast<qint32*>(p) = qint32(v);
+                break;
+            default:
+                *static_cast<quint32*>(p) = quint32(v);
+                break;
         }
     }
     st.lastRecord = index + 1;
     return succeed();
 }
 
-void DbfTableBase::clear() { resetRecord(); }
+void DbfTableBase::clear() {
+    resetRecord();
+}
 
 storage::FieldRef DbfTableBase::findField(const QString& name) const {
     return storage::FieldRef{layout_.fieldIndex(name), 0};
@@ -196,17 +226,26 @@ Value DbfTableBase::value(storage::FieldRef ref) const {
     const storage::FieldDecl& f = layout_.fields[ref.field];
     const void* p = f.address(const_cast<DbfTableBase*>(this)->record());
     switch (f.type) {
-    case FieldType::String:
-    case FieldType::CString: return Value(*static_cast<const QString*>(p));
-    case FieldType::Real: return Value(*static_cast<const double*>(p));
-    case FieldType::Decimal: return Value(*static_cast<const Decimal*>(p));
-    case FieldType::Byte: return Value(*static_cast<const quint8*>(p));
-    case FieldType::Short: return Value(*static_cast<const qint16*>(p));
-    case FieldType::UShort: return Value(*static_cast<const quint16*>(p));
-    case FieldType::Long: return Value(*static_cast<const qint32*>(p));
-    case FieldType::ULong:
-    case FieldType::Date: return Value(*static_cast<const quint32*>(p));
-    case FieldType::Blob: return Value();
+        case FieldType::String:
+        case FieldType::CString:
+            return Value(*static_cast<const QString*>(p));
+        case FieldType::Real:
+            return Value(*static_cast<const double*>(p));
+        case FieldType::Decimal:
+            return Value(*static_cast<const Decimal*>(p));
+        case FieldType::Byte:
+            return Value(*static_cast<const quint8*>(p));
+        case FieldType::Short:
+            return Value(*static_cast<const qint16*>(p));
+        case FieldType::UShort:
+            return Value(*static_cast<const quint16*>(p));
+        case FieldType::Long:
+            return Value(*static_cast<const qint32*>(p));
+        case FieldType::ULong:
+        case FieldType::Date:
+            return Value(*static_cast<const quint32*>(p));
+        case FieldType::Blob:
+            return Value();
     }
     return Value();
 }

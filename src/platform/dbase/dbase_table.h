@@ -25,7 +25,6 @@
 // file), 37, 52, 33, 35, 90.
 
 #include <QString>
-
 #include <memory>
 
 #include "platform/fiber/thread_local.h"
@@ -44,7 +43,7 @@ struct DbfState {
     DbfState(const DbfState&) = delete;
     DbfState& operator=(const DbfState&) = delete;
     std::unique_ptr<DbfFile> file;
-    int nextRecord = 0;   // 0-based record number the next read starts at
+    int nextRecord = 0;     // 0-based record number the next read starts at
     qint64 lastRecord = 0;  // 1-based number of the record last read; 0 before
 };
 }  // namespace detail
@@ -63,12 +62,12 @@ public:
     int open(int mode = storage::SharedReadOnly);
     int close();
     bool isOpen() const;
-    qint64 records();       // records in the file, deleted ones included
-    int setFileOrder();     // to the first record
-    int stream();           // reading hints only
+    qint64 records();    // records in the file, deleted ones included
+    int setFileOrder();  // to the first record
+    int stream();        // reading hints only
     int flush();
-    int next();             // the next record that is not deleted (33 at the end)
-    int get(qint64 number); // record `number` (1-based), 35 when there is none or it is deleted
+    int next();              // the next record that is not deleted (33 at the end)
+    int get(qint64 number);  // record `number` (1-based), 35 when there is none or it is deleted
     qint64 recordNumber() const;  // 1-based number of the record last read; 0 before
 
     void clear();

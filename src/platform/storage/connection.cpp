@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QVarLengthArray>
-
 #include <cerrno>
 #include <cstring>
 
@@ -28,8 +27,12 @@ int compareStored(void*, int la, const void* a, int lb, const void* b) {
     return Compare(view(la, a, ca), view(lb, b, cb));
 }
 
-int compareNoCaseStored(QStringView a, QStringView b) { return compareNoCase(a, b); }
-int collateStored(QStringView a, QStringView b) { return collate(a, b); }
+int compareNoCaseStored(QStringView a, QStringView b) {
+    return compareNoCase(a, b);
+}
+int collateStored(QStringView a, QStringView b) {
+    return collate(a, b);
+}
 
 // Plain writes wait this long for another station's lock.
 constexpr int kPlainLockWaitMs = 5000;
@@ -59,18 +62,24 @@ QByteArray quoted(const QString& identifier) {
 
 int driverCodeOf(int rc) {
     switch (rc & 0xFF) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE: return 0;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return FileLocked;
-    case SQLITE_CONSTRAINT: return rc == SQLITE_CONSTRAINT_UNIQUE ? DuplicateKey : FileSystemError;
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return InvalidDataFile;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return AccessDenied;
-    default: return FileSystemError;
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return 0;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return FileLocked;
+        case SQLITE_CONSTRAINT:
+            return rc == SQLITE_CONSTRAINT_UNIQUE ? DuplicateKey : FileSystemError;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return InvalidDataFile;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return AccessDenied;
+        default:
+            return FileSystemError;
     }
 }
 
@@ -78,15 +87,19 @@ int setSqliteError(sqlite3* db, int rc) {
     int code = driverCodeOf(rc);
     const int sys = db ? sqlite3_system_errno(db) : 0;
     if ((rc & 0xFF) == SQLITE_CANTOPEN) {
-        if (sys == ENOENT) code = FileNotFound;
-        else if (sys == EACCES || sys == EPERM || sys == EROFS) code = AccessDenied;
+        if (sys == ENOENT)
+            code = FileNotFound;
+        else if (sys == EACCES || sys == EPERM || sys == EROFS)
+            code = AccessDenied;
     }
     if (code != FileSystemError) {
         setError(code);
         return code;
     }
-    if (sys != 0) setFileError(sys, QString::fromLocal8Bit(strerror(sys)));
-    else setFileError(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    if (sys != 0)
+        setFileError(sys, QString::fromLocal8Bit(strerror(sys)));
+    else
+        setFileError(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     return FileSystemError;
 }
 
@@ -99,11 +112,13 @@ Connection::~Connection() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-int Connection::open(const QString& path, bool readOnly, int busyMs, std::unique_ptr<Connection>& out) {
+int Connection::open(const QString& path, bool readOnly, int busyMs,
+                     std::unique_ptr<Connection>& out) {
     configureEngine();
     std::unique_ptr<Connection> c(new Connection);
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                      SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+        SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->db_, flags, nullptr);
     if (rc != SQLITE_OK) return setSqliteError(c->db_, rc);
     sqlite3_extended_result_codes(c->db_, 1);
@@ -115,7 +130,9 @@ int Connection::open(const QString& path, bool readOnly, int busyMs, std::unique
     sqlite3_create_collation_v2(c->db_, kCaseCollation, SQLITE_UTF16, nullptr,
                                 compareStored<collateStored>, nullptr);
     // New files keep text as the program holds it; no effect on existing ones.
-    if (!readOnly) sqlite3_exec(c->db_, "PRAGMA encoding = 'UTF-16le'; PRAGMA page_size = 8192", nullptr, nullptr, nullptr);
+    if (!readOnly)
+        sqlite3_exec(c->db_, "PRAGMA encoding = 'UTF-16le'; PRAGMA page_size = 8192", nullptr,
+                     nullptr, nullptr);
     c->setCacheKiB(kSharedCacheKiB, QStringLiteral("main"));
     out = std::move(c);
     return 0;
@@ -139,8 +156,8 @@ sqlite3_stmt* Connection::prepare(const QByteArray& sql) {
     auto it = statements_.constFind(sql);
     if (it != statements_.constEnd()) return it.value();
     sqlite3_stmt* s = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s,
-                                      nullptr);
+    const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK) {
         setSqliteError(db_, rc);
         return nullptr;
@@ -155,13 +172,17 @@ int Connection::exec(const QByteArray& sql) {
     return 0;
 }
 
-void Connection::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+void Connection::setBusyTimeout(int ms) {
+    sqlite3_busy_timeout(db_, ms);
+}
 
 void Connection::setCacheKiB(int kib, const QString& schema) {
     const QByteArray sql = "PRAGMA " + quoted(schema) + ".cache_size = -" + QByteArray::number(kib);
     sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
 }
 
-int transactionCacheKiB() { return kTransactionCacheKiB; }
+int transactionCacheKiB() {
+    return kTransactionCacheKiB;
+}
 
 }  // namespace vesk::storage::detail

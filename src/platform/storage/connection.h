@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-
 #include <memory>
 
 struct sqlite3;
@@ -25,7 +24,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // A new connection to `path`; the error code when it cannot be made.
-    static int open(const QString& path, bool readOnly, int busyMs, std::unique_ptr<Connection>& out);
+    static int open(const QString& path, bool readOnly, int busyMs,
+                    std::unique_ptr<Connection>& out);
     // The process's shared connection to `path`.
     static int shared(const QString& path, bool readOnly, std::shared_ptr<Connection>& out);
 

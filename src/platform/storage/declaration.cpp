@@ -6,17 +6,28 @@ namespace vesk::storage {
 
 QString typeName(FieldType type, int size, int scale) {
     switch (type) {
-    case FieldType::Byte: return QStringLiteral("BYTE");
-    case FieldType::Short: return QStringLiteral("SHORT");
-    case FieldType::UShort: return QStringLiteral("USHORT");
-    case FieldType::Long: return QStringLiteral("LONG");
-    case FieldType::ULong: return QStringLiteral("ULONG");
-    case FieldType::Date: return QStringLiteral("DATE");
-    case FieldType::Real: return QStringLiteral("REAL");
-    case FieldType::Decimal: return QStringLiteral("DECIMAL(%1,%2)").arg(size).arg(scale);
-    case FieldType::String: return QStringLiteral("STRING(%1)").arg(size);
-    case FieldType::CString: return QStringLiteral("CSTRING(%1)").arg(size);
-    case FieldType::Blob: return QStringLiteral("BLOB");
+        case FieldType::Byte:
+            return QStringLiteral("BYTE");
+        case FieldType::Short:
+            return QStringLiteral("SHORT");
+        case FieldType::UShort:
+            return QStringLiteral("USHORT");
+        case FieldType::Long:
+            return QStringLiteral("LONG");
+        case FieldType::ULong:
+            return QStringLiteral("ULONG");
+        case FieldType::Date:
+            return QStringLiteral("DATE");
+        case FieldType::Real:
+            return QStringLiteral("REAL");
+        case FieldType::Decimal:
+            return QStringLiteral("DECIMAL(%1,%2)").arg(size).arg(scale);
+        case FieldType::String:
+            return QStringLiteral("STRING(%1)").arg(size);
+        case FieldType::CString:
+            return QStringLiteral("CSTRING(%1)").arg(size);
+        case FieldType::Blob:
+            return QStringLiteral("BLOB");
     }
     return {};
 }
@@ -62,15 +73,20 @@ QString Layout::signature() const {
     QString sig = QStringLiteral("FIELDS ") + parts.join(QStringLiteral(", "));
     for (const KeyDecl& k : keys) {
         QStringList flags;
-        if (k.primary()) flags << QStringLiteral("PRIMARY");
-        else if (k.unique()) flags << QStringLiteral("UNIQUE");
-        else flags << QStringLiteral("DUP");
+        if (k.primary())
+            flags << QStringLiteral("PRIMARY");
+        else if (k.unique())
+            flags << QStringLiteral("UNIQUE");
+        else
+            flags << QStringLiteral("DUP");
         if (k.noCase()) flags << QStringLiteral("NOCASE");
         if (k.opt()) flags << QStringLiteral("OPT");
         QStringList fs;
-        for (const QString& f : k.fields) fs << toUpperRu(f.mid(f.lastIndexOf(QLatin1Char(':')) + 1));
-        sig += QStringLiteral("; KEY %1(%2) %3")
-                   .arg(toUpperRu(k.name()), fs.join(QLatin1Char(',')), flags.join(QLatin1Char(' ')));
+        for (const QString& f : k.fields)
+            fs << toUpperRu(f.mid(f.lastIndexOf(QLatin1Char(':')) + 1));
+        sig +=
+            QStringLiteral("; KEY %1(%2) %3")
+                .arg(toUpperRu(k.name()), fs.join(QLatin1Char(',')), flags.join(QLatin1Char(' ')));
     }
     return sig;
 }

@@ -46,7 +46,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -56,7 +55,19 @@
 
 namespace vesk::storage {
 
-enum class FieldType { Byte, Short, UShort, Long, ULong, Date, Real, Decimal, String, CString, Blob };
+enum class FieldType {
+    Byte,
+    Short,
+    UShort,
+    Long,
+    ULong,
+    Date,
+    Real,
+    Decimal,
+    String,
+    CString,
+    Blob
+};
 
 // The declaration's name of a type: "STRING(200)", "DECIMAL(21,2)", "ULONG".
 QString typeName(FieldType type, int size = 0, int scale = 0);
@@ -108,8 +119,8 @@ public:
     QList<FieldDecl> fields;
     QList<KeyDecl> keys;
     std::function<QString()> fileName;  // the name variable's current value
-    bool perThread = true;  // false: one record buffer and open state for all threads
-    bool oem = false;       // dBase files: strings in the DOS code page
+    bool perThread = true;              // false: one record buffer and open state for all threads
+    bool oem = false;                   // dBase files: strings in the DOS code page
 
     // Index of a field by label (with or without the prefix); -1 if none.
     int fieldIndex(const QString& label) const;
@@ -170,8 +181,7 @@ public:
         return addArray(l, m, FieldType::String, length);
     }
     template <class T, std::size_t N>
-        requires std::is_arithmetic_v<T>
-    Declaration& field(const QString& l, std::array<T, N> R::*m) {
+    requires std::is_arithmetic_v<T> Declaration& field(const QString& l, std::array<T, N> R::*m) {
         return addArray(l, m, numberType<T>());
     }
 
@@ -199,20 +209,26 @@ private:
     }
     template <class T, std::size_t N>
     Declaration& addArray(const QString& l, std::array<T, N> R::*m, FieldType t, int size = 0) {
-        fields.append(FieldDecl{l, t, size, 0, int(N), [m](void* r) -> void* {
-                                    return (static_cast<R*>(r)->*m).data();
-                                }});
+        fields.append(FieldDecl{l, t, size, 0, int(N),
+                                [m](void* r) -> void* { return (static_cast<R*>(r)->*m).data(); }});
         return *this;
     }
     template <class T>
     static constexpr FieldType numberType() {
-        if constexpr (std::is_same_v<T, quint8>) return FieldType::Byte;
-        else if constexpr (std::is_same_v<T, qint16>) return FieldType::Short;
-        else if constexpr (std::is_same_v<T, quint16>) return FieldType::UShort;
-        else if constexpr (std::is_same_v<T, qint32>) return FieldType::Long;
-        else if constexpr (std::is_same_v<T, quint32>) return FieldType::ULong;
-        else if constexpr (std::is_same_v<T, double>) return FieldType::Real;
-        else static_assert(sizeof(T) == 0, "no field type for this member type");
+        if constexpr (std::is_same_v<T, quint8>)
+            return FieldType::Byte;
+        else if constexpr (std::is_same_v<T, qint16>)
+            return FieldType::Short;
+        else if constexpr (std::is_same_v<T, quint16>)
+            return FieldType::UShort;
+        else if constexpr (std::is_same_v<T, qint32>)
+            return FieldType::Long;
+        else if constexpr (std::is_same_v<T, quint32>)
+            return FieldType::ULong;
+        else if constexpr (std::is_same_v<T, double>)
+            return FieldType::Real;
+        else
+            static_assert(sizeof(T) == 0, "no field type for this member type");
     }
 };
 

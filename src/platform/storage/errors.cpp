@@ -51,11 +51,21 @@ QString errorTextOf(int code) {
     return QStringLiteral("Unknown Error");
 }
 
-int errorCode() { return current()->code; }
-QString errorText() { return errorTextOf(current()->code); }
-int fileErrorCode() { return current()->fileCode; }
-QString fileErrorText() { return current()->fileText; }
-QString errorKey() { return current()->key; }
+int errorCode() {
+    return current()->code;
+}
+QString errorText() {
+    return errorTextOf(current()->code);
+}
+int fileErrorCode() {
+    return current()->fileCode;
+}
+QString fileErrorText() {
+    return current()->fileText;
+}
+QString errorKey() {
+    return current()->key;
+}
 
 void setError(int code) {
     ErrorState& e = current().get();
@@ -73,11 +83,15 @@ void setFileError(int fileCode, const QString& fileText) {
     e.key.clear();
 }
 
-void clearError() { setError(0); }
+void clearError() {
+    setError(0);
+}
 
 namespace detail {
 // The key a duplicate was found in; set right after setError(40).
-void setErrorKey(const QString& key) { current()->key = key; }
+void setErrorKey(const QString& key) {
+    current()->key = key;
+}
 }  // namespace detail
 
 }  // namespace vesk::storage

@@ -14,22 +14,23 @@ namespace vesk::storage {
 
 enum ErrorCode : int {
     NoError = 0,
-    FileNotFound = 2,              // "File Not Found" (also: no such table in the file)
-    PathNotFound = 3,              // "Path Not Found"
-    AccessDenied = 5,              // "Access Denied" (no permission, or write on a read-only open)
-    FileLocked = 32,               // "File Is Already Locked" (refused by another's open mode, or lock wait over)
-    RecordNotAvailable = 33,       // "Record Not Available" (no next/previous record)
-    RecordNotFound = 35,           // "Record Not Found" (no record with that key or position)
-    InvalidDataFile = 36,          // "Invalid Data File" (not a data file at all, or damaged)
-    FileNotOpen = 37,              // "File Not Open"
-    DuplicateKey = 40,             // "Creates Duplicate Key"
-    KeyFileMustBeRebuilt = 46,     // "Key File Must Be Rebuilt"
-    InvalidRecordDeclaration = 47, // "Invalid Record Declaration" (file of another layout)
-    FileAlreadyOpen = 52,          // "File Already Open"
-    TransactionActive = 56,        // "Transaction Already Active"
-    NoTransaction = 57,            // "No Transaction Active"
-    RecordChanged = 89,            // "Record Changed By Another Station"
-    FileSystemError = 90,          // "File System Error"
+    FileNotFound = 2,  // "File Not Found" (also: no such table in the file)
+    PathNotFound = 3,  // "Path Not Found"
+    AccessDenied = 5,  // "Access Denied" (no permission, or write on a read-only open)
+    FileLocked =
+        32,  // "File Is Already Locked" (refused by another's open mode, or lock wait over)
+    RecordNotAvailable = 33,        // "Record Not Available" (no next/previous record)
+    RecordNotFound = 35,            // "Record Not Found" (no record with that key or position)
+    InvalidDataFile = 36,           // "Invalid Data File" (not a data file at all, or damaged)
+    FileNotOpen = 37,               // "File Not Open"
+    DuplicateKey = 40,              // "Creates Duplicate Key"
+    KeyFileMustBeRebuilt = 46,      // "Key File Must Be Rebuilt"
+    InvalidRecordDeclaration = 47,  // "Invalid Record Declaration" (file of another layout)
+    FileAlreadyOpen = 52,           // "File Already Open"
+    TransactionActive = 56,         // "Transaction Already Active"
+    NoTransaction = 57,             // "No Transaction Active"
+    RecordChanged = 89,             // "Record Changed By Another Station"
+    FileSystemError = 90,           // "File System Error"
 };
 
 int errorCode();

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-
 #include <cerrno>
 #include <cstring>
 
@@ -29,7 +28,9 @@ quint64 nameHash(const QString& name) {
 
 // Each name owns four bytes; 2^40 slots keep chance collisions (which only
 // refuse an open that could have been allowed) negligible.
-off_t slotOf(const QString& name) { return off_t(nameHash(name) % (1ull << 40)) * 4; }
+off_t slotOf(const QString& name) {
+    return off_t(nameHash(name) % (1ull << 40)) * 4;
+}
 
 enum Byte { FileByte = 0, ReadByte = 1, WriteByte = 2 };
 
@@ -43,8 +44,12 @@ bool lockByte(int fd, off_t offset, short type) {
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
-QString baseName(const QString& file) { return QFileInfo(file).fileName(); }
+QString folderOf(const QString& file) {
+    return QFileInfo(file).absolutePath();
+}
+QString baseName(const QString& file) {
+    return QFileInfo(file).fileName();
+}
 
 int openLockFile(const QString& file, bool needWrite, int& fd) {
     const QByteArray path = (folderOf(file) + QStringLiteral("/vesk.lck")).toLocal8Bit();
@@ -94,21 +99,25 @@ int FileLock::forOpen(const QString& file, const QString& table, int mode,
     const off_t fileSlot = slotOf(baseName(file));
     const off_t tableSlot = slotOf(baseName(file) + QStringLiteral("\\!") + table);
     bool ok = lockByte(lock->fd_, fileSlot + FileByte, F_RDLCK);
-    if (ok && (reads || denyRead)) ok = lockByte(lock->fd_, tableSlot + ReadByte, denyRead ? F_WRLCK : F_RDLCK);
-    if (ok && (writes || denyWrite)) ok = lockByte(lock->fd_, tableSlot + WriteByte, denyWrite ? F_WRLCK : F_RDLCK);
+    if (ok && (reads || denyRead))
+        ok = lockByte(lock->fd_, tableSlot + ReadByte, denyRead ? F_WRLCK : F_RDLCK);
+    if (ok && (writes || denyWrite))
+        ok = lockByte(lock->fd_, tableSlot + WriteByte, denyWrite ? F_WRLCK : F_RDLCK);
     if (!ok) return reported(FileLocked);
     out = std::move(lock);
     return 0;
 }
 
-int FileLock::forTableAlone(const QString& file, const QString& table, std::unique_ptr<FileLock>& out) {
+int FileLock::forTableAlone(const QString& file, const QString& table,
+                            std::unique_ptr<FileLock>& out) {
     return forOpen(file, table, Exclusive, out);
 }
 
 int FileLock::forFileAlone(const QString& file, std::unique_ptr<FileLock>& out) {
     std::unique_ptr<FileLock> lock(new FileLock);
     if (int rc = openLockFile(file, true, lock->fd_)) return reported(rc);
-    if (!lockByte(lock->fd_, slotOf(baseName(file)) + FileByte, F_WRLCK)) return reported(FileLocked);
+    if (!lockByte(lock->fd_, slotOf(baseName(file)) + FileByte, F_WRLCK))
+        return reported(FileLocked);
     out = std::move(lock);
     return 0;
 }

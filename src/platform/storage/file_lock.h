@@ -10,7 +10,6 @@
 //   writes, held alone by an open that denies others reading or writing.
 
 #include <QString>
-
 #include <memory>
 
 namespace vesk::storage::detail {
@@ -25,7 +24,8 @@ public:
     static int forOpen(const QString& file, const QString& table, int mode,
                        std::unique_ptr<FileLock>& out);
     // Nobody else may have `table` open (creation replaces it).
-    static int forTableAlone(const QString& file, const QString& table, std::unique_ptr<FileLock>& out);
+    static int forTableAlone(const QString& file, const QString& table,
+                             std::unique_ptr<FileLock>& out);
     // Nobody may have any table of `file` open (removal, renaming).
     static int forFileAlone(const QString& file, std::unique_ptr<FileLock>& out);
 

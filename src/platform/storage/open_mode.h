@@ -12,9 +12,9 @@ enum OpenModeBits : int {
     DenyRead = 0x30,
     DenyNone = 0x40,
 };
-inline constexpr int SharedReadWrite = ReadWrite | DenyNone;     // 66
-inline constexpr int Exclusive = ReadWrite | DenyAll;            // 18
-inline constexpr int SharedReadOnly = ReadOnly | DenyNone;       // 64
-inline constexpr int ReadWriteDenyWrite = ReadWrite | DenyWrite; // 34
+inline constexpr int SharedReadWrite = ReadWrite | DenyNone;      // 66
+inline constexpr int Exclusive = ReadWrite | DenyAll;             // 18
+inline constexpr int SharedReadOnly = ReadOnly | DenyNone;        // 64
+inline constexpr int ReadWriteDenyWrite = ReadWrite | DenyWrite;  // 34
 
 }  // namespace vesk::storage

@@ -28,8 +28,12 @@ QString matchCase(const QString& dir, const QString& name) {
 
 }  // namespace
 
-void setDataFolder(const QString& folder) { folderSetting() = folder; }
-QString dataFolder() { return folderSetting(); }
+void setDataFolder(const QString& folder) {
+    folderSetting() = folder;
+}
+QString dataFolder() {
+    return folderSetting();
+}
 
 TableName splitTableName(const QString& name) {
     QString file = name.trimmed();
@@ -44,8 +48,10 @@ TableName splitTableName(const QString& name) {
     if (!file.startsWith(QLatin1Char('/'))) {
         QString base = folderSetting().trimmed();
         base.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (base.isEmpty()) base = QDir::currentPath();
-        else if (!base.startsWith(QLatin1Char('/'))) base = QDir::currentPath() + QLatin1Char('/') + base;
+        if (base.isEmpty())
+            base = QDir::currentPath();
+        else if (!base.startsWith(QLatin1Char('/')))
+            base = QDir::currentPath() + QLatin1Char('/') + base;
         file = base + QLatin1Char('/') + file;
     }
     file = QDir::cleanPath(file);
@@ -61,6 +67,8 @@ TableName splitTableName(const QString& name) {
     return {resolved, table};
 }
 
-QString hostPath(const QString& name) { return splitTableName(name).file; }
+QString hostPath(const QString& name) {
+    return splitTableName(name).file;
+}
 
 }  // namespace vesk::storage

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <limits>
 
@@ -22,24 +21,34 @@ TableState::~TableState() = default;
 
 using detail::TableCore;
 
-const KeyDecl& Key::decl() const { return table_->layout().keys[index_]; }
-QString Key::label() const { return isValid() ? decl().label : QString(); }
+const KeyDecl& Key::decl() const {
+    return table_->layout().keys[index_];
+}
+QString Key::label() const {
+    return isValid() ? decl().label : QString();
+}
 
 TableBase::TableBase(Layout layout)
     : layout_(std::move(layout)), core_(std::make_unique<detail::TableCore>(layout_)) {}
 
 TableBase::~TableBase() = default;
 
-void TableBase::closeState(detail::TableState& state) { state.open.reset(); }
+void TableBase::closeState(detail::TableState& state) {
+    state.open.reset();
+}
 
-QString TableBase::fileName() const { return layout_.fileName ? layout_.fileName() : QString(); }
+QString TableBase::fileName() const {
+    return layout_.fileName ? layout_.fileName() : QString();
+}
 
 Key TableBase::key(int index) const {
     if (index < 0 || index >= keyCount()) return Key(this, -1);
     return Key(this, index);
 }
 
-Key TableBase::key(const QString& label) const { return key(layout_.keyIndex(label)); }
+Key TableBase::key(const QString& label) const {
+    return key(layout_.keyIndex(label));
+}
 
 // --- Buffer -------------------------------------------------------------------
 
@@ -79,17 +88,26 @@ Value TableBase::value(FieldRef ref) const {
     void* base = f.address(const_cast<void*>(recordBuffer()));
     const int e = ref.element;
     switch (f.type) {
-    case FieldType::Byte: return Value(static_cast<quint8*>(base)[e]);
-    case FieldType::Short: return Value(static_cast<qint16*>(base)[e]);
-    case FieldType::UShort: return Value(static_cast<quint16*>(base)[e]);
-    case FieldType::Long: return Value(static_cast<qint32*>(base)[e]);
-    case FieldType::ULong:
-    case FieldType::Date: return Value(static_cast<quint32*>(base)[e]);
-    case FieldType::Real: return Value(static_cast<double*>(base)[e]);
-    case FieldType::Decimal: return Value(static_cast<Decimal*>(base)[e]);
-    case FieldType::String:
-    case FieldType::CString: return Value(static_cast<QString*>(base)[e]);
-    case FieldType::Blob: return Value(QString::fromLatin1(static_cast<QByteArray*>(base)[e]));
+        case FieldType::Byte:
+            return Value(static_cast<quint8*>(base)[e]);
+        case FieldType::Short:
+            return Value(static_cast<qint16*>(base)[e]);
+        case FieldType::UShort:
+            return Value(static_cast<quint16*>(base)[e]);
+        case FieldType::Long:
+            return Value(static_cast<qint32*>(base)[e]);
+        case FieldType::ULong:
+        case FieldType::Date:
+            return Value(static_cast<quint32*>(base)[e]);
+        case FieldType::Real:
+            return Value(static_cast<double*>(base)[e]);
+        case FieldType::Decimal:
+            return Value(static_cast<Decimal*>(base)[e]);
+        case FieldType::String:
+        case FieldType::CString:
+            return Value(static_cast<QString*>(base)[e]);
+        case FieldType::Blob:
+            return Value(QString::fromLatin1(static_cast<QByteArray*>(base)[e]));
     }
     return Value();
 }
@@ -101,21 +119,37 @@ void TableBase::setValue(FieldRef ref, const Value& v) {
     void* base = f.address(recordBuffer());
     const int e = ref.element;
     switch (f.type) {
-    case FieldType::Byte: static_cast<quint8*>(base)[e] = quint8(v.toInt()); break;
-    case FieldType::Short: static_cast<qint16*>(base)[e] = qint16(v.toInt()); break;
-    case FieldType::UShort: static_cast<quint16*>(base)[e] = quint16(v.toInt()); break;
-    case FieldType::Long: static_cast<qint32*>(base)[e] = qint32(v.toInt()); break;
-    case FieldType::ULong:
-    case FieldType::Date: static_cast<quint32*>(base)[e] = quint32(v.toInt()); break;
-    case FieldType::Real: static_cast<double*>(base)[e] = v.toDouble(); break;
-    case FieldType::Decimal: static_cast<Decimal*>(base)[e] = v.toDecimal(); break;
-    case FieldType::String:
-        static_cast<QString*>(base)[e] = fitToWidth(v.toString(), f.size);
-        break;
-    case FieldType::CString:
-        static_cast<QString*>(base)[e] = fitToWidth(v.toString(), qMax(0, f.size - 1));
-        break;
-    case FieldType::Blob: static_cast<QByteArray*>(base)[e] = v.toString().toLatin1(); break;
+        case FieldType::Byte:
+            static_cast<quint8*>(base)[e] = quint8(v.toInt());
+            break;
+        case FieldType::Short:
+            static_cast<qint16*>(base)[e] = qint16(v.toInt());
+            break;
+        case FieldType::UShort:
+            static_cast<quint16*>(base)[e] = quint16(v.toInt());
+            break;
+        case FieldType::Long:
+            static_cast<qint32*>(base)[e] = qint32(v.toInt());
+            break;
+        case FieldType::ULong:
+        case FieldType::Date:
+            static_cast<quint32*>(base)[e] = quint32(v.toInt());
+            break;
+        case FieldType::Real:
+            static_cast<double*>(base)[e] = v.toDouble();
+            break;
+        case FieldType::Decimal:
+            static_cast<Decimal*>(base)[e] = v.toDecimal();
+            break;
+        case FieldType::String:
+            static_cast<QString*>(base)[e] = fitToWidth(v.toString(), f.size);
+            break;
+        case FieldType::CString:
+            static_cast<QString*>(base)[e] = fitToWidth(v.toString(), qMax(0, f.size - 1));
+            break;
+        case FieldType::Blob:
+            static_cast<QByteArray*>(base)[e] = v.toString().toLatin1();
+            break;
     }
 }
 
@@ -123,7 +157,8 @@ QStringList TableBase::boundNames() const {
     QStringList names;
     for (const FieldDecl& f : layout_.fields) {
         const QString name = layout_.prefix + QLatin1Char(':') + f.label;
-        if (f.dim == 1) names << name;
+        if (f.dim == 1)
+            names << name;
         else
             for (int e = 1; e <= f.dim; ++e) names << QStringLiteral("%1_%2").arg(name).arg(e);
     }

@@ -43,7 +43,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <vector>
 
@@ -152,28 +151,28 @@ public:
     // The whole file, which nobody may have open.
     int remove();
     int rename(const QString& newName);
-    int empty();           // deletes every record
-    int buildKeys();       // rebuilds every key
+    int empty();      // deletes every record
+    int buildKeys();  // rebuilds every key
     // Driver commands. "Recover=<seconds>" is accepted and needs nothing
     // here: a crashed station's locks end with its process. Returns "".
     QString send(const QString& command);
-    qint64 records();      // -1 (and the error) when it cannot count
+    qint64 records();  // -1 (and the error) when it cannot count
 
     // --- Reading ---------------------------------------------------------------
-    int setKey(const Key& k);          // before the first (next) / after the last (previous)
-    int setAtValue(const Key& k);      // at the buffer's key value: next reads >=, previous <=
+    int setKey(const Key& k);      // before the first (next) / after the last (previous)
+    int setAtValue(const Key& k);  // at the buffer's key value: next reads >=, previous <=
     int setAtPosition(const Key& k, const QString& position);  // next >=, previous <= the position
-    int setFileOrder();                // in the order records were added
+    int setFileOrder();                                        // in the order records were added
     int setFileOrderAtPosition(const QString& position);
-    int next();                        // 33 at the end of the order
-    int previous();                    // 33 at the start
-    int get(const Key& k);             // the first record whose key equals the buffer's (35)
+    int next();                          // 33 at the end of the order
+    int previous();                      // 33 at the start
+    int get(const Key& k);               // the first record whose key equals the buffer's (35)
     int reget(const QString& position);  // the record of a position (35 if deleted)
-    int watch();                       // the next reget counts the version it reads
+    int watch();                         // the next reget counts the version it reads
     // The buffer's key value and record identity, at most a few hundred
     // characters (with no stored record the identity part is empty).
     QString position(const Key& k) const;
-    QString position() const;          // in the current reading order
+    QString position() const;  // in the current reading order
 
     // --- Writing ---------------------------------------------------------------
     int add();    // a new record from the buffer; the buffer then holds it

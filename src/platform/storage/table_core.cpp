@@ -12,20 +12,29 @@ namespace {
 
 constexpr int kDecimalDigits = Decimal::kMaxDigits;
 
-bool isText(FieldType t) { return t == FieldType::String || t == FieldType::CString; }
+bool isText(FieldType t) {
+    return t == FieldType::String || t == FieldType::CString;
+}
 
 QByteArray columnType(FieldType t) {
     switch (t) {
-    case FieldType::Real: return "REAL NOT NULL DEFAULT 0";
-    case FieldType::String:
-    case FieldType::CString: return "TEXT NOT NULL DEFAULT ''";
-    case FieldType::Decimal: return "TEXT NOT NULL DEFAULT '" + zeroDecimalText().toLatin1() + "'";
-    case FieldType::Blob: return "BLOB NOT NULL DEFAULT x''";
-    default: return "INTEGER NOT NULL DEFAULT 0";
+        case FieldType::Real:
+            return "REAL NOT NULL DEFAULT 0";
+        case FieldType::String:
+        case FieldType::CString:
+            return "TEXT NOT NULL DEFAULT ''";
+        case FieldType::Decimal:
+            return "TEXT NOT NULL DEFAULT '" + zeroDecimalText().toLatin1() + "'";
+        case FieldType::Blob:
+            return "BLOB NOT NULL DEFAULT x''";
+        default:
+            return "INTEGER NOT NULL DEFAULT 0";
     }
 }
 
-QByteArray ref(const QString& schema, const QString& name) { return quoted(schema) + '.' + quoted(name); }
+QByteArray ref(const QString& schema, const QString& name) {
+    return quoted(schema) + '.' + quoted(name);
+}
 
 QString stored(const FieldDecl& f, const QString& s) {
     if (f.type == FieldType::CString) return fitToWidth(s, qMax(0, f.size - 1));
@@ -40,7 +49,9 @@ QString textColumn(sqlite3_stmt* s, int col) {
 
 }  // namespace
 
-QString zeroDecimalText() { return QStringLiteral("P") + QString(kDecimalDigits, QLatin1Char('0')); }
+QString zeroDecimalText() {
+    return QStringLiteral("P") + QString(kDecimalDigits, QLatin1Char('0'));
+}
 
 bool encodeDecimal(const Decimal& d, int scale, QString& out) {
     const Decimal r = d.rounded(scale);
@@ -74,12 +85,16 @@ Decimal decodeDecimal(QStringView text, int scale) {
 
 void bindValue(sqlite3_stmt* s, int index, const Value& v) {
     switch (v.kind()) {
-    case Value::Kind::Int: sqlite3_bind_int64(s, index, v.toInt()); break;
-    case Value::Kind::Real: sqlite3_bind_double(s, index, v.toDouble()); break;
-    default: {
-        const QString t = v.toString();
-        sqlite3_bind_text16(s, index, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-    }
+        case Value::Kind::Int:
+            sqlite3_bind_int64(s, index, v.toInt());
+            break;
+        case Value::Kind::Real:
+            sqlite3_bind_double(s, index, v.toDouble());
+            break;
+        default: {
+            const QString t = v.toString();
+            sqlite3_bind_text16(s, index, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        }
     }
 }
 
@@ -94,7 +109,8 @@ TableCore::TableCore(const Layout& l) : layout(l) {
             (fd.size < 1 || fd.size > kDecimalDigits || fd.scale < 0 || fd.scale > fd.size))
             valid = false;
         for (int e = 0; e < fd.dim; ++e) {
-            const QString name = fd.dim > 1 ? QStringLiteral("%1_%2").arg(fd.label).arg(e + 1) : fd.label;
+            const QString name =
+                fd.dim > 1 ? QStringLiteral("%1_%2").arg(fd.label).arg(e + 1) : fd.label;
             if (names.contains(toUpperRu(name))) valid = false;
             names.insert(toUpperRu(name));
             columns.append(Column{f, e, quoted(toUpperRu(name))});
@@ -115,7 +131,8 @@ TableCore::TableCore(const Layout& l) : layout(l) {
 QByteArray TableCore::keyExpr(int key, int field) const {
     QByteArray e = columns[firstColumn[field]].name;
     if (isText(layout.fields[field].type))
-        e += QByteArray(" COLLATE ") + (layout.keys[key].noCase() ? kNoCaseCollation : kCaseCollation);
+        e += QByteArray(" COLLATE ") +
+             (layout.keys[key].noCase() ? kNoCaseCollation : kCaseCollation);
     return e;
 }
 
@@ -125,9 +142,12 @@ QByteArray TableCore::optCondition(int key) const {
     for (int f : keyFields[key]) {
         const FieldDecl& fd = layout.fields[f];
         const QByteArray c = columns[firstColumn[f]].name;
-        if (isText(fd.type)) parts << c + " <> ''";
-        else if (fd.type == FieldType::Decimal) parts << c + " <> '" + zeroDecimalText().toLatin1() + "'";
-        else parts << c + " <> 0";
+        if (isText(fd.type))
+            parts << c + " <> ''";
+        else if (fd.type == FieldType::Decimal)
+            parts << c + " <> '" + zeroDecimalText().toLatin1() + "'";
+        else
+            parts << c + " <> 0";
     }
     return '(' + parts.join(" OR ") + ')';
 }
@@ -159,11 +179,12 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
     const QByteArray idParam = '?' + QByteArray::number(columns.size() + 1);
     const QByteArray uidParam = '?' + QByteArray::number(columns.size() + 2);
     const QByteArray revParam = '?' + QByteArray::number(columns.size() + 3);
-    set->insert = "INSERT INTO " + r + " (" + cols + (columns.isEmpty() ? "" : ", ") + "\"_uid\") VALUES (" +
-                  params + (columns.isEmpty() ? "" : ", ") + '?' + QByteArray::number(columns.size() + 1) + ")";
+    set->insert = "INSERT INTO " + r + " (" + cols + (columns.isEmpty() ? "" : ", ") +
+                  "\"_uid\") VALUES (" + params + (columns.isEmpty() ? "" : ", ") + '?' +
+                  QByteArray::number(columns.size() + 1) + ")";
     set->update = "UPDATE " + r + " SET " + (columns.isEmpty() ? QByteArray() : assigns + ", ") +
-                  "\"_rev\" = \"_rev\" + 1 WHERE \"_id\" = " + idParam + " AND \"_uid\" = " + uidParam +
-                  " AND \"_rev\" = " + revParam;
+                  "\"_rev\" = \"_rev\" + 1 WHERE \"_id\" = " + idParam +
+                  " AND \"_uid\" = " + uidParam + " AND \"_rev\" = " + revParam;
     set->erase = "DELETE FROM " + r + " WHERE \"_id\" = ?1 AND \"_uid\" = ?2 AND \"_rev\" = ?3";
     set->byId = select + " WHERE \"_id\" = ?1";
     set->count = "SELECT count(*) FROM " + r;
@@ -195,8 +216,8 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
         for (int i = 0; i < n; ++i)
             equalAll += (i ? " AND " : "") + keyExpr(k, fs[i]) + " = ?" + QByteArray::number(i + 1);
         ks.equal = select + " WHERE " + andOpt + equalAll + " ORDER BY \"_id\" LIMIT 1";
-        ks.duplicate = "SELECT \"_id\" FROM " + r + " WHERE " + andOpt + equalAll + " AND \"_id\" <> ?" +
-                       QByteArray::number(n + 1) + " LIMIT 1";
+        ks.duplicate = "SELECT \"_id\" FROM " + r + " WHERE " + andOpt + equalAll +
+                       " AND \"_id\" <> ?" + QByteArray::number(n + 1) + " LIMIT 1";
         for (int forward = 0; forward < 2; ++forward)
             for (int inclusive = 0; inclusive < 2; ++inclusive) {
                 QList<QByteArray> arms;
@@ -205,12 +226,13 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
                     for (int i = 0; i < j; ++i)
                         w += keyExpr(k, fs[i]) + " = ?" + QByteArray::number(i + 1) + " AND ";
                     if (j < n)
-                        w += keyExpr(k, fs[j]) + (forward ? " > ?" : " < ?") + QByteArray::number(j + 1);
+                        w += keyExpr(k, fs[j]) + (forward ? " > ?" : " < ?") +
+                             QByteArray::number(j + 1);
                     else
-                        w += QByteArray("\"_id\" ") + (forward ? ">" : "<") + (inclusive ? "=" : "") + " ?" +
-                             QByteArray::number(n + 1);
-                    arms << "SELECT * FROM (" + select + " WHERE " + w + " ORDER BY " + (forward ? asc : desc) +
-                                " LIMIT 1)";
+                        w += QByteArray("\"_id\" ") + (forward ? ">" : "<") +
+                             (inclusive ? "=" : "") + " ?" + QByteArray::number(n + 1);
+                    arms << "SELECT * FROM (" + select + " WHERE " + w + " ORDER BY " +
+                                (forward ? asc : desc) + " LIMIT 1)";
                 }
                 ks.after[forward][inclusive] = arms.join(" UNION ALL ") + " LIMIT 1";
             }
@@ -222,25 +244,31 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
 
 QByteArray TableCore::createTable(const QString& schema, const QString& table) const {
     QByteArray s = "CREATE TABLE " + ref(schema, table) +
-                   " (\"_id\" INTEGER PRIMARY KEY, \"_uid\" INTEGER NOT NULL, \"_rev\" INTEGER NOT NULL DEFAULT 1";
-    for (const Column& c : columns) s += ", " + c.name + ' ' + columnType(layout.fields[c.field].type);
+                   " (\"_id\" INTEGER PRIMARY KEY, \"_uid\" INTEGER NOT NULL, \"_rev\" INTEGER NOT "
+                   "NULL DEFAULT 1";
+    for (const Column& c : columns)
+        s += ", " + c.name + ' ' + columnType(layout.fields[c.field].type);
     return s + ')';
 }
 
 QStringList TableCore::indexNames(const QString& table) const {
     QStringList names;
-    for (const KeyDecl& k : layout.keys) names << toUpperRu(table) + QLatin1Char(':') + toUpperRu(k.name());
+    for (const KeyDecl& k : layout.keys)
+        names << toUpperRu(table) + QLatin1Char(':') + toUpperRu(k.name());
     return names;
 }
 
-std::vector<QByteArray> TableCore::createIndexes(const QString& schema, const QString& table) const {
+std::vector<QByteArray> TableCore::createIndexes(const QString& schema,
+                                                 const QString& table) const {
     std::vector<QByteArray> out;
     const QStringList names = indexNames(table);
     for (int k = 0; k < layout.keys.size(); ++k) {
         QByteArray cols;
-        for (size_t i = 0; i < keyFields[k].size(); ++i) cols += (i ? ", " : "") + keyExpr(k, keyFields[k][i]);
-        QByteArray s = QByteArray("CREATE ") + (layout.keys[k].unique() ? "UNIQUE " : "") + "INDEX " +
-                       ref(schema, names[k]) + " ON " + quoted(table) + " (" + cols + ")";
+        for (size_t i = 0; i < keyFields[k].size(); ++i)
+            cols += (i ? ", " : "") + keyExpr(k, keyFields[k][i]);
+        QByteArray s = QByteArray("CREATE ") + (layout.keys[k].unique() ? "UNIQUE " : "") +
+                       "INDEX " + ref(schema, names[k]) + " ON " + quoted(table) + " (" + cols +
+                       ")";
         const QByteArray w = optCondition(k);
         if (!w.isEmpty()) s += " WHERE " + w;
         out.push_back(s);
@@ -250,7 +278,8 @@ std::vector<QByteArray> TableCore::createIndexes(const QString& schema, const QS
 
 std::vector<QByteArray> TableCore::dropIndexes(const QString& schema, const QString& table) const {
     std::vector<QByteArray> out;
-    for (const QString& n : indexNames(table)) out.push_back("DROP INDEX IF EXISTS " + ref(schema, n));
+    for (const QString& n : indexNames(table))
+        out.push_back("DROP INDEX IF EXISTS " + ref(schema, n));
     return out;
 }
 
@@ -261,37 +290,49 @@ bool TableCore::bindRecord(sqlite3_stmt* s, void* record) const {
         void* base = f.address(record);
         const int p = i + 1;
         switch (f.type) {
-        case FieldType::Byte: sqlite3_bind_int64(s, p, static_cast<quint8*>(base)[c.element]); break;
-        case FieldType::Short: sqlite3_bind_int64(s, p, static_cast<qint16*>(base)[c.element]); break;
-        case FieldType::UShort: sqlite3_bind_int64(s, p, static_cast<quint16*>(base)[c.element]); break;
-        case FieldType::Long: sqlite3_bind_int64(s, p, static_cast<qint32*>(base)[c.element]); break;
-        case FieldType::ULong:
-        case FieldType::Date: sqlite3_bind_int64(s, p, static_cast<quint32*>(base)[c.element]); break;
-        case FieldType::Real: sqlite3_bind_double(s, p, static_cast<double*>(base)[c.element]); break;
-        case FieldType::Decimal: {
-            QString text;
-            if (!encodeDecimal(static_cast<Decimal*>(base)[c.element], f.scale, text)) {
-                setFileError(0, QStringLiteral("The value of %1:%2 does not fit its field")
-                                    .arg(layout.prefix, f.label));
-                return false;
+            case FieldType::Byte:
+                sqlite3_bind_int64(s, p, static_cast<quint8*>(base)[c.element]);
+                break;
+            case FieldType::Short:
+                sqlite3_bind_int64(s, p, static_cast<qint16*>(base)[c.element]);
+                break;
+            case FieldType::UShort:
+                sqlite3_bind_int64(s, p, static_cast<quint16*>(base)[c.element]);
+                break;
+            case FieldType::Long:
+                sqlite3_bind_int64(s, p, static_cast<qint32*>(base)[c.element]);
+                break;
+            case FieldType::ULong:
+            case FieldType::Date:
+                sqlite3_bind_int64(s, p, static_cast<quint32*>(base)[c.element]);
+                break;
+            case FieldType::Real:
+                sqlite3_bind_double(s, p, static_cast<double*>(base)[c.element]);
+                break;
+            case FieldType::Decimal: {
+                QString text;
+                if (!encodeDecimal(static_cast<Decimal*>(base)[c.element], f.scale, text)) {
+                    setFileError(0, QStringLiteral("The value of %1:%2 does not fit its field")
+                                        .arg(layout.prefix, f.label));
+                    return false;
+                }
+                sqlite3_bind_text16(s, p, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+                break;
             }
-            sqlite3_bind_text16(s, p, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        case FieldType::String:
-        case FieldType::CString: {
-            QString& text = static_cast<QString*>(base)[c.element];
-            const int width = f.type == FieldType::CString ? qMax(0, f.size - 1) : f.size;
-            if (text.size() > width) text = fitToWidth(text, width);
-            const QString value = stored(f, text);
-            sqlite3_bind_text16(s, p, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        case FieldType::Blob: {
-            const QByteArray& b = static_cast<QByteArray*>(base)[c.element];
-            sqlite3_bind_blob(s, p, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
+            case FieldType::String:
+            case FieldType::CString: {
+                QString& text = static_cast<QString*>(base)[c.element];
+                const int width = f.type == FieldType::CString ? qMax(0, f.size - 1) : f.size;
+                if (text.size() > width) text = fitToWidth(text, width);
+                const QString value = stored(f, text);
+                sqlite3_bind_text16(s, p, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
+                break;
+            }
+            case FieldType::Blob: {
+                const QByteArray& b = static_cast<QByteArray*>(base)[c.element];
+                sqlite3_bind_blob(s, p, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
         }
     }
     return true;
@@ -304,23 +345,38 @@ void TableCore::loadRecord(sqlite3_stmt* s, int firstCol, void* record) const {
         void* base = f.address(record);
         const int col = firstCol + i;
         switch (f.type) {
-        case FieldType::Byte: static_cast<quint8*>(base)[c.element] = quint8(sqlite3_column_int64(s, col)); break;
-        case FieldType::Short: static_cast<qint16*>(base)[c.element] = qint16(sqlite3_column_int64(s, col)); break;
-        case FieldType::UShort: static_cast<quint16*>(base)[c.element] = quint16(sqlite3_column_int64(s, col)); break;
-        case FieldType::Long: static_cast<qint32*>(base)[c.element] = qint32(sqlite3_column_int64(s, col)); break;
-        case FieldType::ULong:
-        case FieldType::Date: static_cast<quint32*>(base)[c.element] = quint32(sqlite3_column_int64(s, col)); break;
-        case FieldType::Real: static_cast<double*>(base)[c.element] = sqlite3_column_double(s, col); break;
-        case FieldType::Decimal:
-            static_cast<Decimal*>(base)[c.element] = decodeDecimal(textColumn(s, col), f.scale);
-            break;
-        case FieldType::String:
-        case FieldType::CString: static_cast<QString*>(base)[c.element] = textColumn(s, col); break;
-        case FieldType::Blob: {
-            const char* p = static_cast<const char*>(sqlite3_column_blob(s, col));
-            static_cast<QByteArray*>(base)[c.element] = QByteArray(p, sqlite3_column_bytes(s, col));
-            break;
-        }
+            case FieldType::Byte:
+                static_cast<quint8*>(base)[c.element] = quint8(sqlite3_column_int64(s, col));
+                break;
+            case FieldType::Short:
+                static_cast<qint16*>(base)[c.element] = qint16(sqlite3_column_int64(s, col));
+                break;
+            case FieldType::UShort:
+                static_cast<quint16*>(base)[c.element] = quint16(sqlite3_column_int64(s, col));
+                break;
+            case FieldType::Long:
+                static_cast<qint32*>(base)[c.element] = qint32(sqlite3_column_int64(s, col));
+                break;
+            case FieldType::ULong:
+            case FieldType::Date:
+                static_cast<quint32*>(base)[c.element] = quint32(sqlite3_column_int64(s, col));
+                break;
+            case FieldType::Real:
+                static_cast<double*>(base)[c.element] = sqlite3_column_double(s, col);
+                break;
+            case FieldType::Decimal:
+                static_cast<Decimal*>(base)[c.element] = decodeDecimal(textColumn(s, col), f.scale);
+                break;
+            case FieldType::String:
+            case FieldType::CString:
+                static_cast<QString*>(base)[c.element] = textColumn(s, col);
+                break;
+            case FieldType::Blob: {
+                const char* p = static_cast<const char*>(sqlite3_column_blob(s, col));
+                static_cast<QByteArray*>(base)[c.element] =
+                    QByteArray(p, sqlite3_column_bytes(s, col));
+                break;
+            }
         }
     }
 }
@@ -329,25 +385,33 @@ Value TableCore::storedKeyValue(int field, const void* record) const {
     const FieldDecl& f = layout.fields[field];
     const void* base = f.address(const_cast<void*>(record));
     switch (f.type) {
-    case FieldType::Byte: return Value(*static_cast<const quint8*>(base));
-    case FieldType::Short: return Value(*static_cast<const qint16*>(base));
-    case FieldType::UShort: return Value(*static_cast<const quint16*>(base));
-    case FieldType::Long: return Value(*static_cast<const qint32*>(base));
-    case FieldType::ULong:
-    case FieldType::Date: return Value(*static_cast<const quint32*>(base));
-    case FieldType::Real: return Value(*static_cast<const double*>(base));
-    case FieldType::Decimal: {
-        const Decimal& d = *static_cast<const Decimal*>(base);
-        QString text;
-        if (!encodeDecimal(d, f.scale, text)) {
-            // Beyond every storable value: the far end of the order.
-            text = d.sign() < 0 ? QStringLiteral("M") : QStringLiteral("Q");
+        case FieldType::Byte:
+            return Value(*static_cast<const quint8*>(base));
+        case FieldType::Short:
+            return Value(*static_cast<const qint16*>(base));
+        case FieldType::UShort:
+            return Value(*static_cast<const quint16*>(base));
+        case FieldType::Long:
+            return Value(*static_cast<const qint32*>(base));
+        case FieldType::ULong:
+        case FieldType::Date:
+            return Value(*static_cast<const quint32*>(base));
+        case FieldType::Real:
+            return Value(*static_cast<const double*>(base));
+        case FieldType::Decimal: {
+            const Decimal& d = *static_cast<const Decimal*>(base);
+            QString text;
+            if (!encodeDecimal(d, f.scale, text)) {
+                // Beyond every storable value: the far end of the order.
+                text = d.sign() < 0 ? QStringLiteral("M") : QStringLiteral("Q");
+            }
+            return Value(text);
         }
-        return Value(text);
-    }
-    case FieldType::String:
-    case FieldType::CString: return Value(stored(f, *static_cast<const QString*>(base)));
-    case FieldType::Blob: return Value();
+        case FieldType::String:
+        case FieldType::CString:
+            return Value(stored(f, *static_cast<const QString*>(base)));
+        case FieldType::Blob:
+            return Value();
     }
     return Value();
 }
@@ -355,12 +419,16 @@ Value TableCore::storedKeyValue(int field, const void* record) const {
 Value TableCore::rowKeyValue(sqlite3_stmt* s, int firstCol, int field) const {
     const int col = firstCol + firstColumn[field];
     switch (layout.fields[field].type) {
-    case FieldType::Real: return Value(sqlite3_column_double(s, col));
-    case FieldType::Decimal:
-    case FieldType::String:
-    case FieldType::CString: return Value(textColumn(s, col));
-    case FieldType::Blob: return Value();
-    default: return Value(qint64(sqlite3_column_int64(s, col)));
+        case FieldType::Real:
+            return Value(sqlite3_column_double(s, col));
+        case FieldType::Decimal:
+        case FieldType::String:
+        case FieldType::CString:
+            return Value(textColumn(s, col));
+        case FieldType::Blob:
+            return Value();
+        default:
+            return Value(qint64(sqlite3_column_int64(s, col)));
     }
 }
 

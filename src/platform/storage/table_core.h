@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -75,10 +74,10 @@ public:
     explicit TableCore(const Layout& layout);
 
     const Layout& layout;
-    bool valid = true;       // fields and keys make sense
-    QList<Column> columns;   // every stored column, DIM elements one each
-    std::vector<int> firstColumn;              // per field: its first column
-    std::vector<std::vector<int>> keyFields;   // per key: field indices
+    bool valid = true;                        // fields and keys make sense
+    QList<Column> columns;                    // every stored column, DIM elements one each
+    std::vector<int> firstColumn;             // per field: its first column
+    std::vector<std::vector<int>> keyFields;  // per key: field indices
 
     const SqlSet& sql(const QString& schema, const QString& table);
     QByteArray createTable(const QString& schema, const QString& table) const;

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +14,7 @@
 
 namespace vesk::storage {
 
+using detail::bindValue;
 using detail::Connection;
 using detail::fail;
 using detail::OpenFile;
@@ -22,7 +22,6 @@ using detail::StatementScope;
 using detail::succeed;
 using detail::TableCore;
 using detail::upperTable;
-using detail::bindValue;
 
 namespace {
 
@@ -31,7 +30,8 @@ enum class FileKind { Missing, Empty, Database, Other, Unreadable, NoFolder };
 // What is at `path`, read without changing anything there.
 FileKind inspect(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists()) return QFileInfo(info.absolutePath()).isDir() ? FileKind::Missing : FileKind::NoFolder;
+    if (!info.exists())
+        return QFileInfo(info.absolutePath()).isDir() ? FileKind::Missing : FileKind::NoFolder;
     if (info.isDir()) return FileKind::Other;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return FileKind::Unreadable;
@@ -44,8 +44,12 @@ FileKind inspect(const QString& path) {
 
 // --- Files --------------------------------------------------------------------
 
-bool TableBase::isOpen() const { return bool(threadState().open); }
-int TableBase::openMode() const { return isOpen() ? threadState().open->mode : -1; }
+bool TableBase::isOpen() const {
+    return bool(threadState().open);
+}
+int TableBase::openMode() const {
+    return isOpen() ? threadState().open->mode : -1;
+}
 
 int TableBase::open(int mode) {
     detail::TableState& st = state();
@@ -54,15 +58,21 @@ int TableBase::open(int mode) {
     if (!core.valid) return fail(InvalidRecordDeclaration);
     const TableName name = splitTableName(fileName());
     if (name.file.isEmpty()) return fail(FileNotFound);
-    const QString table = name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
+    const QString table =
+        name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
 
     switch (inspect(name.file)) {
-    case FileKind::NoFolder: return fail(PathNotFound);
-    case FileKind::Missing:
-    case FileKind::Empty: return fail(FileNotFound);
-    case FileKind::Unreadable: return fail(AccessDenied);
-    case FileKind::Other: return fail(InvalidDataFile);
-    case FileKind::Database: break;
+        case FileKind::NoFolder:
+            return fail(PathNotFound);
+        case FileKind::Missing:
+        case FileKind::Empty:
+            return fail(FileNotFound);
+        case FileKind::Unreadable:
+            return fail(AccessDenied);
+        case FileKind::Other:
+            return fail(InvalidDataFile);
+        case FileKind::Database:
+            break;
     }
     auto handle = std::make_unique<OpenFile>();
     handle->path = name.file;
@@ -75,7 +85,8 @@ int TableBase::open(int mode) {
 
     // The file must hold this table in this layout, with all its keys.
     Connection& c = *handle->connection;
-    sqlite3_stmt* s = c.prepare("SELECT \"signature\" FROM \"main\".\"vesk_layout\" WHERE \"name\" = ?1");
+    sqlite3_stmt* s =
+        c.prepare("SELECT \"signature\" FROM \"main\".\"vesk_layout\" WHERE \"name\" = ?1");
     QString signature;
     bool known = false;
     if (s) {
@@ -93,15 +104,19 @@ int TableBase::open(int mode) {
     }
     QStringList indexes;
     bool tableExists = false;
-    if (sqlite3_stmt* m = c.prepare("SELECT \"type\", upper(\"name\") FROM \"main\".\"sqlite_master\" "
-                                    "WHERE upper(\"tbl_name\") = upper(?1)")) {
+    if (sqlite3_stmt* m =
+            c.prepare("SELECT \"type\", upper(\"name\") FROM \"main\".\"sqlite_master\" "
+                      "WHERE upper(\"tbl_name\") = upper(?1)")) {
         StatementScope scope(m);
         bindValue(m, 1, Value(table));
         int rc;
         while ((rc = sqlite3_step(m)) == SQLITE_ROW) {
             const QByteArray type = reinterpret_cast<const char*>(sqlite3_column_text(m, 0));
-            if (type == "table") tableExists = true;
-            else if (type == "index") indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m, 1)));
+            if (type == "table")
+                tableExists = true;
+            else if (type == "index")
+                indexes << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(m, 1)));
         }
         if (rc != SQLITE_DONE) return detail::setSqliteError(c.db(), rc);
     } else {
@@ -131,18 +146,23 @@ int TableBase::create() {
     if (!core.valid) return fail(InvalidRecordDeclaration);
     const TableName name = splitTableName(fileName());
     if (name.file.isEmpty()) return fail(FileNotFound);
-    const QString table = name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
+    const QString table =
+        name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
     switch (inspect(name.file)) {
-    case FileKind::NoFolder: return fail(PathNotFound);
-    case FileKind::Unreadable: return fail(AccessDenied);
-    case FileKind::Other: return fail(InvalidDataFile);
-    case FileKind::Missing:
-        if (!QFileInfo(QFileInfo(name.file).absolutePath()).isWritable()) return fail(AccessDenied);
-        break;
-    case FileKind::Empty:
-    case FileKind::Database:
-        if (!QFileInfo(name.file).isWritable()) return fail(AccessDenied);
-        break;
+        case FileKind::NoFolder:
+            return fail(PathNotFound);
+        case FileKind::Unreadable:
+            return fail(AccessDenied);
+        case FileKind::Other:
+            return fail(InvalidDataFile);
+        case FileKind::Missing:
+            if (!QFileInfo(QFileInfo(name.file).absolutePath()).isWritable())
+                return fail(AccessDenied);
+            break;
+        case FileKind::Empty:
+        case FileKind::Database:
+            if (!QFileInfo(name.file).isWritable()) return fail(AccessDenied);
+            break;
     }
     std::unique_ptr<detail::FileLock> lock;
     if (int rc = detail::FileLock::forTableAlone(name.file, table, lock)) return rc;
@@ -154,12 +174,14 @@ int TableBase::create() {
         if (int rc = c->exec("CREATE TABLE IF NOT EXISTS \"main\".\"vesk_layout\" "
                              "(\"name\" TEXT PRIMARY KEY, \"signature\" TEXT NOT NULL)"))
             return rc;
-        if (int rc = c->exec("DROP TABLE IF EXISTS " + detail::quoted(schema) + '.' + detail::quoted(table)))
+        if (int rc = c->exec("DROP TABLE IF EXISTS " + detail::quoted(schema) + '.' +
+                             detail::quoted(table)))
             return rc;
         if (int rc = c->exec(core.createTable(schema, table))) return rc;
         for (const QByteArray& sql : core.createIndexes(schema, table))
             if (int rc = c->exec(sql)) return rc;
-        sqlite3_stmt* s = c->prepare("INSERT OR REPLACE INTO \"main\".\"vesk_layout\" VALUES (?1, ?2)");
+        sqlite3_stmt* s =
+            c->prepare("INSERT OR REPLACE INTO \"main\".\"vesk_layout\" VALUES (?1, ?2)");
         if (!s) return errorCode();
         StatementScope scope(s);
         bindValue(s, 1, Value(upperTable(table)));
@@ -186,8 +208,12 @@ int TableBase::close() {
     return succeed();
 }
 
-int TableBase::flush() { return isOpen() ? succeed() : fail(FileNotOpen); }
-int TableBase::stream() { return isOpen() ? succeed() : fail(FileNotOpen); }
+int TableBase::flush() {
+    return isOpen() ? succeed() : fail(FileNotOpen);
+}
+int TableBase::stream() {
+    return isOpen() ? succeed() : fail(FileNotOpen);
+}
 
 QString TableBase::send(const QString&) {
     clearError();
@@ -215,9 +241,12 @@ int TableBase::remove() {
     const QString path = splitTableName(fileName()).file;
     if (path.isEmpty()) return fail(FileNotFound);
     switch (inspect(path)) {
-    case FileKind::NoFolder: return fail(PathNotFound);
-    case FileKind::Missing: return fail(FileNotFound);
-    default: break;
+        case FileKind::NoFolder:
+            return fail(PathNotFound);
+        case FileKind::Missing:
+            return fail(FileNotFound);
+        default:
+            break;
     }
     std::unique_ptr<detail::FileLock> lock;
     if (int rc = detail::FileLock::forFileAlone(path, lock)) return rc;
@@ -232,9 +261,12 @@ int TableBase::rename(const QString& newName) {
     const QString to = hostPath(newName);
     if (from.isEmpty() || to.isEmpty()) return fail(FileNotFound);
     switch (inspect(from)) {
-    case FileKind::NoFolder: return fail(PathNotFound);
-    case FileKind::Missing: return fail(FileNotFound);
-    default: break;
+        case FileKind::NoFolder:
+            return fail(PathNotFound);
+        case FileKind::Missing:
+            return fail(FileNotFound);
+        default:
+            break;
     }
     if (!QFileInfo(QFileInfo(to).absolutePath()).isDir()) return fail(PathNotFound);
     if (QFileInfo::exists(to)) return fail(AccessDenied);  // never replaces another file

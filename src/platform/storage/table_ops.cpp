@@ -32,9 +32,14 @@ QString encodePosition(const Position& p) {
                       QString::number(p.uid), QString::number(p.revision)};
     for (const Value& v : p.values) {
         switch (v.kind()) {
-        case Value::Kind::Int: parts << QLatin1Char('i') + QString::number(v.toInt()); break;
-        case Value::Kind::Real: parts << QLatin1Char('r') + QString::number(v.toDouble(), 'g', 17); break;
-        default: parts << QLatin1Char('s') + escapeText(v.toString());
+            case Value::Kind::Int:
+                parts << QLatin1Char('i') + QString::number(v.toInt());
+                break;
+            case Value::Kind::Real:
+                parts << QLatin1Char('r') + QString::number(v.toDouble(), 'g', 17);
+                break;
+            default:
+                parts << QLatin1Char('s') + escapeText(v.toString());
         }
     }
     return parts.join(kSep);
@@ -55,10 +60,17 @@ bool decodePosition(const QString& text, Position& p) {
         if (s.isEmpty()) return false;
         const QString body = s.mid(1);
         switch (s[0].unicode()) {
-        case 'i': p.values.emplace_back(qint64(body.toLongLong())); break;
-        case 'r': p.values.emplace_back(body.toDouble()); break;
-        case 's': p.values.emplace_back(unescapeText(body)); break;
-        default: return false;
+            case 'i':
+                p.values.emplace_back(qint64(body.toLongLong()));
+                break;
+            case 'r':
+                p.values.emplace_back(body.toDouble());
+                break;
+            case 's':
+                p.values.emplace_back(unescapeText(body));
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -72,7 +84,8 @@ int routeOf(TableBase& table, bool write, Route& route) {
     Connection* c = transactionRoute(st.open->path, schema);
     if (!c) {
         c = st.open->connection.get();
-        if (!st.open->mainSql) st.open->mainSql = &table.core().sql(QStringLiteral("main"), st.open->table);
+        if (!st.open->mainSql)
+            st.open->mainSql = &table.core().sql(QStringLiteral("main"), st.open->table);
         route = Route{c, st.open->mainSql, QStringLiteral("main")};
         return 0;
     }

@@ -2,7 +2,6 @@
 // Helpers shared by the table's operations.
 
 #include <QString>
-
 #include <vector>
 
 #include "platform/storage/errors.h"

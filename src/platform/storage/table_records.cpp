@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <QRandomGenerator>
-
 #include <limits>
 
 #include "platform/storage/connection.h"
@@ -30,7 +29,9 @@ namespace {
 
 constexpr qint64 kMaxId = std::numeric_limits<qint64>::max();
 
-bool keyOfThisTable(const TableBase& t, const Key& k) { return k.table() == &t && k.isValid(); }
+bool keyOfThisTable(const TableBase& t, const Key& k) {
+    return k.table() == &t && k.isValid();
+}
 
 // Values a record's key has in the buffer; `blank` tells whether the key
 // leaves the record out (OPT, all fields blank or zero).
@@ -51,7 +52,8 @@ std::vector<Value> bufferKeyValues(const TableBase& t, int key, bool* blank = nu
 
 std::vector<Value> rowKeyValues(const TableBase& t, sqlite3_stmt* s, int key) {
     std::vector<Value> values;
-    for (int f : t.core().keyFields[key]) values.push_back(t.core().rowKeyValue(s, detail::kFirstColumn, f));
+    for (int f : t.core().keyFields[key])
+        values.push_back(t.core().rowKeyValue(s, detail::kFirstColumn, f));
     return values;
 }
 
@@ -148,7 +150,8 @@ int TableBase::setAtPosition(const Key& k, const QString& position) {
         sqlite3_bind_int64(s, 1, p.id);
         const int found = step(*r.connection, s);
         if (found < 0) return errorCode();
-        if (found == 0 || (p.uid != 0 && sqlite3_column_int64(s, 1) != p.uid)) return fail(RecordNotFound);
+        if (found == 0 || (p.uid != 0 && sqlite3_column_int64(s, 1) != p.uid))
+            return fail(RecordNotFound);
         st.at = rowKeyValues(*this, s, k.index());
     }
     st.order = k.index();
@@ -181,8 +184,12 @@ int TableBase::setFileOrderAtPosition(const QString& position) {
     return succeed();
 }
 
-int TableBase::next() { return read(true); }
-int TableBase::previous() { return read(false); }
+int TableBase::next() {
+    return read(true);
+}
+int TableBase::previous() {
+    return read(false);
+}
 
 int TableBase::read(bool forward) {
     Route r;
@@ -198,21 +205,25 @@ int TableBase::read(bool forward) {
         if (!s) return -1;
         bind(s);
         const int got = step(c, s);
-        if (got == 1) found = s;
-        else sqlite3_reset(s);
+        if (got == 1)
+            found = s;
+        else
+            sqlite3_reset(s);
         return got;
     };
 
     if (st.order < 0) {
-        const int got = st.atStart
-                            ? tryStatement(forward ? r.sql->fileFirst : r.sql->fileLast, [](sqlite3_stmt*) {})
-                            : tryStatement(r.sql->fileAfter[forward][st.atInclusive],
-                                           [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, fromId); });
+        const int got =
+            st.atStart
+                ? tryStatement(forward ? r.sql->fileFirst : r.sql->fileLast, [](sqlite3_stmt*) {})
+                : tryStatement(r.sql->fileAfter[forward][st.atInclusive],
+                               [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, fromId); });
         if (got < 0) return errorCode();
     } else {
         const KeySql& ks = r.sql->keys[st.order];
         if (st.atStart) {
-            if (tryStatement(forward ? ks.first : ks.last, [](sqlite3_stmt*) {}) < 0) return errorCode();
+            if (tryStatement(forward ? ks.first : ks.last, [](sqlite3_stmt*) {}) < 0)
+                return errorCode();
         } else {
             const int n = int(st.at.size());
             const int got = tryStatement(ks.after[forward][st.atInclusive], [&](sqlite3_stmt* s) {
@@ -262,7 +273,8 @@ int TableBase::reget(const QString& position) {
     const int got = step(*r.connection, s);
     if (got < 0) return errorCode();
     // A row that took the number of the deleted record is another record.
-    if (got == 0 || (p.uid != 0 && sqlite3_column_int64(s, 1) != p.uid)) return fail(RecordNotFound);
+    if (got == 0 || (p.uid != 0 && sqlite3_column_int64(s, 1) != p.uid))
+        return fail(RecordNotFound);
     TableState& st = state();
     const bool watched = st.watchNext;
     takeRow(*this, s);
@@ -396,7 +408,8 @@ int TableBase::buildKeys() {
             if ((rc = c.exec(sql))) break;
         const std::vector<QByteArray> creates = core_->createIndexes(r.schema, table);
         for (size_t k = 0; !rc && k < creates.size(); ++k) {
-            const int sqlite = sqlite3_exec(c.db(), creates[k].constData(), nullptr, nullptr, nullptr);
+            const int sqlite =
+                sqlite3_exec(c.db(), creates[k].constData(), nullptr, nullptr, nullptr);
             if (sqlite == SQLITE_CONSTRAINT_UNIQUE) {
                 setError(DuplicateKey);
                 detail::setErrorKey(layout_.keys[int(k)].label);
@@ -406,8 +419,10 @@ int TableBase::buildKeys() {
             }
         }
         if (ownTransaction) {
-            if (rc) sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-            else if ((rc = c.exec("COMMIT"))) sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            if (rc)
+                sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            else if ((rc = c.exec("COMMIT")))
+                sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
         return rc;
     };

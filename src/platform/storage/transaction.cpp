@@ -91,7 +91,8 @@ int beginTransaction(int lockWaitSeconds, const std::vector<TableBase*>& tables)
         if (rc != SQLITE_OK) return detail::setSqliteError(c->db(), rc);
         schemas.insert(paths[i], schema);
     }
-    for (const QString& schema : std::as_const(schemas)) c->setCacheKiB(detail::transactionCacheKiB(), schema);
+    for (const QString& schema : std::as_const(schemas))
+        c->setCacheKiB(detail::transactionCacheKiB(), schema);
     // Takes the write lock of every file at once, waiting up to the lock wait.
     if (int rc = c->exec("BEGIN IMMEDIATE")) return rc;
     t.connection = std::move(c);
@@ -129,6 +130,8 @@ int rollbackTransaction() {
     return 0;
 }
 
-bool transactionActive() { return bool(detail::transactions()->connection); }
+bool transactionActive() {
+    return bool(detail::transactions()->connection);
+}
 
 }  // namespace vesk::storage

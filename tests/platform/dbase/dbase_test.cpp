@@ -2,7 +2,6 @@
 // DOS code page, and read back through a declaration.
 
 #include <gtest/gtest.h>
-
 #include <shapefil.h>
 
 #include <QFile>
@@ -52,8 +51,10 @@ void writeDbf(const QString& path, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         DBFWriteStringAttribute(h, i, 0, toCp866(QString::fromUtf8(r.code)).constData());
         DBFWriteStringAttribute(h, i, 1, toCp866(QString::fromUtf8(r.name)).constData());
-        if (r.typeA >= 0) DBFWriteDoubleAttribute(h, i, 2, r.typeA);
-        else DBFWriteNULLAttribute(h, i, 2);
+        if (r.typeA >= 0)
+            DBFWriteDoubleAttribute(h, i, 2, r.typeA);
+        else
+            DBFWriteNULLAttribute(h, i, 2);
         DBFWriteDoubleAttribute(h, i, 3, 1234567890);
         if (r.deleted) DBFMarkRecordDeleted(h, i, 1);
         ++i;

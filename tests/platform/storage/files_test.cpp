@@ -21,8 +21,9 @@ protected:
         // The program's collation, so that this outside writer can keep the keys.
         sqlite3_create_collation(db, "vesk_nocase", SQLITE_UTF16_ALIGNED, nullptr,
                                  [](void*, int la, const void* a, int lb, const void* b) {
-                                     return compareNoCase(QStringView(static_cast<const QChar*>(a), la / 2),
-                                                          QStringView(static_cast<const QChar*>(b), lb / 2));
+                                     return compareNoCase(
+                                         QStringView(static_cast<const QChar*>(a), la / 2),
+                                         QStringView(static_cast<const QChar*>(b), lb / 2));
                                  });
         char* message = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
@@ -159,8 +160,10 @@ TEST_F(Files, RebuildNamesAKeyTheRecordsNoLongerFit) {
     createAndOpen(org);
     ASSERT_EQ(addOrg(org, 1, "Альфа"), 0);
     org.close();
-    rawSql("ORGAN.TPS", "DROP INDEX \"RECORDS:BY_NAME\"; "
-                        "INSERT INTO records (_uid, ID, NAME, INN, SELF) SELECT 77, 2, NAME, '', 0 FROM records");
+    rawSql(
+        "ORGAN.TPS",
+        "DROP INDEX \"RECORDS:BY_NAME\"; "
+        "INSERT INTO records (_uid, ID, NAME, INN, SELF) SELECT 77, 2, NAME, '', 0 FROM records");
     EXPECT_EQ(org.buildKeys(), DuplicateKey);  // on a closed table: opens and closes it itself
     EXPECT_EQ(errorKey(), "ORG:BY_NAME");
     EXPECT_FALSE(org.isOpen());
@@ -229,14 +232,22 @@ TEST_F(Files, ErrorTexts) {
     const struct {
         int code;
         const char* text;
-    } cases[] = {{2, "File Not Found"},          {3, "Path Not Found"},
-                 {5, "Access Denied"},           {32, "File Is Already Locked"},
-                 {33, "Record Not Available"},   {35, "Record Not Found"},
-                 {36, "Invalid Data File"},      {40, "Creates Duplicate Key"},
-                 {46, "Key File Must Be Rebuilt"}, {47, "Invalid Record Declaration"},
-                 {52, "File Already Open"},      {89, "Record Changed By Another Station"},
-                 {90, "File System Error"},      {0, ""}};
-    for (const auto& c : cases) EXPECT_EQ(errorTextOf(c.code), QString::fromLatin1(c.text)) << c.code;
+    } cases[] = {{2, "File Not Found"},
+                 {3, "Path Not Found"},
+                 {5, "Access Denied"},
+                 {32, "File Is Already Locked"},
+                 {33, "Record Not Available"},
+                 {35, "Record Not Found"},
+                 {36, "Invalid Data File"},
+                 {40, "Creates Duplicate Key"},
+                 {46, "Key File Must Be Rebuilt"},
+                 {47, "Invalid Record Declaration"},
+                 {52, "File Already Open"},
+                 {89, "Record Changed By Another Station"},
+                 {90, "File System Error"},
+                 {0, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(errorTextOf(c.code), QString::fromLatin1(c.text)) << c.code;
     setFileError(28, "No space left on device");
     EXPECT_EQ(errorCode(), 90);
     EXPECT_EQ(fileErrorCode(), 28);

@@ -22,9 +22,9 @@ TEST_F(Keys, UniqueNamesIgnoreCaseAndTrailingBlanks) {
         {"ООО Ромашка", "ООО Ромашка   ", DuplicateKey},
         {"Ёлка", "ёЛКА", DuplicateKey},
         {"Acme Ltd", "ACME LTD", DuplicateKey},
-        {"Ёлка", "Елка", 0},          // different letters, not a case pair
+        {"Ёлка", "Елка", 0},  // different letters, not a case pair
         {"ООО Ромашка", "ООО Ромашк", 0},
-        {"", "", 0},                  // blank names stay out of the key
+        {"", "", 0},  // blank names stay out of the key
         {"   ", "", 0},
     };
     for (const PairCase& c : cases) {

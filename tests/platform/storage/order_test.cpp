@@ -15,7 +15,8 @@ protected:
         StorageTest::SetUp();
         createAndOpen(org);
         // Added out of order; names mix case and alphabets.
-        const char* names[] = {"вега", "Альфа", "Бета", "alpha", "Гамма", "BRAVO", "Дельта", "ёж", "Елена"};
+        const char* names[] = {"вега",  "Альфа",  "Бета", "alpha", "Гамма",
+                               "BRAVO", "Дельта", "ёж",   "Елена"};
         quint32 id = 10;
         for (const char* n : names) ASSERT_EQ(addOrg(org, id--, QString::fromUtf8(n)), 0);
         byName = org.key("ORG:BY_NAME");
@@ -31,8 +32,8 @@ protected:
     Key byName, byId;
 };
 
-const QStringList kAscending{"alpha", "BRAVO", "Альфа", "Бета", "вега", "Гамма",
-                             "Дельта", "Елена", "ёж"};
+const QStringList kAscending{"alpha", "BRAVO",  "Альфа", "Бета", "вега",
+                             "Гамма", "Дельта", "Елена", "ёж"};
 
 QStringList reversed(QStringList l) {
     std::reverse(l.begin(), l.end());
@@ -55,7 +56,8 @@ TEST_F(Order, TurningAroundReadsBackFromTheLastRecordRead) {
     EXPECT_EQ(org->NAME, "BRAVO");
     // At the end, the next previous reads the last record.
     org.setKey(byName);
-    while (org.next() == 0) {}
+    while (org.next() == 0) {
+    }
     ASSERT_EQ(org.previous(), 0);
     EXPECT_EQ(org->NAME, "Елена");
 }
@@ -67,10 +69,9 @@ TEST_F(Order, SetAtValueIncludesTheValueBothWays) {
         const char* expected;  // "" for end of data
     };
     const Case cases[] = {
-        {"бета", true, "Бета"},   {"бета", false, "Бета"},   // equal: included either way
-        {"Бф", true, "вега"},     {"Бф", false, "Бета"},     // between two
-        {"", true, "alpha"},      {"яяя", false, "ёж"},
-        {"яяя", true, ""},        {"a", false, ""},
+        {"бета", true, "Бета"}, {"бета", false, "Бета"},  // equal: included either way
+        {"Бф", true, "вега"},   {"Бф", false, "Бета"},    // between two
+        {"", true, "alpha"},    {"яяя", false, "ёж"},    {"яяя", true, ""}, {"a", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + (c.forward ? " next" : " previous"));

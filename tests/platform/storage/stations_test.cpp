@@ -138,7 +138,7 @@ TEST_F(Stations, AnExclusiveOpenIsRefusedWhileTheOtherHoldsTheFile) {
     EXPECT_EQ(org.open(SharedReadWrite), FileLocked);
     EXPECT_EQ(org.open(SharedReadOnly), FileLocked);
     EXPECT_EQ(org.remove(), FileLocked);
-    EXPECT_EQ(doc.records(), 1);  // other files are not affected
+    EXPECT_EQ(doc.records(), 1);                      // other files are not affected
     EXPECT_EQ(there.ask("open doc 18"), FileLocked);  // and this station holds that one
 
     there.kill();  // a station that dies leaves no lock behind

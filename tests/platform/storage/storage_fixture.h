@@ -28,7 +28,8 @@ protected:
         ASSERT_EQ(t.open(mode), 0) << storage::errorText().toStdString();
     }
 
-    int addOrg(storage::Table<OrgRecord>& t, quint32 id, const QString& name, const QString& inn = {}) {
+    int addOrg(storage::Table<OrgRecord>& t, quint32 id, const QString& name,
+               const QString& inn = {}) {
         t.clear();
         t->ID = id;
         t->NAME = name;

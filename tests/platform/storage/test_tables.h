@@ -2,7 +2,6 @@
 // Tables the driver's tests and the second station share.
 
 #include <QString>
-
 #include <array>
 
 #include "platform/storage/storage.h"

@@ -26,9 +26,16 @@ protected:
 };
 
 TEST_F(Values, DecimalsComeBackExactlyAndSortAsNumbers) {
-    const char* sums[] = {"0.10",  "-0.01", "1234567890123456789.99", "-1234567890123456789.99",
-                          "100",   "0",     "99.5",                   "-100",
-                          "0.3",   "9.99"};
+    const char* sums[] = {"0.10",
+                          "-0.01",
+                          "1234567890123456789.99",
+                          "-1234567890123456789.99",
+                          "100",
+                          "0",
+                          "99.5",
+                          "-100",
+                          "0.3",
+                          "9.99"};
     quint32 nom = 1;
     for (const char* s : sums) ASSERT_EQ(addDoc(nom++, s), 0) << s;
 
@@ -42,8 +49,8 @@ TEST_F(Values, DecimalsComeBackExactlyAndSortAsNumbers) {
     doc.setKey(doc.key("DOC:BY_SUM"));
     QStringList order;
     while (doc.next() == 0) order << doc->SUMMA.toString(2);
-    EXPECT_EQ(order, (QStringList{"-1234567890123456789.99", "-100.00", "-0.01", "0.00", "0.10", "0.30",
-                                  "9.99", "99.50", "100.00", "1234567890123456789.99"}));
+    EXPECT_EQ(order, (QStringList{"-1234567890123456789.99", "-100.00", "-0.01", "0.00", "0.10",
+                                  "0.30", "9.99", "99.50", "100.00", "1234567890123456789.99"}));
 }
 
 TEST_F(Values, DecimalsRoundToTheFieldsPlacesAndSearchExactly) {
@@ -73,7 +80,7 @@ TEST_F(Values, StringsAreCutToTheirWidthWhenStored) {
     EXPECT_EQ(doc->CEL[2].size(), 20);  // the buffer is cut too
     getDoc(1);
     EXPECT_EQ(doc->CEL[0], "рубль");
-    EXPECT_EQ(doc->CEL[1], "рубля");   // trailing blanks are not kept
+    EXPECT_EQ(doc->CEL[1], "рубля");  // trailing blanks are not kept
     EXPECT_EQ(doc->CEL[2], QString(20, QChar(u'я')));
 }
 
@@ -122,8 +129,8 @@ TEST_F(Values, FieldsByLabelAndIndex) {
     EXPECT_EQ(doc.value("DOC:NOPE"), Value());
 
     const QStringList names = doc.boundNames();
-    EXPECT_EQ(names.mid(0, 7), (QStringList{"DOC:NOM", "DOC:DATA", "DOC:SUMMA", "DOC:PRIM", "DOC:CEL_1",
-                                            "DOC:CEL_2", "DOC:CEL_3"}));
+    EXPECT_EQ(names.mid(0, 7), (QStringList{"DOC:NOM", "DOC:DATA", "DOC:SUMMA", "DOC:PRIM",
+                                            "DOC:CEL_1", "DOC:CEL_2", "DOC:CEL_3"}));
     const std::vector<BoundField> fields = doc.boundFields();
     ASSERT_EQ(fields.size(), size_t(names.size()));
     fields[0].set(Value(qint64(7)));

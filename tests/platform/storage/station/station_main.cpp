@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <iostream>
 #include <string>
 
@@ -28,19 +27,24 @@ int main(int argc, char** argv) {
     };
     std::string line;
     while (std::getline(std::cin, line)) {
-        const QStringList w = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList w =
+            QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (w.isEmpty()) continue;
         const QString cmd = w[0];
         int rc = 0;
         if (cmd == QLatin1String("exit")) break;
-        if (cmd == QLatin1String("open")) rc = table(w[1])->open(w[2].toInt());
-        else if (cmd == QLatin1String("close")) rc = table(w[1])->close();
+        if (cmd == QLatin1String("open"))
+            rc = table(w[1])->open(w[2].toInt());
+        else if (cmd == QLatin1String("close"))
+            rc = table(w[1])->close();
         else if (cmd == QLatin1String("begin")) {
             std::vector<TableBase*> tables;
             for (int i = 2; i < w.size(); ++i) tables.push_back(table(w[i]));
             rc = beginTransaction(w[1].toInt(), tables);
-        } else if (cmd == QLatin1String("commit")) rc = commitTransaction();
-        else if (cmd == QLatin1String("rollback")) rc = rollbackTransaction();
+        } else if (cmd == QLatin1String("commit"))
+            rc = commitTransaction();
+        else if (cmd == QLatin1String("rollback"))
+            rc = rollbackTransaction();
         else if (cmd == QLatin1String("add")) {
             org.clear();
             org->ID = w[2].toUInt();
