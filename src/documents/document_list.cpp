@@ -1,0 +1,160 @@
+#include "documents/document_list.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+
+#include <algorithm>
+#include <vector>
+
+#include "browse/browse_view.h"
+#include "data/globals.h"
+#include "data/standard_message.h"
+#include "data/tables.h"
+#include "platform/fiber/procedures.h"
+#include "platform/ini/ini.h"
+#include "platform/storage/errors.h"
+
+namespace vesk {
+
+namespace {
+
+QString clipped(QString text) {
+    while (text.endsWith(u' ')) text.chop(1);
+    return text;
+}
+
+// The orders a print run takes: the form and the document. The print runs
+// own these values; the lists fill them just before they call a run.
+struct PrintOrders {
+    QString chosenReportFile;
+    QString chosenReportPath;
+    int reportDesignMode = 0;
+    quint32 currentRec = 0;
+};
+PrintOrders printOrders;
+
+}  // namespace
+
+// --- The organization drop list ------------------------------------------------
+
+OrganizationFilter::OrganizationFilter(Window& window, const QString& control)
+    : window_(&window), control_(control) {}
+
+bool OrganizationFilter::fill(quint32 inUse) {
+    auto* box = window_->control<QComboBox>(control_);
+    if (!box) return false;
+    QString text = clipped(box->currentText());
+    struct Entry {
+        QString name;
+        quint32 id;
+    };
+    std::vector<Entry> entries;
+    BrowseView view(ORGANIZ);
+    view.setKey(QStringLiteral("ORG:BY_ID"));
+    if (view.open() != 0) {
+        StandardMessage(36);
+        return false;
+    }
+    int rc;
+    while ((rc = view.readDown()) == storage::NoError) {
+        entries.push_back({clipped(ORGANIZ->NAME), ORGANIZ->ID_ORG});
+        if (text.isEmpty() && ORGANIZ->ID_ORG == inUse) text = entries.back().name;
+    }
+    view.close();
+    if (rc != storage::RecordNotAvailable) {
+        StandardMessage(35, QStringLiteral("ORGANIZ"));
+        window_->post(Event::CloseRequest);
+        return false;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.name.localeAwareCompare(b.name) < 0; });
+    box->clear();
+    for (const Entry& e : entries) box->addItem(e.name, uint(e.id));
+    if (entries.empty()) {
+        box->setEditText(QString());
+        return true;
+    }
+    int chosen = -1;
+    for (int i = 0; i < box->count() && chosen < 0; ++i)
+        if (box->itemData(i).toUInt() == inUse && box->itemText(i) == text) chosen = i;
+    if (chosen < 0) chosen = box->findText(text, Qt::MatchExactly);
+    box->setCurrentIndex(chosen);
+    box->setEditText(text);
+    return true;
+}
+
+quint32 OrganizationFilter::accept() const {
+    auto* box = window_->control<QComboBox>(control_);
+    if (!box) return 0;
+    const QString text = clipped(box->currentText());
+    const int current = box->currentIndex();
+    if (current >= 0 && box->itemText(current) == text) return box->itemData(current).toUInt();
+    const int typed = box->findText(text, Qt::MatchExactly);
+    if (typed < 0) return 0;
+    box->setCurrentIndex(typed);
+    return box->itemData(typed).toUInt();
+}
+
+// --- Printing ------------------------------------------------------------------------
+
+const QString DocumentPrinting::kMainForm = QStringLiteral("printMainForm");
+const QString DocumentPrinting::kOtherForm = QStringLiteral("printOtherForm");
+
+DocumentPrinting::DocumentPrinting(Window& window, const QString& button, const QString& section,
+                                   const QString& printRun, const QString& manager)
+    : window_(&window), button_(button), section_(section), printRun_(printRun), manager_(manager) {}
+
+bool DocumentPrinting::defaultFormSet() const {
+    return !getIni(section_, u"ReportFileName", u"", ProgramIniPath).trimmed().isEmpty() &&
+           !getIni(section_, u"ReportSearchPath", u"", ProgramIniPath).trimmed().isEmpty();
+}
+
+void DocumentPrinting::press(quint32 number) {
+    const bool set = defaultFormSet();
+    if (set && getIni(section_, u"QUERY", u"", ProgramIniPath).trimmed().toInt() == 1) {
+        printWithDefaultForm(number);
+        return;
+    }
+    QWidget* parent = window_->widget();
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("printPopup"));
+    QAction* main = menu->addAction(QStringLiteral("Основной бланк"));
+    main->setObjectName(kMainForm);
+    main->setEnabled(set);
+    QAction* other = menu->addAction(QStringLiteral("Другой бланк"));
+    other->setObjectName(kOtherForm);
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    QWidget* at = window_->control(button_);
+    menu->popup(at ? at->mapToGlobal(QPoint(0, at->height())) : parent->mapToGlobal(QPoint(0, 0)));
+}
+
+bool DocumentPrinting::handle(const Event& e, quint32 number) {
+    if (e.is(Event::Accepted, kMainForm)) {
+        printWithDefaultForm(number);
+        return true;
+    }
+    if (e.is(Event::Accepted, kOtherForm)) {
+        chooseOtherForm(number);
+        return true;
+    }
+    return false;
+}
+
+void DocumentPrinting::printWithDefaultForm(quint32 number) {
+    printOrders.chosenReportFile = getIni(section_, u"ReportFileName", u"", ProgramIniPath);
+    printOrders.chosenReportPath = getIni(section_, u"ReportSearchPath", u"", ProgramIniPath);
+    printOrders.reportDesignMode = 0;
+    printOrders.currentRec = number;
+    callProcedure(printRun_);
+    printOrders.currentRec = 0;
+}
+
+void DocumentPrinting::chooseOtherForm(quint32 number) {
+    printOrders.currentRec = number;
+    callProcedure(manager_);
+    printOrders.currentRec = 0;
+}
+
+}  // namespace vesk
