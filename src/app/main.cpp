@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "directories/directories.h"
 #include "platform/fiber/scheduler.h"
 #include "shell/main_frame.h"
 #include "shell/program_main.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vesk"));
     vesk::setStartupCheck(QCoreApplication::arguments().contains(QStringLiteral("--check-start")));
+    // Windows are started by name: every folder makes its own known.
+    vesk::registerDirectoriesProcedures();
     vesk::registerShellProcedures();
     vesk::start(vesk::ProgramMain, 25000);
     return vesk::runEventLoop();

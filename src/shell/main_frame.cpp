@@ -203,6 +203,7 @@ void Main() {
     setMdiArea(w.ui<Ui::Main>().mdiArea);
     w.open();
     RestoreWindowPosition(w, LayoutIniPath, QStringLiteral("Main"));
+    updateClock(w);  // the date and time stand there while the splash shows
 
     startProcedure(QStringLiteral("_Toolbar"), kStackSize);
     Splash(w.widget());

@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -14,6 +17,7 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
 #include "platform/storage/table.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
@@ -302,6 +306,49 @@ TEST_F(FrameTest, HelpWithoutAHelpFileSaysItIsNotInstalled) {
     test::choose("actionHelpContents");
     EXPECT_EQ(answers.lastShown().text, "Справочная система не установлена.");
     EXPECT_EQ(liveThreadCount(), 2);  // the frame and the launcher: no help window
+}
+
+TEST_F(FrameTest, PrinterSetupGoesThroughTheDialogService) {
+    test::Answers answers;
+    answers.pushCancel();
+    test::choose("actionPrinter");
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.lastShown().kind, Question::Printer);
+}
+
+TEST_F(FrameTest, ClipboardItemsActOnTheFocusedEntry) {
+    const int form = test::runOnNewThread([] {
+        Window w(
+            [](QWidget* root) {
+                auto* entry = new QLineEdit(root);
+                entry->setObjectName("entry");
+            },
+            "form");
+        for (const Event& e : w.events()) (void)e;
+    });
+    auto* entry = qobject_cast<QLineEdit*>(test::findControl("entry"));
+    ASSERT_NE(entry, nullptr);
+    entry->window()->activateWindow();
+    QApplication::setActiveWindow(entry->window());
+    entry->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), entry);
+    QClipboard* clipboard = QApplication::clipboard();
+
+    entry->setText("Назначение платежа");
+    entry->selectAll();
+    frame_->post(Event::Accepted, "actionCopy");
+    runUntilIdle();
+    EXPECT_EQ(clipboard->text(), "Назначение платежа");
+
+    frame_->post(Event::Accepted, "actionCut");
+    runUntilIdle();
+    EXPECT_EQ(entry->text(), "");
+
+    frame_->post(Event::Accepted, "actionPaste");
+    runUntilIdle();
+    EXPECT_EQ(entry->text(), "Назначение платежа");
+    post(Event::CloseRequest, QString(), form);
+    runUntilIdle();
 }
 
 }  // namespace
