@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "directories/directories.h"
+#include "documents/documents_procedures.h"
 #include "platform/fiber/scheduler.h"
 #include "shell/main_frame.h"
 #include "shell/program_main.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     vesk::setStartupCheck(QCoreApplication::arguments().contains(QStringLiteral("--check-start")));
     // Windows are started by name: every folder makes its own known.
     vesk::registerDirectoriesProcedures();
+    vesk::registerDocumentsProcedures();
     vesk::registerShellProcedures();
     vesk::start(vesk::ProgramMain, 25000);
     return vesk::runEventLoop();
