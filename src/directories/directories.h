@@ -12,22 +12,16 @@
 // Lower folders reach them by name through the procedure registry:
 //   callProcedure("SELECT:SELF");   startProcedure("browse:val", 25000);
 
+#include "directories/browse_val.h"
+#include "directories/select_org.h"
+#include "directories/select_self.h"
+#include "directories/update_org.h"
+#include "directories/update_val.h"
+
 namespace vesk {
 
 // Registers "SELECT:ORG", "SELECT:SELF", "UPDATE:ORG", "browse:val" and
 // "UPDATE:VAL" with the procedure registry. The program calls it once at start.
 void registerDirectoriesProcedures();
-
-// "SELECT:ORG": all organizations by name or by INN. Request 4 selects:
-// outcome 1 with the chosen organization in ORGANIZ.
-void SelectOrg();
-// "SELECT:SELF": the own organizations (ORG:SELF > 0) by name; request 4 selects.
-void SelectSelf();
-// "UPDATE:ORG": adds (1), changes (2) or deletes (3) the organization in ORGANIZ.
-void UpdateOrg();
-// "browse:val": the currency directory.
-void BrowseVal();
-// "UPDATE:VAL": adds (1), changes (2) or deletes (3) the currency in VALUTA.
-void UpdateVal();
 
 }  // namespace vesk

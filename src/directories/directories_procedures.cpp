@@ -1,5 +1,4 @@
 #include "directories/directories.h"
-
 #include "platform/fiber/procedures.h"
 
 namespace vesk {

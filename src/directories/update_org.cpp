@@ -1,0 +1,87 @@
+#include "directories/update_org.h"
+
+#include "browse/form_rules.h"
+#include "browse/form_window.h"
+#include "data/integrity.h"
+#include "data/tables.h"
+#include "directories/window_support.h"
+#include "platform/picture/picture.h"
+#include "platform/ui/window.h"
+#include "ui_UpdateOrg.h"
+
+namespace vesk {
+
+namespace {
+
+struct Entry {
+    const char* control;
+    const char* field;
+    const char* picture;
+};
+
+// In control order: OK accepts them in this order.
+const Entry kEntries[] = {
+    {"name", "ORG:NAME", "@s200"},  {"adress", "ORG:ADRESS", "@s100"}, {"inn", "ORG:INN", "@s50"},
+    {"rc", "ORG:R_C", "@s20"},      {"bank", "ORG:BANK", "@s100"},     {"kc", "ORG:K_C", "@s20"},
+    {"bik", "ORG:BIK", "@s20"},     {"bik1", "ORG:BIK1", "@s20"},      {"okpo", "ORG:OKPO", "@s10"},
+    {"okonx", "ORG:OKONX", "@s10"},
+};
+
+}  // namespace
+
+void UpdateOrg() {
+    FormRules form(ORGANIZ, QStringLiteral("UPDATE:ORG"));
+    form.useTables({&ORGANIZ});
+    // Whatever the request: a changed identifier is carried into the
+    // documents by the identifier the organization had when it was opened.
+    SaveOrgIdBeforeEdit();
+    form.keepSavedRecord();
+    form.setDuplicateKeyText(QStringLiteral("ORG:BY_ID"), QStringLiteral("ПО ИДЕНТИФИКАТОРУ"));
+    form.setDuplicateKeyText(QStringLiteral("ORG:BY_NAME"), QStringLiteral("По наименованию"));
+    if (form.request() == 1 && !form.reserveNumber({QStringLiteral("ORG:BY_ID"),
+                                                    QStringLiteral("ORG:ID_ORG"), 0xFFFFFFFFLL})) {
+        form.finish();
+        return;
+    }
+    if (form.request() == 3) {
+        form.deleteDialog();
+        form.finish();
+        return;
+    }
+
+    Window w(Ui::UpdateOrg{}, QStringLiteral("UPDATE:ORG"));
+    FormWindow fw(w, form);
+    fw.bindField(QStringLiteral("self"), QStringLiteral("ORG:SELF"));
+    fw.allowPreviousValue(QStringLiteral("self"));
+    for (const Entry& e : kEntries) {
+        const QString control = QString::fromLatin1(e.control);
+        fw.bindField(control, QString::fromLatin1(e.field), QString::fromLatin1(e.picture));
+        fw.allowPreviousValue(control);
+    }
+    fw.bindField(QStringLiteral("dopSved"), QStringLiteral("ORG:DOP_SVED"));
+    fw.allowPreviousValue(QStringLiteral("dopSved"));
+    // An organization without a name drops out of every list by name: it
+    // could never be found again to be changed or deleted.
+    fw.setFieldCheck(QStringLiteral("name"), [] { return !blankName(ORGANIZ->NAME); });
+    // The identifier is shown, never typed.
+    fw.onRefresh([&w] {
+        w.setText(QStringLiteral("id"),
+                  format(Value(qint64(ORGANIZ->ID_ORG)), QStringLiteral("@n_13")));
+    });
+
+    fw.open();
+    fillMissingIcons(w);
+    w.setCaption(form.request() == 1 ? QStringLiteral("Добавление записи")
+                                     : QStringLiteral("Изменение записи"));
+    for (const Event& e : w.events()) {
+        if (e.is(Event::Accepted, QStringLiteral("help"))) {
+            standardHelp();
+            continue;
+        }
+        if (fw.handle(e)) break;
+    }
+    fw.close();
+    form.finish();
+}
+
+}  // namespace vesk

@@ -1,0 +1,85 @@
+#include "directories/update_val.h"
+
+#include "browse/form_rules.h"
+#include "browse/form_window.h"
+#include "data/tables.h"
+#include "directories/window_support.h"
+#include "platform/storage/errors.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
+#include "ui_UpdateVal.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr int kLastIdentifier = 255;  // the identifier is one byte
+
+// Whether the highest identifier is still free. A new currency takes the
+// highest one + 1, so once 255 is taken there is none to give. The record
+// the caller prepared is kept.
+bool identifierLeft(FormRules& form) {
+    form.keepSavedRecord();
+    VALUTA.setKey(VALUTA.key(QStringLiteral("VAL:BY_ID")));
+    const bool full = VALUTA.previous() == storage::NoError && VALUTA->ID_VAL >= kLastIdentifier;
+    form.restoreSavedRecord();
+    return !full;
+}
+
+}  // namespace
+
+void UpdateVal() {
+    FormRules form(VALUTA, QStringLiteral("UPDATE:VAL"));
+    form.useTables({&VALUTA});
+    form.keepSavedRecord();
+    form.setDuplicateKeyText(QStringLiteral("VAL:BY_ID"), QStringLiteral("По идентификатору"));
+    if (form.request() == 1) {
+        if (!identifierLeft(form)) {
+            message(
+                QStringLiteral(
+                    "Все идентификаторы валют, от 1 до 255, заняты. Новую валюту добавить нельзя."),
+                QStringLiteral("Ошибка автонумерации"), Icon::Exclamation, Button::OK);
+            form.finish();
+            return;
+        }
+        if (!form.reserveNumber(
+                {QStringLiteral("VAL:BY_ID"), QStringLiteral("VAL:ID_VAL"), kLastIdentifier})) {
+            form.finish();
+            return;
+        }
+    }
+    if (form.request() == 3) {
+        form.deleteDialog();
+        form.finish();
+        return;
+    }
+
+    Window w(Ui::UpdateVal{}, QStringLiteral("UPDATE:VAL"));
+    FormWindow fw(w, form);
+    fw.bindField(QStringLiteral("name"), QStringLiteral("VAL:NAME_VAL"), QStringLiteral("@s50"));
+    for (int i = 1; i <= 3; ++i)
+        fw.bindField(QStringLiteral("cel%1").arg(i), QStringLiteral("VAL:CEL_%1").arg(i),
+                     QStringLiteral("@s20"));
+    for (int i = 1; i <= 3; ++i)
+        fw.bindField(QStringLiteral("sot%1").arg(i), QStringLiteral("VAL:SOT_%1").arg(i),
+                     QStringLiteral("@s20"));
+    fw.allowPreviousValue(QStringLiteral("name"));
+    // A currency without a name could never be told from the others.
+    fw.setFieldCheck(QStringLiteral("name"), [] { return !blankName(VALUTA->NAME_VAL); });
+
+    fw.open();
+    fillMissingIcons(w);
+    w.setCaption(form.request() == 1 ? QStringLiteral("Добавление записи ")
+                                     : QStringLiteral("Изменение записи "));
+    for (const Event& e : w.events()) {
+        if (e.is(Event::Accepted, QStringLiteral("help"))) {
+            standardHelp();
+            continue;
+        }
+        if (fw.handle(e)) break;
+    }
+    fw.close();
+    form.finish();
+}
+
+}  // namespace vesk

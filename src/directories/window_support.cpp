@@ -1,0 +1,45 @@
+#include "directories/window_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QStyle>
+
+#include "data/globals.h"
+#include "platform/fiber/procedures.h"
+#include "platform/ini/ini.h"
+#include "platform/ui/window.h"
+
+namespace vesk {
+
+void fillMissingIcons(Window& w) {
+    static const struct {
+        const char* button;
+        QStyle::StandardPixmap icon;
+    } standard[] = {
+        {"insert", QStyle::SP_FileIcon},           {"change", QStyle::SP_FileDialogDetailedView},
+        {"remove", QStyle::SP_TrashIcon},          {"select", QStyle::SP_DialogApplyButton},
+        {"help", QStyle::SP_DialogHelpButton},     {"ok", QStyle::SP_DialogOkButton},
+        {"cancel", QStyle::SP_DialogCancelButton}, {"close", QStyle::SP_DialogOkButton},
+    };
+    for (const auto& s : standard) {
+        auto* b = w.control<QAbstractButton>(QString::fromLatin1(s.button));
+        if (b && b->icon().pixmap(16, 16).isNull())
+            b->setIcon(QApplication::style()->standardIcon(s.icon));
+    }
+}
+
+void standardHelp() {
+    const QString help = QStringLiteral("Help");
+    if (procedureRegistered(help)) callProcedure(help);
+}
+
+void placeFirstTime(Window& w, const QString& section, QPoint where) {
+    if (getIni(section, QStringLiteral("XPosit"), QString(), LayoutIniPath).trimmed().isEmpty())
+        w.move(where);
+}
+
+bool blankName(const QString& name) {
+    return name.trimmed().isEmpty();
+}
+
+}  // namespace vesk

@@ -1,0 +1,223 @@
+// The organization form "UPDATE:ORG": numbering, the unique name, the delete
+// restriction and the identifier carried into the documents.
+#include <gtest/gtest.h>
+
+#include "data/globals.h"
+#include "data/integrity.h"
+#include "data/table_use.h"
+#include "directories/directories.h"
+#include "directories_support.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/window.h"
+#include "support/answers.h"
+
+namespace vesk::test {
+namespace {
+
+// Reads the organization into the thread's buffer, as a list hands it on.
+bool takeOrganization(quint32 id) {
+    ORGANIZ.clear();
+    ORGANIZ->ID_ORG = id;
+    return ORGANIZ.get(ORGANIZ.key(QStringLiteral("ORG:BY_ID"))) == 0;
+}
+
+// Runs the form on a new thread with the request; `id` is read first for a
+// change or a delete. The outcome lands in `outcome` when the form ends.
+void runForm(int request, quint32 id, int& outcome) {
+    outcome = 0;
+    runOnNewThread([request, id, &outcome] {
+        UseTable(ORGANIZ);
+        if (request == 1)
+            ORGANIZ.clear();
+        else if (!takeOrganization(id))
+            ADD_FAILURE() << "no organization " << id;
+        RequestedAction.get() = request;
+        UpdateOrg();
+        outcome = ActionOutcome.get();
+        ReleaseTable(ORGANIZ);
+    });
+}
+
+TEST(UpdateOrg, NewOrganizationsAreNumberedAfterTheHighest) {
+    struct Case {
+        const char* name;
+        QList<quint32> stored;
+        quint32 next;
+    };
+    const Case cases[] = {{"empty directory", {}, 1}, {"gaps are not reused", {1, 2, 7}, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectoryData data;
+        for (quint32 id : c.stored) addOrganization(id, QStringLiteral("Организация %1").arg(id));
+        int outcome = 0;
+        runForm(1, 0, outcome);
+        Window* form = findWindow(QStringLiteral("UPDATE:ORG"));
+        ASSERT_NE(form, nullptr);
+        // The number is taken as soon as the form shows.
+        EXPECT_TRUE(storedOrganization(c.next));
+        EXPECT_EQ(form->text(QStringLiteral("id")).trimmed(), QString::number(c.next));
+        enter(QStringLiteral("name"), QStringLiteral("Новая"));
+        press(QStringLiteral("ok"));
+        EXPECT_EQ(outcome, 1);
+        OrganizRecord stored;
+        ASSERT_TRUE(storedOrganization(c.next, &stored));
+        EXPECT_EQ(stored.NAME.trimmed(), QStringLiteral("Новая"));
+    }
+}
+
+TEST(UpdateOrg, CancelRemovesTheReservedOrganization) {
+    DirectoryData data;
+    addOrganization(1, QStringLiteral("Альфа"));
+    int outcome = 0;
+    runForm(1, 0, outcome);
+    ASSERT_TRUE(storedOrganization(2));
+    enter(QStringLiteral("name"), QStringLiteral("Передумали"));
+    press(QStringLiteral("cancel"));
+    EXPECT_EQ(outcome, 2);
+    EXPECT_EQ(storedOrganizationIds(), QList<quint32>{1});
+}
+
+TEST(UpdateOrg, ANameDifferingOnlyInCaseIsRefused) {
+    DirectoryData data;
+    addOrganization(1, QStringLiteral("ООО Ромашка"));
+    int outcome = 0;
+    runForm(1, 0, outcome);
+    Answers answers;
+    answers.push(Button::OK);
+    enter(QStringLiteral("name"), QStringLiteral("ооо ромашка"));
+    press(QStringLiteral("ok"));
+    EXPECT_EQ(answers.lastShown().number, 24);
+    EXPECT_TRUE(answers.lastShown().text.contains(QStringLiteral("[По наименованию]")));
+    // The form stays open with what was typed; a new name saves.
+    Window* form = findWindow(QStringLiteral("UPDATE:ORG"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->text(QStringLiteral("name")).trimmed(), QStringLiteral("ооо ромашка"));
+    enter(QStringLiteral("name"), QStringLiteral("ООО Ромашка-2"));
+    press(QStringLiteral("ok"));
+    EXPECT_EQ(outcome, 1);
+    OrganizRecord stored;
+    ASSERT_TRUE(storedOrganization(2, &stored));
+    EXPECT_EQ(stored.NAME.trimmed(), QStringLiteral("ООО Ромашка-2"));
+}
+
+TEST(UpdateOrg, ABlankNameIsRefusedWhereItIsTyped) {
+    struct Case {
+        const char* name;
+        int request;
+    };
+    for (const Case& c : {Case{"insert", 1}, Case{"change", 2}}) {
+        SCOPED_TRACE(c.name);
+        DirectoryData data;
+        addOrganization(1, QStringLiteral("Альфа"));
+        int outcome = 0;
+        runForm(c.request, 1, outcome);
+        Window* form = findWindow(QStringLiteral("UPDATE:ORG"));
+        ASSERT_NE(form, nullptr);
+        enter(QStringLiteral("name"), QStringLiteral("   "));
+        EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
+        press(QStringLiteral("ok"));
+        EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG")), form);
+        EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
+        EXPECT_EQ(outcome, 0);
+        press(QStringLiteral("cancel"));
+        EXPECT_EQ(outcome, 2);
+        OrganizRecord stored;
+        ASSERT_TRUE(storedOrganization(1, &stored));
+        EXPECT_EQ(stored.NAME.trimmed(), QStringLiteral("Альфа"));
+        EXPECT_EQ(storedOrganizationIds(), QList<quint32>{1});
+    }
+}
+
+TEST(UpdateOrg, DeleteIsRefusedWhileADocumentRefersToTheOrganization) {
+    struct Case {
+        const char* name;
+        bool order;
+        bool request;
+        QList<int> messages;  // standard messages shown, in order
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"no documents", false, false, {32}, true},
+        {"an order", true, false, {32, 13, 18}, false},
+        {"a request", false, true, {32, 13, 18}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectoryData data;
+        addOrganization(5, QStringLiteral("Альфа"));
+        addOrder(1, 7);
+        addRequest(1, 7);
+        if (c.order) addOrder(2, 5);
+        if (c.request) addRequest(2, 5);
+        Answers answers;
+        answers.push(Button::Yes);  // 32: delete it
+        if (!c.deleted) {
+            answers.push(Button::OK);  // 13
+            answers.push(Button::No);  // 18: do not try again
+        }
+        int outcome = 0;
+        runForm(3, 5, outcome);
+        EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG")), nullptr);
+        QList<int> shown;
+        for (const Question& q : answers.shown()) shown << q.number;
+        EXPECT_EQ(shown, c.messages);
+        if (!c.deleted) {
+            EXPECT_TRUE(answers.shown()[1].text.contains(c.order ? QStringLiteral("VESK_PORUCH")
+                                                                 : QStringLiteral("VESK_TREB")));
+        }
+        EXPECT_EQ(storedOrganization(5), !c.deleted);
+        EXPECT_EQ(outcome, c.deleted ? 1 : 2);
+    }
+}
+
+// The documents follow an organization's identifier by the one it had when
+// its form opened, never by one an earlier form on the thread left behind.
+TEST(UpdateOrg, TheIdentifierCascadeStartsFromTheOrganizationOpened) {
+    DirectoryData data;
+    addOrganization(3, QStringLiteral("Альфа"));
+    addOrganization(5, QStringLiteral("Бета"));
+    addOrder(1, 3);
+    addOrder(2, 5);
+    addRequest(1, 3);
+    int outcome = 0;
+    runOnNewThread([&] {
+        UseTable(ORGANIZ);
+        OrgIdBeforeEdit.get() = 3;  // what a form on organization 3 left
+        takeOrganization(5);
+        RequestedAction.get() = 2;
+        UpdateOrg();
+        outcome = ActionOutcome.get();
+        ReleaseTable(ORGANIZ);
+    });
+    enter(QStringLiteral("name"), QStringLiteral("Бета-Плюс"));
+    press(QStringLiteral("ok"));
+    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(orderOrganizations(), (QList<quint32>{3, 5}));
+    EXPECT_EQ(requestOrganizations(), QList<quint32>{3});
+    EXPECT_EQ(storedOrganizationIds(), (QList<quint32>{3, 5}));
+}
+
+TEST(UpdateOrg, CtrlQuoteCopiesAFieldOfTheLastCompletedOrganization) {
+    DirectoryData data;
+    int outcome = 0;
+    runForm(1, 0, outcome);
+    // Before any completion it copies a blank.
+    enter(QStringLiteral("bank"), QStringLiteral("ПАО Сбербанк"));
+    pressKey(QStringLiteral("bank"), Qt::Key_Apostrophe, Qt::ControlModifier);
+    EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG"))->text(QStringLiteral("bank")).trimmed(),
+              QString());
+    enter(QStringLiteral("name"), QStringLiteral("Первая"));
+    enter(QStringLiteral("bank"), QStringLiteral("ПАО Сбербанк"));
+    press(QStringLiteral("ok"));
+    ASSERT_EQ(outcome, 1);
+
+    runForm(1, 0, outcome);
+    pressKey(QStringLiteral("bank"), Qt::Key_Apostrophe, Qt::ControlModifier);
+    EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG"))->text(QStringLiteral("bank")).trimmed(),
+              QStringLiteral("ПАО Сбербанк"));
+    press(QStringLiteral("cancel"));
+}
+
+}  // namespace
+}  // namespace vesk::test
