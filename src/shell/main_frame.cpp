@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -83,12 +85,20 @@ void prepareFrame(Window& w) {
     ui.mdiArea->setBackground(QBrush(svgPixmap(QStringLiteral(":/pictures/BkGnd6.svg"))));
     buildStatusBar(frame);
     ui.actionPreview->setChecked(PreviewBeforePrint != 0);
-    // The frame's designed place: 5, 5 and 311 x 191 dialog units.
+    // The frame's designed place: 5, 5 and 311 x 191 dialog units. The lists
+    // and forms inside it are larger than that on today's screens, so a
+    // first start takes most of the screen instead.
     const QFontMetrics metrics(frame->font());
     const int unitX = metrics.horizontalAdvance(
                           QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
     const int unitY = metrics.height();
-    frame->setGeometry(5 * unitX / 4, 5 * unitY / 8, 311 * unitX / 4, 191 * unitY / 8);
+    QRect place(5 * unitX / 4, 5 * unitY / 8, 311 * unitX / 4, 191 * unitY / 8);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        place.moveTopLeft(available.topLeft() + place.topLeft());
+        place.setSize(place.size().expandedTo(available.size() * 0.85));
+    }
+    frame->setGeometry(place);
 }
 
 QPrinter& programPrinter() {
@@ -121,6 +131,35 @@ void arrangeIcons(QMdiArea* area) {
     }
 }
 
+// The launcher panel's window inside the frame, when it is open.
+QMdiSubWindow* launcherPanel() {
+    for (Window* w : Window::allOpenWindows())
+        if (w->name() == u"_Toolbar") return qobject_cast<QMdiSubWindow*>(w->frameWidget());
+    return nullptr;
+}
+
+// Tiling and cascading arrange the windows below the launcher panel while it
+// stands at the top of the frame, and leave the panel where it is.
+void arrangeBelowLauncher(QMdiArea* area, void (QMdiArea::*arrange)()) {
+    QMdiSubWindow* panel = launcherPanel();
+    const bool panelShown = panel && panel->isVisible();
+    if (panelShown) panel->hide();
+    (area->*arrange)();
+    if (!panelShown) return;
+    panel->show();
+    panel->raise();
+    const int strip = panel->geometry().top() < panel->height() ? panel->geometry().bottom() + 1 : 0;
+    const int height = area->viewport()->height();
+    if (strip <= 0 || strip >= height) return;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (sub == panel || sub->isMinimized() || sub->isMaximized() || !sub->isVisible()) continue;
+        const QRect r = sub->geometry();
+        const int top = strip + r.top() * (height - strip) / height;
+        const int bottom = strip + (r.bottom() + 1) * (height - strip) / height;
+        sub->setGeometry(r.left(), top, r.width(), bottom - top);
+    }
+}
+
 // Lets the threads woken so far run until each waits again.
 void letOtherThreadsRun() {
     const int self = currentThread();
@@ -150,9 +189,9 @@ void dispatch(Window& w, const QString& item) {
     } else if (item == u"actionPaste") {
         clipboardCommand("paste");
     } else if (item == u"actionTile") {
-        ui.mdiArea->tileSubWindows();
+        arrangeBelowLauncher(ui.mdiArea, &QMdiArea::tileSubWindows);
     } else if (item == u"actionCascade") {
-        ui.mdiArea->cascadeSubWindows();
+        arrangeBelowLauncher(ui.mdiArea, &QMdiArea::cascadeSubWindows);
     } else if (item == u"actionArrangeIcons") {
         arrangeIcons(ui.mdiArea);
     } else if (item == u"actionHelpContents") {
