@@ -308,6 +308,31 @@ TEST_F(FrameTest, HelpWithoutAHelpFileSaysItIsNotInstalled) {
     EXPECT_EQ(liveThreadCount(), 2);  // the frame and the launcher: no help window
 }
 
+TEST_F(FrameTest, TilingAndCascadingKeepClearOfTheLauncherPanel) {
+    Window* panel = test::findWindow("_Toolbar");
+    ASSERT_NE(panel, nullptr);
+    const QRect panelPlace = panel->geometry();
+    ASSERT_EQ(panelPlace.topLeft(), QPoint(0, 0));
+    std::vector<int> lists;
+    for (int i = 0; i < 2; ++i)
+        lists.push_back(test::runOnNewThread([] {
+            Window w([](QWidget* root) { root->setMinimumSize(300, 200); }, "list");
+            for (const Event& e : w.events()) (void)e;
+        }));
+    for (const char* item : {"actionTile", "actionCascade"}) {
+        frame_->post(Event::Accepted, item);
+        runUntilIdle();
+        EXPECT_EQ(panel->geometry(), panelPlace) << item;
+        for (int list : lists) {
+            const QRect r = Window::openWindows(list).value(0)->geometry();
+            EXPECT_GE(r.top(), panelPlace.bottom() + 1) << item;
+            EXPECT_GT(r.height(), 100) << item;
+        }
+    }
+    for (int list : lists) post(Event::CloseRequest, QString(), list);
+    runUntilIdle();
+}
+
 TEST_F(FrameTest, PrinterSetupGoesThroughTheDialogService) {
     test::Answers answers;
     answers.pushCancel();
