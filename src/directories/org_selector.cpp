@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "browse/browse_view.h"
 #include "browse/list_window.h"

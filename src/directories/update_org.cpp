@@ -19,7 +19,7 @@ struct Entry {
     const char* picture;
 };
 
-// In control order: OK accepts them in this order.
+// The entries, in the order OK accepts them.
 const Entry kEntries[] = {
     {"name", "ORG:NAME", "@s200"},  {"adress", "ORG:ADRESS", "@s100"}, {"inn", "ORG:INN", "@s50"},
     {"rc", "ORG:R_C", "@s20"},      {"bank", "ORG:BANK", "@s100"},     {"kc", "ORG:K_C", "@s20"},
@@ -51,13 +51,15 @@ void UpdateOrg() {
 
     Window w(Ui::UpdateOrg{}, QStringLiteral("UPDATE:ORG"));
     FormWindow fw(w, form);
-    fw.bindField(QStringLiteral("self"), QStringLiteral("ORG:SELF"));
-    fw.allowPreviousValue(QStringLiteral("self"));
+    // The name comes first: it gets the focus when the form opens and
+    // whenever a save is refused.
     for (const Entry& e : kEntries) {
         const QString control = QString::fromLatin1(e.control);
         fw.bindField(control, QString::fromLatin1(e.field), QString::fromLatin1(e.picture));
         fw.allowPreviousValue(control);
     }
+    fw.bindField(QStringLiteral("self"), QStringLiteral("ORG:SELF"));
+    fw.allowPreviousValue(QStringLiteral("self"));
     fw.bindField(QStringLiteral("dopSved"), QStringLiteral("ORG:DOP_SVED"));
     fw.allowPreviousValue(QStringLiteral("dopSved"));
     // An organization without a name drops out of every list by name: it

@@ -57,6 +57,7 @@ TEST(UpdateOrg, NewOrganizationsAreNumberedAfterTheHighest) {
         // The number is taken as soon as the form shows.
         EXPECT_TRUE(storedOrganization(c.next));
         EXPECT_EQ(form->text(QStringLiteral("id")).trimmed(), QString::number(c.next));
+        EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
         enter(QStringLiteral("name"), QStringLiteral("Новая"));
         press(QStringLiteral("ok"));
         EXPECT_EQ(outcome, 1);
