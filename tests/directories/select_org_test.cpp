@@ -2,7 +2,7 @@
 // "SELECT:SELF", driven as the user drives them.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
+#include <QTableWidget>
 
 #include "data/globals.h"
 #include "directories/directories.h"
@@ -280,6 +280,23 @@ TEST(SelectSelf, ShowsOnlyOwnOrganizationsAndReturnsTheChosenOne) {
     EXPECT_EQ(r.outcome, 1);
     EXPECT_EQ(r.id, 4u);
     EXPECT_EQ(r.name, QStringLiteral("Дельта"));
+}
+
+TEST(SelectSelf, TheRowPopupHidesColumnsAndRestoresTheDesignedFormat) {
+    DirectoryData data;
+    addOrganization(1, QStringLiteral("Альфа"), 1, QStringLiteral("7701"));
+    Returned r;
+    runSelector(SelectSelf, 4, r);
+    auto* list = qobject_cast<QTableWidget*>(findControl(QStringLiteral("list")));
+    ASSERT_NE(list, nullptr);
+    click(QStringLiteral("list"), Qt::RightButton);
+    choose(QStringLiteral("ИНН"));
+    EXPECT_TRUE(list->isColumnHidden(1));
+    click(QStringLiteral("list"), Qt::RightButton);
+    choose(QStringLiteral("&Восстановить формат просмотра"));
+    for (int c = 0; c < 8; ++c) EXPECT_FALSE(list->isColumnHidden(c)) << c;
+    closeWindow(findWindow(QStringLiteral("SELECT:SELF")));
+    EXPECT_EQ(r.outcome, 2);
 }
 
 TEST(SelectSelf, WithNoOwnOrganizationNothingCanBeChosen) {
