@@ -52,7 +52,8 @@ void DocumentsTest::SetUp() {
     registerDirectoriesProcedures();
     registerDocumentsProcedures();
 
-    withTables({&KONFIG, &VALUTA, &ORGANIZ}, [] {
+    // Every data file exists before the test starts, as after the program's start-up.
+    withTables({&ALIAS_ORG, &KONFIG, &ORGANIZ, &VESK_PORUCH, &VESK_TREB, &VALUTA}, [] {
         const char* texts[] = {"СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ",      "СВОЯ ОРГАНИЗАЦИЯ ВАЛЮТНАЯ", "-=0",
                                "ПОРУЧЕНИЕ:Очередность платежа",  "ПОРУЧЕНИЕ:Вид оплаты",
                                "ТРЕБОВАНИЕ:Очередность платежа", "ТРЕБОВАНИЕ:Вид оплаты"};

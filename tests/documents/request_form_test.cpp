@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "browse/form_rules.h"
+#include "data/globals.h"
+#include "data/tables.h"
+#include "documents/update_treb.h"
+#include "documents_fixture.h"
+#include "platform/fiber/scheduler.h"
+#include "platform/picture/picture.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/window.h"
+#include "platform/values/calendar.h"
+#include "support/answers.h"
+
+namespace vesk {
+namespace {
+
+using namespace test;
+
+QString dateText(int day) { return format(Value(qint64(day)), u"@D6."); }
+
+class RequestFormTest : public DocumentsTest {
+protected:
+    void openForm(int request, const TrebRecord& record = {}) {
+        thread_ = runOnNewThread([this, request, record] {
+            VESK_TREB.clear();
+            VESK_TREB.rec() = record;
+            if (request != 1) {
+                TakenTables t{&VESK_TREB};
+                VESK_TREB.get(VESK_TREB.key(QStringLiteral("TRB:BY_NOM")));
+            }
+            RequestedAction.get() = request;
+            UpdateTreb();
+            outcome_ = ActionOutcome.get();
+        });
+        form_ = findWindow(QStringLiteral("UPDATE:TREB"));
+        ASSERT_NE(form_, nullptr);
+    }
+    bool closed() const { return !threadAlive(thread_); }
+    QString text(const char* control) const { return form_->text(QString::fromLatin1(control)).trimmed(); }
+
+    int thread_ = 0;
+    int outcome_ = -1;
+    Window* form_ = nullptr;
+};
+
+TEST_F(RequestFormTest, NewRequestTakesItsNumberAndTheSettingsDefaults) {
+    addRequest(request(3, 80000, "1.00"));
+    openForm(1);
+    EXPECT_EQ(form_->caption(), "Добавление записи ");
+    EXPECT_EQ(text("number"), "4");
+    EXPECT_EQ(text("date"), dateText(todayDay()));
+    EXPECT_EQ(text("datePol"), dateText(todayDay()));
+    EXPECT_EQ(text("currency"), "Рубль");
+    EXPECT_EQ(text("kind"), "ПОЧТОЙ");
+    EXPECT_EQ(text("selfName"), "ООО Свои рубли");
+    EXPECT_EQ(text("ocherVesk"), "03");  // settings rows 6 and 7
+    EXPECT_EQ(text("vidOpl"), "02");
+    enter("uslovieOpl", "С акцептом");
+    enter("kind", "ЭЛЕКТРОННО");
+    press("printBik1");
+    press("ok");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(outcome_, 1);
+    const TrebRecord r = storedRequests().at(1);
+    EXPECT_EQ(r.NOM, 4u);
+    EXPECT_EQ(r.USLOVIE_OPL.trimmed(), "С акцептом");
+    EXPECT_EQ(r.VID_VESKEG.trimmed(), "ЭЛЕКТРОННО");
+    EXPECT_EQ(r.PRINT_BIK1.trimmed(), "1");
+    EXPECT_EQ(r.OCHER_VESK.trimmed(), "03");
+    EXPECT_EQ(r.VID_OPL.trimmed(), "02");
+    EXPECT_EQ(r.ID_SELF, kOwnRouble);
+}
+
+TEST_F(RequestFormTest, DateLeavesThePaymentTermAsItIs) {
+    openForm(1);
+    enter("date", dateText(todayDay() + 4));
+    EXPECT_EQ(text("datePol"), dateText(todayDay()));
+    press("ok");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(storedRequests().at(0).DATE_POL, quint32(todayDay()));
+}
+
+TEST_F(RequestFormTest, AnotherCurrencyBringsTheOwnOrganizationOfSettingsRowTwo) {
+    openForm(1);
+    enter("currency", "Доллар США");
+    press("ok");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(storedRequests().at(0).ID_VAL, 2);
+    EXPECT_EQ(storedRequests().at(0).ID_SELF, kOwnCurrency);
+}
+
+TEST_F(RequestFormTest, NewCounterpartyCompletedOrCancelled) {
+    TrebRecord r = request(1, 80000, "1.00", kRomashka);
+    addRequest(r);
+    openForm(2, r);
+    EXPECT_EQ(text("orgName"), "ООО Ромашка");
+
+    // Cancelled: the counterparty chosen before stays.
+    press("newOrg");
+    ASSERT_NE(findWindow("UPDATE:ORG"), nullptr);
+    press("cancel");
+    EXPECT_EQ(text("orgName"), "ООО Ромашка");
+
+    press("newOrg");
+    enter("name", "ЗАО Новая");
+    press("ok");
+    EXPECT_EQ(findWindow("UPDATE:ORG"), nullptr);
+    EXPECT_EQ(text("orgName"), "ЗАО Новая");
+    press("ok");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(storedRequests().at(0).ID_ORG, kVasilek + 1);
+}
+
+TEST_F(RequestFormTest, DuplicateNumberIsRefused) {
+    addRequest(request(1, 80000, "1.00"));
+    Answers answers;
+    answers.push(Button::OK);
+    openForm(1);
+    enter("number", "1");
+    press("ok");
+    ASSERT_FALSE(closed());
+    EXPECT_EQ(answers.lastShown().number, 24);
+    EXPECT_TRUE(answers.lastShown().text.contains("[По номеру]"));
+    press("cancel");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(requestNumbers(), (std::vector<quint32>{1}));
+}
+
+TEST_F(RequestFormTest, VatNoteGoesIntoThePurpose) {
+    setSettingsRow(3, 0, QStringLiteral("-=1"));
+    openForm(1);
+    enter("sum", "1100");
+    press("vat10");
+    EXPECT_EQ(text("prim"), "В том числе НДС:  100=00");
+    press("ok");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(storedRequests().at(0).PRIM.trimmed(), "В том числе НДС:  100=00");
+}
+
+}  // namespace
+}  // namespace vesk
