@@ -125,6 +125,7 @@ void DocumentPrinting::press(quint32 number) {
     main->setEnabled(set);
     QAction* other = menu->addAction(QStringLiteral("Другой бланк"));
     other->setObjectName(kOtherForm);
+    QObject::connect(menu, &QMenu::triggered, menu, &QMenu::close);
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     QWidget* at = window_->control(button_);
     menu->popup(at ? at->mapToGlobal(QPoint(0, at->height())) : parent->mapToGlobal(QPoint(0, 0)));

@@ -1,0 +1,363 @@
+#include <QAction>
+#include <QMenu>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "browse/form_rules.h"
+#include "data/globals.h"
+#include "data/tables.h"
+#include "documents/browse_treb.h"
+#include "documents/browse_vesk.h"
+#include "documents/update_vesk.h"
+#include "documents_fixture.h"
+#include "platform/fiber/procedures.h"
+#include "platform/fiber/scheduler.h"
+#include "platform/ini/ini.h"
+#include "platform/picture/picture.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/window.h"
+#include "platform/values/calendar.h"
+#include "support/answers.h"
+
+namespace vesk {
+namespace {
+
+using namespace test;
+
+QString dateText(int day) { return format(Value(qint64(day)), u"@D6."); }
+
+class DocumentListTest : public DocumentsTest {
+protected:
+    void openList(bool requests = false) {
+        thread_ = runOnNewThread(requests ? BrowseTreb : BrowseVesk);
+        list_ = findWindow(requests ? QStringLiteral("browse:treb") : QStringLiteral("browse:vesk"));
+        ASSERT_NE(list_, nullptr);
+    }
+    void closeList() {
+        closeWindow(list_);
+        runUntil([&] { return !threadAlive(thread_); });
+    }
+    QTableWidget* table() const { return list_->control<QTableWidget>("list"); }
+    // The numbers the list shows, top to bottom.
+    std::vector<quint32> shownNumbers() const {
+        std::vector<quint32> numbers;
+        for (int r = 0; r < table()->rowCount(); ++r) numbers.push_back(table()->item(r, 0)->text().trimmed().toUInt());
+        return numbers;
+    }
+    quint32 selectedNumber() const {
+        const int row = list_->selectedRow("list");
+        return row >= 1 ? table()->item(row - 1, 0)->text().trimmed().toUInt() : 0;
+    }
+
+    int thread_ = 0;
+    Window* list_ = nullptr;
+};
+
+TEST_F(DocumentListTest, ShowsTheOrdersWithTheirColumns) {
+    VeskRecord o = order(1, dayNumber(2024, 3, 15), "1234.50", kRomashka);
+    o.PRIM = QStringLiteral("За товар");
+    o.ID_VAL = 2;
+    addOrder(o);
+    openList();
+    EXPECT_EQ(list_->caption(), "Просмотр платежных поручений");
+    ASSERT_EQ(table()->columnCount(), 13);
+    const char* headers[] = {"№",          "Дата", "Сумма",      "Организация", "Адрес организации",
+                             "ИНН",        "Расчетный счет", "Банк", "Корр. счет", "БИК",
+                             "Вид платежа", "Валюта", "Примечание"};
+    for (int c = 0; c < 13; ++c)
+        EXPECT_EQ(table()->horizontalHeaderItem(c)->text(), QString::fromUtf8(headers[c])) << c;
+    ASSERT_EQ(table()->rowCount(), 1);
+    auto cell = [&](int c) { return table()->item(0, c)->text().trimmed(); };
+    EXPECT_EQ(cell(0), "1");
+    EXPECT_EQ(cell(1), "15.03.2024");
+    EXPECT_EQ(cell(2), "1,234.50");
+    EXPECT_EQ(cell(3), "ООО Ромашка");
+    EXPECT_EQ(cell(5), "5000000003");
+    EXPECT_EQ(cell(7), "Банк ООО Ромашка");
+    EXPECT_EQ(cell(10), "ПОЧТОЙ");
+    EXPECT_EQ(cell(11), "Доллар США");
+    EXPECT_EQ(cell(12), "За товар");
+    closeList();
+}
+
+TEST_F(DocumentListTest, EmptyListOffersOnlyAdding) {
+    openList();
+    EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_TRUE(list_->enabled("insert"));
+    for (const char* b : {"change", "remove", "copy", "print", "report"}) EXPECT_FALSE(list_->enabled(b)) << b;
+    EXPECT_FALSE(list_->enabled("searchNumber"));
+    closeList();
+}
+
+TEST_F(DocumentListTest, OrganizationTabShowsOnlyTheChosenOrganizationsOrders) {
+    addOrder(order(1, 80000, "1.00", kRomashka));
+    addOrder(order(2, 80000, "2.00", kVasilek));
+    addOrder(order(3, 80000, "3.00", kRomashka));
+    addOrder(order(4, 80000, "4.00"));
+    openList();
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1, 2, 3, 4}));
+    selectRow("tabs", 2);
+    // Before an organization is chosen the tab shows no orders.
+    EXPECT_TRUE(shownNumbers().empty());
+    enter("orgFilter", "ООО Ромашка");
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1, 3}));
+    enter("orgFilter", "АО Василек");
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{2}));
+
+    // A new order on this tab is preset with the organization.
+    press("insert");
+    Window* form = findWindow("UPDATE:VESK");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->text("orgName").trimmed(), "АО Василек");
+    press("ok");
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{2, 5}));
+    EXPECT_EQ(selectedNumber(), 5u);
+    closeList();
+    EXPECT_EQ(storedOrders().at(4).ID_ORG, kVasilek);
+}
+
+TEST_F(DocumentListTest, DateTabFindsTheFirstOrderOfADate) {
+    const int d = dayNumber(2024, 5, 10);
+    addOrder(order(1, d + 2, "1.00"));
+    addOrder(order(2, d, "2.00"));
+    addOrder(order(3, d + 1, "3.00"));
+    addOrder(order(4, d + 1, "4.00"));
+    addOrder(order(5, d + 3, "5.00"));
+    openList();
+    selectRow("tabs", 3);
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{2, 3, 4, 1, 5}));
+    enter("searchDate", dateText(d + 1));
+    EXPECT_EQ(selectedNumber(), 3u);
+    EXPECT_EQ(list_->focusedControl(), "list");
+    EXPECT_TRUE(list_->text("searchDate").trimmed().isEmpty());
+    // A date between two others finds the next one.
+    enter("searchDate", dateText(d + 3));
+    EXPECT_EQ(selectedNumber(), 5u);
+    closeList();
+}
+
+TEST_F(DocumentListTest, NumberSearchFindsTheOrderOrTheLastOne) {
+    for (quint32 n : {2u, 4u, 6u, 8u}) addOrder(order(n, 80000, "1.00"));
+    openList();
+    struct Case {
+        const char* typed;
+        quint32 selected;
+    } cases[] = {{"6", 6}, {"3", 4}, {"99", 8}, {"1", 2}};
+    for (const Case& c : cases) {
+        enter("searchNumber", c.typed);
+        EXPECT_EQ(selectedNumber(), c.selected) << c.typed;
+    }
+    closeList();
+}
+
+TEST_F(DocumentListTest, CopyTakesANewNumberAndKeepsTheOrdersContents) {
+    VeskRecord o = order(1, dayNumber(2023, 1, 9), "500.00", kRomashka);
+    o.PRIM = QStringLiteral("Аренда");
+    o.OCHER_VESK = QStringLiteral("07");
+    o.VID_OPL = QStringLiteral("09");
+    o.NAZ_VE = QStringLiteral("N1");
+    o.KOD = QStringLiteral("K1");
+    o.REZ_POLE = QStringLiteral("R1");
+    o.PRINT_BIK1 = QStringLiteral("1");
+    o.ID_VAL = 2;
+    o.ID_SELF = kOwnCurrency;
+    o.VID_VESKEG = QStringLiteral("ТЕЛЕГРАФОМ");
+    addOrder(o);
+    addOrder(order(2, 80000, "2.00"));
+    openList();
+    selectRow("list", 1);
+    press("copy");
+    Window* form = findWindow("UPDATE:VESK");
+    ASSERT_NE(form, nullptr);
+    auto text = [&](const char* c) { return form->text(QString::fromLatin1(c)).trimmed(); };
+    EXPECT_EQ(text("number"), "3");
+    EXPECT_EQ(text("date"), dateText(todayDay()));
+    EXPECT_EQ(text("datePol"), dateText(todayDay()));
+    EXPECT_EQ(text("currency"), "Рубль");
+    EXPECT_EQ(text("kind"), "ПОЧТОЙ");
+    EXPECT_EQ(text("ocherVesk"), "07");  // not the settings' 05
+    EXPECT_EQ(text("vidOpl"), "09");
+    EXPECT_EQ(text("orgName"), "ООО Ромашка");
+    EXPECT_EQ(text("selfName"), "ООО Свои валюты");
+    EXPECT_EQ(text("prim"), "Аренда");
+    press("ok");
+    EXPECT_EQ(findWindow("UPDATE:VESK"), nullptr);
+    EXPECT_EQ(selectedNumber(), 3u);
+    closeList();
+
+    const VeskRecord copy = storedOrders().at(2);
+    EXPECT_EQ(copy.NOM, 3u);
+    EXPECT_EQ(copy.SUMMA1, money("500.00"));
+    EXPECT_EQ(copy.ID_ORG, kRomashka);
+    EXPECT_EQ(copy.ID_VAL, 1);
+    EXPECT_EQ(copy.ID_SELF, kOwnCurrency);
+    EXPECT_EQ(copy.DATA, quint32(todayDay()));
+    EXPECT_EQ(copy.PRIM.trimmed(), "Аренда");
+    EXPECT_EQ(copy.OCHER_VESK.trimmed(), "07");
+    EXPECT_EQ(copy.VID_OPL.trimmed(), "09");
+    EXPECT_EQ(copy.NAZ_VE.trimmed(), "N1");
+    EXPECT_EQ(copy.KOD.trimmed(), "K1");
+    EXPECT_EQ(copy.REZ_POLE.trimmed(), "R1");
+    EXPECT_EQ(copy.PRINT_BIK1.trimmed(), "1");
+    EXPECT_EQ(copy.VID_VESKEG.trimmed(), "ПОЧТОЙ");
+    // The copied order itself is untouched.
+    EXPECT_EQ(storedOrders().at(0).DATA, quint32(dayNumber(2023, 1, 9)));
+}
+
+TEST_F(DocumentListTest, CancelledCopyLeavesNothingBehind) {
+    addOrder(order(1, 80000, "1.00"));
+    openList();
+    press("copy");
+    ASSERT_NE(findWindow("UPDATE:VESK"), nullptr);
+    EXPECT_EQ(orderNumbers(), (std::vector<quint32>{1, 2}));
+    press("cancel");
+    EXPECT_EQ(orderNumbers(), (std::vector<quint32>{1}));
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1}));
+    closeList();
+}
+
+TEST_F(DocumentListTest, CopyInOneListLeavesANewOrderElsewhereWithItsDefaults) {
+    VeskRecord o = order(1, 80000, "1.00");
+    o.OCHER_VESK = QStringLiteral("07");
+    addOrder(o);
+    openList();
+    press("copy");
+    Window* copyForm = findWindow("UPDATE:VESK");
+    ASSERT_NE(copyForm, nullptr);
+    // Meanwhile a new order on another thread.
+    const int other = runOnNewThread([] {
+        VESK_PORUCH.clear();
+        RequestedAction.get() = 1;
+        UpdateVesk();
+    });
+    Window* newForm = findWindow("UPDATE:VESK");
+    ASSERT_NE(newForm, copyForm);
+    EXPECT_EQ(newForm->text("ocherVesk").trimmed(), "05");
+    EXPECT_EQ(copyForm->text("ocherVesk").trimmed(), "07");
+    closeWindow(newForm);
+    runUntil([&] { return !threadAlive(other); });
+    closeWindow(copyForm);
+    runUntilIdle();
+    EXPECT_EQ(orderNumbers(), (std::vector<quint32>{1}));
+    closeList();
+}
+
+TEST_F(DocumentListTest, ChangeAndDeleteThroughTheList) {
+    addOrder(order(1, 80000, "1.00"));
+    addOrder(order(2, 80000, "2.00"));
+    openList();
+    selectRow("list", 2);
+    press("change");
+    Window* form = findWindow("UPDATE:VESK");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->text("number").trimmed(), "2");
+    enter("number", "7");
+    press("ok");
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1, 7}));
+    EXPECT_EQ(selectedNumber(), 7u);
+
+    Answers answers;
+    answers.push(Button::Yes);
+    selectRow("list", 1);
+    press("remove");
+    EXPECT_EQ(answers.lastShown().number, 32);
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{7}));
+    closeList();
+    EXPECT_EQ(orderNumbers(), (std::vector<quint32>{7}));
+}
+
+// The print runs, report managers and register windows come later; the
+// lists start them by name.
+struct Started {
+    QStringList names;
+    std::vector<int> threads;
+};
+Started& started() {
+    static Started s;
+    return s;
+}
+void probe(const char* name) {
+    registerProcedure(QString::fromLatin1(name), [n = QString::fromLatin1(name)] {
+        started().names << n;
+        started().threads.push_back(currentThread());
+    });
+}
+
+TEST_F(DocumentListTest, PrintOffersTheFormsUnlessTheDefaultPrintsAtOnce) {
+    for (const char* p : {"Print:Vesk", "Report:Manager:Vesk", "Report:Browse:VE:Reestr"}) probe(p);
+    started() = {};
+    addOrder(order(1, 80000, "1.00"));
+    openList();
+
+    // No default form: the pop-up, its first item disabled.
+    press("print");
+    QMenu* menu = list_->widget()->findChild<QMenu*>("printPopup");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Основной бланк");
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    EXPECT_EQ(menu->actions()[1]->text(), "Другой бланк");
+    choose("Другой бланк");
+    EXPECT_EQ(started().names, QStringList{"Report:Manager:Vesk"});
+    EXPECT_EQ(started().threads.back(), thread_);
+
+    // The default form with "QUERY" 1 prints at once, also with F5.
+    putIni(u"DEFVESK", u"ReportFileName", u"vesk.rpt", ProgramIniPath);
+    putIni(u"DEFVESK", u"ReportSearchPath", u"./Template", ProgramIniPath);
+    putIni(u"DEFVESK", u"QUERY", u"1", ProgramIniPath);
+    pressKey("list", Qt::Key_F5);
+    EXPECT_EQ(started().names.back(), "Print:Vesk");
+    EXPECT_EQ(started().threads.back(), thread_);
+
+    // "QUERY" 0: both items offered.
+    putIni(u"DEFVESK", u"QUERY", u"0", ProgramIniPath);
+    press("print");
+    menu = list_->widget()->findChild<QMenu*>("printPopup");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions()[0]->isEnabled());
+    choose("Основной бланк");
+    EXPECT_EQ(started().names.size(), 3);
+    EXPECT_EQ(started().names.back(), "Print:Vesk");
+
+    // The order registers run on the list's own thread.
+    press("report");
+    EXPECT_EQ(started().names.back(), "Report:Browse:VE:Reestr");
+    EXPECT_EQ(started().threads.back(), thread_);
+    closeList();
+}
+
+TEST_F(DocumentListTest, RequestRegistersRunBesideTheList) {
+    probe("Report:Browse:TR:Reestr");
+    started() = {};
+    addRequest(request(1, 80000, "1.00"));
+    openList(true);
+    EXPECT_EQ(list_->caption(), "Просмотр платежных требований");
+    EXPECT_TRUE(list_->hidden("copy"));
+    press("report");
+    ASSERT_EQ(started().names, QStringList{"Report:Browse:TR:Reestr"});
+    EXPECT_NE(started().threads.back(), thread_);
+    closeList();
+}
+
+TEST_F(DocumentListTest, RequestListFiltersAndSearchesLikeTheOrders) {
+    const int d = dayNumber(2024, 5, 10);
+    addRequest(request(1, d + 1, "1.00", kVasilek));
+    addRequest(request(2, d, "2.00", kRomashka));
+    addRequest(request(3, d + 1, "3.00", kVasilek));
+    openList(true);
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1, 2, 3}));
+    enter("searchNumber", "2");
+    EXPECT_EQ(selectedNumber(), 2u);
+    selectRow("tabs", 2);
+    enter("orgFilter", "АО Василек");
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1, 3}));
+    selectRow("tabs", 3);
+    EXPECT_EQ(shownNumbers(), (std::vector<quint32>{2, 1, 3}));
+    enter("searchDate", dateText(d + 1));
+    EXPECT_EQ(selectedNumber(), 1u);
+    closeList();
+}
+
+}  // namespace
+}  // namespace vesk
