@@ -47,7 +47,8 @@
 //   list.addTab({.key = "VES:BY_NOM", .searchEntry = "searchNumber", .locatorField = "VES:NOM"});
 //   list.addTab({.key = "VES:BY_ORGAN", .filter = "VES:ID_ORG = id_",
 //                .filterValue = [&] { return Value(id_); },
-//                .presetFilter = [](const Value& v) { VESK_PORUCH->ID_ORG = quint32(v.toInt()); }});
+//                .presetFilter = [](const Value& v) { VESK_PORUCH->ID_ORG = quint32(v.toInt());
+//                }});
 //   bindVariable("id_", [&] { return Value(id_); });  // the filter sees it
 //   view.addLookup(VALUTA, "VAL:BY_ID", {"VES:ID_VAL"});
 //   view.addLookup(ORGANIZ, "ORG:BY_ID", {"VES:ID_ORG"});

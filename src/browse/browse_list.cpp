@@ -1,7 +1,6 @@
 #include "browse/browse_list.h"
 
 #include <QApplication>
-
 #include <algorithm>
 #include <memory>
 
@@ -80,7 +79,9 @@ int BrowseList::addTab(const ListTab& tab) {
     return int(tabs_.size());
 }
 
-void BrowseList::setPageSize(int rows) { pageSize_ = std::max(1, rows); }
+void BrowseList::setPageSize(int rows) {
+    pageSize_ = std::max(1, rows);
+}
 
 void BrowseList::setLayoutSection(const QString& section, const QString& key) {
     section_ = section;
@@ -102,7 +103,8 @@ void BrowseList::RowFromRecord(PageRow& row) const {
         std::vector<Value>& values = row.records[t];
         values.clear();
         for (int f = 0; f < table.fieldCount(); ++f)
-            for (int e = 0; e < table.field(f).dim; ++e) values.push_back(table.value(FieldRef{f, e}));
+            for (int e = 0; e < table.field(f).dim; ++e)
+                values.push_back(table.value(FieldRef{f, e}));
     }
     row.texts.clear();
     for (int c = 0; c < int(fields_.size()) && c < format_.columnCount(); ++c) {
@@ -111,7 +113,8 @@ void BrowseList::RowFromRecord(PageRow& row) const {
             row.texts << QString();
             continue;
         }
-        row.texts << format(row.records[std::size_t(cf.table)][std::size_t(cf.slot)], format_.column(c).picture);
+        row.texts << format(row.records[std::size_t(cf.table)][std::size_t(cf.slot)],
+                            format_.column(c).picture);
     }
     row.position = view_->position();
 }
@@ -120,6 +123,9 @@ void BrowseList::RecordFromRow(const PageRow& row) const {
     const auto& tables = view_->tables();
     for (std::size_t t = 0; t < tables.size() && t < row.records.size(); ++t) {
         TableBase& table = *tables[t];
+        // Values only: the buffer holds no stored record until it is read
+        // again, so a save can never land on the record read last.
+        table.clear();
         const std::vector<Value>& values = row.records[t];
         std::size_t i = 0;
         for (int f = 0; f < table.fieldCount(); ++f)
@@ -157,13 +163,17 @@ int BrowseList::readRows(int count, ReadDirection direction, bool& ok) {
             break;
         }
         if (page_.count() >= pageSize_) {
-            if (down) page_.dropTop();
-            else page_.dropBottom();
+            if (down)
+                page_.dropTop();
+            else
+                page_.dropBottom();
         }
         PageRow row;
         RowFromRecord(row);
-        if (down) page_.append(std::move(row));
-        else page_.insertTop(std::move(row));
+        if (down)
+            page_.append(std::move(row));
+        else
+            page_.insertTop(std::move(row));
         --count;
         ++read;
     }
@@ -188,7 +198,10 @@ void BrowseList::FillPage(int mode) {
         view_->setAtPosition(page_.top().position, true);
     } else {
         remembered.clear();
-        ResetView();
+        if (!ResetView()) {
+            afterFill(mode, remembered);
+            return;
+        }
     }
     page_.clear();
     bool ok = true;
@@ -238,8 +251,10 @@ void BrowseList::LocateByKey(Locate how) {
         StandardMessage(36);
         return;
     }
-    if (how == Locate::ByValue) view_->setAtValue();
-    else view_->setAtPosition(at, true);
+    if (how == Locate::ByValue)
+        view_->setAtValue();
+    else
+        view_->setAtPosition(at, true);
     if (tab && tab->presetFilter) tab->presetFilter(filterInUse_);
     page_.clear();
     addRows_ = false;
@@ -294,8 +309,10 @@ void BrowseList::ScrollPage(ReadDirection direction) {
     const int read = readRows(pageSize_, direction, ok);
     if (!ok) return;
     const int missing = pageSize_ - read;
-    if (direction == ReadDirection::Down) currentRow_ += missing;
-    else currentRow_ -= missing;
+    if (direction == ReadDirection::Down)
+        currentRow_ += missing;
+    else
+        currentRow_ -= missing;
     currentRow_ = std::clamp(currentRow_, 1, page_.count());
     RecordFromRow(page_.row(currentRow_));
     emitNewSelection();
@@ -325,13 +342,18 @@ void BrowseList::ListRefresh() {
     const bool tabChanged = tab != tabState_;
     const ListTab* spec = tabs_.empty() ? nullptr : &tabs_[std::size_t(tab - 1)];
     const Value filterNow = spec && spec->filterValue ? spec->filterValue() : Value();
-    const bool filterChanged = !tabChanged && spec && spec->filterValue && !(filterNow == filterInUse_);
+    const bool filterChanged =
+        !tabChanged && spec && spec->filterValue && !(filterNow == filterInUse_);
     if (tabChanged || filterChanged || forced_) {
         const bool first = tabState_ == 0;
         filterInUse_ = filterNow;
         TakeSelectedRow();
         tabState_ = tab;
-        ResetView();
+        if (!ResetView()) {
+            // The list stays as it is.
+            forced_ = false;
+            return;
+        }
         if (first) {
             if (ownRequest_ == 4 && selectAtValue_) {
                 LocateByKey(Locate::ByValue);
@@ -356,14 +378,11 @@ void BrowseList::ListRefresh() {
 bool BrowseList::TakeSelectedRow() {
     if (page_.empty() || currentRow_ < 1) return false;
     const PageRow& row = page_.row(std::min(currentRow_, page_.count()));
-    TableBase& main = view_->main();
-    // A record no longer stored must not leave the buffer pointing at the
-    // last record read: a save would land on that one.
-    main.clear();
     RecordFromRow(row);
     const int rc = view_->reget(row.position, true);
     if (rc != NoError) {
-        main.clear();
+        // Gone from the file: the row's values stay, with no stored record
+        // behind them.
         RecordFromRow(row);
         return false;
     }
@@ -524,7 +543,8 @@ void BrowseList::restoreFormat() {
     ListFormat f(original);
     if (!format_.takeWidths(f)) format_ = designed_;
     for (int i = 0; i < format_.columnCount(); ++i) {
-        if (format_.width(i) <= 0) format_.setWidth(i, designed_.width(i) > 0 ? designed_.width(i) : 1);
+        if (format_.width(i) <= 0)
+            format_.setWidth(i, designed_.width(i) > 0 ? designed_.width(i) : 1);
         shown_[std::size_t(i)] = true;
         remembered_[std::size_t(i)] = format_.width(i);
     }

@@ -8,7 +8,9 @@ namespace vesk {
 
 using namespace storage;
 
-BrowseView::BrowseView(TableBase& main) : main_(&main) { tables_.push_back(main_); }
+BrowseView::BrowseView(TableBase& main) : main_(&main) {
+    tables_.push_back(main_);
+}
 
 void BrowseView::addLookup(TableBase& table, const QString& key, const QStringList& mainFields) {
     Lookup l;
@@ -24,11 +26,17 @@ void BrowseView::addLookup(TableBase& table, const QString& key, const QStringLi
     tables_.push_back(&table);
 }
 
-void BrowseView::setKey(const QString& keyLabel) { keyLabel_ = keyLabel; }
+void BrowseView::setKey(const QString& keyLabel) {
+    keyLabel_ = keyLabel;
+}
 
-Key BrowseView::key() const { return main_->key(keyLabel_); }
+Key BrowseView::key() const {
+    return main_->key(keyLabel_);
+}
 
-void BrowseView::setFilter(const QString& expression) { filter_ = expression.trimmed(); }
+void BrowseView::setFilter(const QString& expression) {
+    filter_ = expression.trimmed();
+}
 
 int BrowseView::open() {
     open_ = false;
@@ -49,7 +57,9 @@ int BrowseView::open() {
     return setStart();
 }
 
-void BrowseView::close() { open_ = false; }
+void BrowseView::close() {
+    open_ = false;
+}
 
 int BrowseView::setStart() {
     if (!open_) return FileNotOpen;
@@ -69,8 +79,12 @@ int BrowseView::setAtPosition(const QString& position, bool inclusive) {
     return rc;
 }
 
-int BrowseView::readDown() { return read(true); }
-int BrowseView::readUp() { return read(false); }
+int BrowseView::readDown() {
+    return read(true);
+}
+int BrowseView::readUp() {
+    return read(false);
+}
 
 int BrowseView::read(bool down) {
     if (!open_) {
@@ -102,14 +116,17 @@ void BrowseView::readLookups() {
     for (const Lookup& l : lookups_) {
         l.table->clear();
         bool blank = l.from.empty();
-        for (std::size_t i = 0; i < l.from.size(); ++i) l.table->setValue(l.to[i], main_->value(l.from[i]));
+        for (std::size_t i = 0; i < l.from.size(); ++i)
+            l.table->setValue(l.to[i], main_->value(l.from[i]));
         if (blank || l.table->get(l.table->key(l.key)) != NoError) l.table->clear();
         ++lookupsRead_;
     }
     clearError();
 }
 
-QString BrowseView::position() const { return main_->position(key()); }
+QString BrowseView::position() const {
+    return main_->position(key());
+}
 
 int BrowseView::reget(const QString& position, bool watch) {
     if (watch) main_->watch();
@@ -122,7 +139,8 @@ bool BrowseView::samePlace(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     if (a == b) return true;
     storage::detail::Position pa, pb;
-    if (!storage::detail::decodePosition(a, pa) || !storage::detail::decodePosition(b, pb)) return false;
+    if (!storage::detail::decodePosition(a, pa) || !storage::detail::decodePosition(b, pb))
+        return false;
     return pa.id != 0 && pa.id == pb.id;
 }
 

@@ -27,7 +27,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 #include "platform/storage/table.h"

@@ -1,7 +1,6 @@
 #include "browse/form_rules.h"
 
 #include <QApplication>
-
 #include <memory>
 
 #include "data/globals.h"
@@ -72,20 +71,25 @@ Value field(const QString& procedure, const TableBase& table, FieldRef ref) {
     return slot < it->size() ? (*it)[slot] : Value();
 }
 
-bool stored(const QString& procedure) { return previous().contains(procedure.toUpper()); }
+bool stored(const QString& procedure) {
+    return previous().contains(procedure.toUpper());
+}
 
-void clearAll() { previous().clear(); }
+void clearAll() {
+    previous().clear();
+}
 
 }  // namespace PreviousValues
 
 bool AskToAddNewRecord() {
-    return message(QStringLiteral("Добавить новую запись?"), QStringLiteral("Запись не найдена"), Icon::Question,
-                   Button::Yes | Button::No) == Button::Yes;
+    return message(QStringLiteral("Добавить новую запись?"), QStringLiteral("Запись не найдена"),
+                   Icon::Question, Button::Yes | Button::No) == Button::Yes;
 }
 
 // --- FormRules ------------------------------------------------------------------
 
-FormRules::FormRules(TableBase& table, const QString& procedure) : table_(&table), procedure_(procedure) {
+FormRules::FormRules(TableBase& table, const QString& procedure)
+    : table_(&table), procedure_(procedure) {
     request_ = TakeRequestedAction();
     firstRequest_ = request_;
 }
@@ -94,7 +98,9 @@ FormRules::~FormRules() {
     if (!finished_) tables_.release();
 }
 
-void FormRules::keepSavedRecord() { saved_ = valuesOf(*table_); }
+void FormRules::keepSavedRecord() {
+    saved_ = valuesOf(*table_);
+}
 
 bool FormRules::changed() const {
     const std::vector<Value> now = valuesOf(*table_);
@@ -104,7 +110,9 @@ bool FormRules::changed() const {
     return false;
 }
 
-void FormRules::restoreSavedRecord() { putValues(*table_, saved_); }
+void FormRules::restoreSavedRecord() {
+    putValues(*table_, saved_);
+}
 
 bool FormRules::reserveNumber(const Numbering& numbering) {
     const Key key = table_->key(numbering.key);

@@ -21,7 +21,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <vector>
 
 #include "browse/procedure_support.h"

@@ -63,9 +63,13 @@ void FormWindow::allowPreviousValue(const QString& control) {
     if (opened_) window_->alert(kPreviousValueKey, control);
 }
 
-void FormWindow::onRefresh(std::function<void()> readLookups) { readLookups_ = std::move(readLookups); }
+void FormWindow::onRefresh(std::function<void()> readLookups) {
+    readLookups_ = std::move(readLookups);
+}
 
-QString FormWindow::firstControl() const { return fields_.empty() ? QString() : fields_.front().control; }
+QString FormWindow::firstControl() const {
+    return fields_.empty() ? QString() : fields_.front().control;
+}
 
 void FormWindow::open() {
     window_->open();
@@ -74,8 +78,10 @@ void FormWindow::open() {
     RestoreWindowPosition(*window_, LayoutIniPath, window_->name());
     for (const Field& f : fields_)
         if (f.previous) window_->alert(kPreviousValueKey, f.control);
-    if (rules_->request() == 1) window_->setCaption(QStringLiteral("Добавление записи "));
-    else if (rules_->request() == 2) window_->setCaption(QStringLiteral("Изменение записи"));
+    if (rules_->request() == 1)
+        window_->setCaption(QStringLiteral("Добавление записи "));
+    else if (rules_->request() == 2)
+        window_->setCaption(QStringLiteral("Изменение записи"));
     display();
 }
 
@@ -107,7 +113,8 @@ bool FormWindow::take(Field& f) {
         const bool on = b->isChecked();
         const bool text = f.table->field(f.ref.field).type == FieldType::String ||
                           f.table->field(f.ref.field).type == FieldType::CString;
-        f.table->setValue(f.ref, text ? Value(on ? QStringLiteral("1") : QStringLiteral("0")) : Value(qint64(on ? 1 : 0)));
+        f.table->setValue(f.ref, text ? Value(on ? QStringLiteral("1") : QStringLiteral("0"))
+                                      : Value(qint64(on ? 1 : 0)));
         return true;
     }
     const QString typed = window_->text(f.control);
@@ -181,7 +188,8 @@ bool FormWindow::handle(const Event& e) {
             if (e.key == kPreviousValueKey) {
                 Field* f = find(e.control);
                 if (f && f->previous && f->bound) {
-                    f->table->setValue(f->ref, PreviousValues::field(rules_->procedure(), *f->table, f->ref));
+                    f->table->setValue(
+                        f->ref, PreviousValues::field(rules_->procedure(), *f->table, f->ref));
                     display();
                 }
             }

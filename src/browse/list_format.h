@@ -41,7 +41,7 @@ public:
 
 private:
     struct Span {
-        int start = 0;   // the width's digits in text_
+        int start = 0;  // the width's digits in text_
         int length = 0;
     };
     QString text_;

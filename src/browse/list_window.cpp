@@ -81,12 +81,14 @@ void ListWindow::open() {
         resized_ = QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
                                     [this](int column, int, int now) {
                                         if (showing_) return;
-                                        list_->setColumnWidth(column, now > 0 ? std::max(1, toUnits(now)) : 0);
+                                        list_->setColumnWidth(
+                                            column, now > 0 ? std::max(1, toUnits(now)) : 0);
                                     });
     }
     applyColumns();
     const QString& l = controls_.list;
-    for (int key : {Key::MouseLeftDouble, Key::MouseRight, kInsertKey, kDeleteKey, kCtrlEnter, Key::Printable})
+    for (int key : {Key::MouseLeftDouble, Key::MouseRight, kInsertKey, kDeleteKey, kCtrlEnter,
+                    Key::Printable})
         window_->alert(key, l);
     window_->setPageScrolling(l);
     list_->view().setReversed(false);
@@ -110,7 +112,9 @@ int ListWindow::visibleRows() const {
     return std::max(1, table->viewport()->height() / rowHeight);
 }
 
-void ListWindow::followPageSize() { list_->setPageSize(visibleRows()); }
+void ListWindow::followPageSize() {
+    list_->setPageSize(visibleRows());
+}
 
 void ListWindow::applyColumns() {
     auto* table = window_->control<QTableWidget>(controls_.list);
@@ -157,12 +161,14 @@ void ListWindow::display() {
     for (int t = 1; t <= list_->tabCount(); ++t) {
         const ListTab& tab = list_->tab(t);
         if (tab.searchEntry.isEmpty()) continue;
-        if (t == list_->tabState() || list_->tabState() == 0) window_->setEnabled(tab.searchEntry, rows);
+        if (t == list_->tabState() || list_->tabState() == 0)
+            window_->setEnabled(tab.searchEntry, rows);
         if (t == list_->tabState() && !tab.locatorField.isEmpty()) {
             const Value v = list_->view().main().value(tab.locatorField);
             window_->setText(tab.searchEntry, blankValue(v) ? QString()
-                                              : tab.searchPicture.isEmpty() ? v.toString().trimmed()
-                                                                            : format(v, tab.searchPicture).trimmed());
+                                              : tab.searchPicture.isEmpty()
+                                                  ? v.toString().trimmed()
+                                                  : format(v, tab.searchPicture).trimmed());
         }
     }
     if (!controls_.direction.isEmpty())
@@ -197,8 +203,8 @@ void ListWindow::searchAccepted(int t) {
     const ListTab& tab = list_->tab(t);
     const QString typed = window_->text(tab.searchEntry);
     if (!tab.locatorField.isEmpty()) {
-        std::optional<Value> v =
-            tab.searchPicture.isEmpty() ? std::optional<Value>(Value(typed)) : deformat(typed, tab.searchPicture);
+        std::optional<Value> v = tab.searchPicture.isEmpty() ? std::optional<Value>(Value(typed))
+                                                             : deformat(typed, tab.searchPicture);
         if (!v) {
             beep();
             window_->setFocusTo(tab.searchEntry);
@@ -214,7 +220,8 @@ bool ListWindow::handle(const Event& e) {
     switch (e.kind) {
         case Event::Opened:
             followPageSize();
-            if (!controls_.tabs.isEmpty()) list_->selectTab(std::max(1, window_->selectedRow(controls_.tabs)));
+            if (!controls_.tabs.isEmpty())
+                list_->selectTab(std::max(1, window_->selectedRow(controls_.tabs)));
             list_->ListRefresh();
             display();
             window_->setFocusTo(l);
@@ -254,12 +261,24 @@ bool ListWindow::handle(const Event& e) {
             if (e.control != l) return false;
             syncSelection();
             switch (e.kind) {
-                case Event::ScrollUp: list_->ScrollOne(ReadDirection::Up); break;
-                case Event::ScrollDown: list_->ScrollOne(ReadDirection::Down); break;
-                case Event::PageUp: list_->ScrollPage(ReadDirection::Up); break;
-                case Event::PageDown: list_->ScrollPage(ReadDirection::Down); break;
-                case Event::ScrollTop: list_->ScrollEnd(ReadDirection::Up); break;
-                default: list_->ScrollEnd(ReadDirection::Down); break;
+                case Event::ScrollUp:
+                    list_->ScrollOne(ReadDirection::Up);
+                    break;
+                case Event::ScrollDown:
+                    list_->ScrollOne(ReadDirection::Down);
+                    break;
+                case Event::PageUp:
+                    list_->ScrollPage(ReadDirection::Up);
+                    break;
+                case Event::PageDown:
+                    list_->ScrollPage(ReadDirection::Down);
+                    break;
+                case Event::ScrollTop:
+                    list_->ScrollEnd(ReadDirection::Up);
+                    break;
+                default:
+                    list_->ScrollEnd(ReadDirection::Down);
+                    break;
             }
             display();
             return true;
@@ -272,8 +291,9 @@ bool ListWindow::handle(const Event& e) {
             if (!list_->hasRows()) return true;
             syncSelection();
             if (e.key == Key::MouseLeftDouble || e.key == kCtrlEnter)
-                pressIfEnabled(e.key == Key::MouseLeftDouble && !controls_.doubleClick.isEmpty() ? controls_.doubleClick
-                                                                                                  : controls_.change);
+                pressIfEnabled(e.key == Key::MouseLeftDouble && !controls_.doubleClick.isEmpty()
+                                   ? controls_.doubleClick
+                                   : controls_.change);
             else if (e.key == kDeleteKey)
                 pressIfEnabled(controls_.remove);
             else if (e.key == Key::MouseRight)
@@ -306,8 +326,10 @@ bool ListWindow::handle(const Event& e) {
     if (c == controls_.change || c == controls_.remove) {
         if (!list_->hasRows()) return true;
         syncSelection();
-        if (c == controls_.change) list_->pressChange();
-        else list_->pressDelete();
+        if (c == controls_.change)
+            list_->pressChange();
+        else
+            list_->pressDelete();
         display();
         return true;
     }
@@ -352,11 +374,14 @@ void ListWindow::RowPopup(const QPoint& point) {
         return !b.isEmpty() && window_->hasControl(b) && window_->enabled(b);
     };
 
-    item(menu, kPopupPrefix + controls_.insert, buttonText(controls_.insert, QStringLiteral("&Добавить")),
+    item(menu, kPopupPrefix + controls_.insert,
+         buttonText(controls_.insert, QStringLiteral("&Добавить")),
          buttonEnabled(controls_.insert));
-    item(menu, kPopupPrefix + controls_.change, buttonText(controls_.change, QStringLiteral("&Изменить")),
+    item(menu, kPopupPrefix + controls_.change,
+         buttonText(controls_.change, QStringLiteral("&Изменить")),
          rows && buttonEnabled(controls_.change));
-    item(menu, kPopupPrefix + controls_.remove, buttonText(controls_.remove, QStringLiteral("&Удалить")),
+    item(menu, kPopupPrefix + controls_.remove,
+         buttonText(controls_.remove, QStringLiteral("&Удалить")),
          rows && buttonEnabled(controls_.remove));
 
     menu->addSeparator();
@@ -364,7 +389,8 @@ void ListWindow::RowPopup(const QPoint& point) {
     columns->setObjectName(QStringLiteral("columnMenu"));
     for (int c = 0; c < list_->columnCount(); ++c) {
         const QString header = list_->columnHeader(c).trimmed();
-        QAction* a = item(columns, kColumnPrefix + QString::number(c), header.isEmpty() ? kNoHeader : header, true);
+        QAction* a = item(columns, kColumnPrefix + QString::number(c),
+                          header.isEmpty() ? kNoHeader : header, true);
         a->setCheckable(true);
         a->setChecked(list_->columnShown(c));
     }
@@ -376,11 +402,13 @@ void ListWindow::RowPopup(const QPoint& point) {
     }
     if (!controls_.restore.isEmpty()) {
         menu->addSeparator();
-        item(menu, kPopupPrefix + controls_.restore, kRestoreText, !rows || buttonEnabled(controls_.restore));
+        item(menu, kPopupPrefix + controls_.restore, kRestoreText,
+             !rows || buttonEnabled(controls_.restore));
     }
     if (!controls_.direction.isEmpty()) {
         menu->addSeparator();
-        item(menu, kPopupPrefix + controls_.direction, list_->reversed() ? kDirectionDown : kDirectionUp,
+        item(menu, kPopupPrefix + controls_.direction,
+             list_->reversed() ? kDirectionDown : kDirectionUp,
              rows && buttonEnabled(controls_.direction));
     }
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);

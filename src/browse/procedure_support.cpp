@@ -16,7 +16,9 @@ int TakeRequestedAction() {
     return request;
 }
 
-void ReturnOutcome(int outcome) { ActionOutcome.get() = outcome == 0 ? 2 : outcome; }
+void ReturnOutcome(int outcome) {
+    ActionOutcome.get() = outcome == 0 ? 2 : outcome;
+}
 
 void TakenTables::take(std::initializer_list<storage::TableBase*> tables) {
     take(std::vector<storage::TableBase*>(tables));
