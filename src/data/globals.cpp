@@ -11,6 +11,13 @@ QString File_PATH;
 QString ProgramIniPath;
 QString LayoutIniPath;
 
+QString HelpFileName;
+QString BuildWord;
+quint8 baseval = 0;
+QString SumFormat;
+quint8 PreviewBeforePrint = 0;
+int DesignerThread = 0;
+
 ThreadLocal<qint32> RequestedAction;
 ThreadLocal<qint32> ActionOutcome;
 ThreadLocal<QString> PartnerFileName;

@@ -28,7 +28,6 @@
 #include "shell/frame_tables.h"
 #include "shell/help_viewer.h"
 #include "shell/setup_data.h"
-#include "shell/shared_values.h"
 #include "shell/splash.h"
 #include "shell/svg_pixmap.h"
 #include "ui_Main.h"

@@ -10,7 +10,6 @@
 #include "platform/text/text.h"
 #include "shell/key_substitution.h"
 #include "shell/main_frame.h"
-#include "shell/shared_values.h"
 
 namespace vesk {
 

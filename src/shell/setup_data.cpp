@@ -16,7 +16,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/wait.h"
 #include "platform/ui/window.h"
-#include "shell/shared_values.h"
 #include "shell/startup_lock.h"
 #include "ui_SetupData.h"
 

@@ -4,11 +4,11 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "data/globals.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/window.h"
 #include "platform/values/value.h"
 #include "shell/main_frame.h"
-#include "shell/shared_values.h"
 #include "ui_Splash.h"
 
 namespace vesk {

@@ -9,7 +9,6 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "shell/main_frame.h"
-#include "shell/shared_values.h"
 #include "shell/shell_procedures.h"
 #include "shell_fixture.h"
 #include "support/answers.h"

@@ -22,7 +22,6 @@
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "shell/main_frame.h"
-#include "shell/shared_values.h"
 #include "shell/shell_procedures.h"
 #include "shell_fixture.h"
 #include "support/answers.h"

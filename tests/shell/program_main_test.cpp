@@ -9,7 +9,6 @@
 #include "platform/ini/ini.h"
 #include "platform/text/locale.h"
 #include "shell/program_main.h"
-#include "shell/shared_values.h"
 #include "shell_fixture.h"
 
 namespace vesk {

@@ -18,7 +18,6 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "shell/setup_data.h"
-#include "shell/shared_values.h"
 #include "shell_fixture.h"
 #include "support/answers.h"
 

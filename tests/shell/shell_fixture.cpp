@@ -8,7 +8,6 @@
 #include "platform/ui/driver.h"
 #include "shell/key_substitution.h"
 #include "shell/program_main.h"
-#include "shell/shared_values.h"
 
 namespace vesk::test {
 namespace {
