@@ -11,8 +11,10 @@ namespace vesk {
 namespace {
 
 const char* const kDesignedFormat =
-    "52R(2)|F~Номер~L(0)@n13@46R(2)|F~Дата~L(0)@D6.@63R(2)|~Сумма~L(0)@n-15.2@100L(2)|~Организация~L(0)@s100@"
-    "100L(2)|~Адрес~L(0)@s100@87L(2)|~ИНН~L(0)@s20@86L(2)|~Расчетный счет~L(0)@s20@100L(2)|~Банк~L(0)@s100@"
+    "52R(2)|F~Номер~L(0)@n13@46R(2)|F~Дата~L(0)@D6.@63R(2)|~Сумма~L(0)@n-15.2@100L(2)|~Организация~"
+    "L(0)@s100@"
+    "100L(2)|~Адрес~L(0)@s100@87L(2)|~ИНН~L(0)@s20@86L(2)|~Расчетный "
+    "счет~L(0)@s20@100L(2)|~Банк~L(0)@s100@"
     "87L(2)|~Корр. счет~L(0)@s20@86L(2)|~БИК~L(0)@s20@49L|~Вид платежа~@s20@200L|~Валюта~@s50@"
     "100L|~За что~@s255@";
 
@@ -25,10 +27,12 @@ void BrowseTreb() {
     kind.tables = {&ALIAS_ORG, &ORGANIZ, &VESK_TREB, &VALUTA};
     kind.ownOrganization = true;
     kind.designedFormat = QString::fromUtf8(kDesignedFormat);
-    kind.columns = {QStringLiteral("TRB:NOM"),    QStringLiteral("TRB:DATA"),       QStringLiteral("TRB:SUMMA1"),
-                    QStringLiteral("ORG:NAME"),   QStringLiteral("ORG:ADRESS"),     QStringLiteral("ORG:INN"),
-                    QStringLiteral("ORG:R_C"),    QStringLiteral("ORG:BANK"),       QStringLiteral("ORG:K_C"),
-                    QStringLiteral("ORG:BIK"),    QStringLiteral("TRB:VID_VESKEG"), QStringLiteral("VAL:NAME_VAL"),
+    kind.columns = {QStringLiteral("TRB:NOM"),        QStringLiteral("TRB:DATA"),
+                    QStringLiteral("TRB:SUMMA1"),     QStringLiteral("ORG:NAME"),
+                    QStringLiteral("ORG:ADRESS"),     QStringLiteral("ORG:INN"),
+                    QStringLiteral("ORG:R_C"),        QStringLiteral("ORG:BANK"),
+                    QStringLiteral("ORG:K_C"),        QStringLiteral("ORG:BIK"),
+                    QStringLiteral("TRB:VID_VESKEG"), QStringLiteral("VAL:NAME_VAL"),
                     QStringLiteral("TRB:PRIM")};
     kind.form = UpdateTreb;
     // The request registers run beside the list, on a thread of their own.

@@ -1,7 +1,6 @@
 #include "documents/delete_by_number.h"
 
 #include <QProgressBar>
-
 #include <algorithm>
 #include <climits>
 
@@ -36,7 +35,8 @@ RangeDeletion::Result RangeDeletion::run(int* deleted) const {
     const QString label = table->label();
     for (;;) {
         if (beginTransaction(1, {table}) == NoError) break;
-        if (StandardMessage(34, QStringLiteral("Delete"), label) != Button::Retry) return NotStarted;
+        if (StandardMessage(34, QStringLiteral("Delete"), label) != Button::Retry)
+            return NotStarted;
     }
     int count = 0;
     if (start <= kHighestNumber) {
@@ -95,7 +95,8 @@ void DeleteByNumberWindow(TableBase& table, const QString& procedure) {
             continue;
         }
         if (e.is(Event::Accepted, QStringLiteral("cancel"))) break;
-        if (e.is(Event::Accepted, QStringLiteral("start")) || e.is(Event::Accepted, QStringLiteral("end"))) {
+        if (e.is(Event::Accepted, QStringLiteral("start")) ||
+            e.is(Event::Accepted, QStringLiteral("end"))) {
             if (!numberOf(w, e.control)) {
                 beep();
                 w.setFocusTo(e.control);
@@ -143,7 +144,11 @@ void DeleteByNumberWindow(TableBase& table, const QString& procedure) {
 
 }  // namespace
 
-void ServisDelVeN() { DeleteByNumberWindow(VESK_PORUCH, QStringLiteral("SERVIS:DEL_VE_N")); }
-void ServisDelTrN() { DeleteByNumberWindow(VESK_TREB, QStringLiteral("SERVIS:DEL_TR_N")); }
+void ServisDelVeN() {
+    DeleteByNumberWindow(VESK_PORUCH, QStringLiteral("SERVIS:DEL_VE_N"));
+}
+void ServisDelTrN() {
+    DeleteByNumberWindow(VESK_TREB, QStringLiteral("SERVIS:DEL_TR_N"));
+}
 
 }  // namespace vesk

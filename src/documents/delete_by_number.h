@@ -7,7 +7,6 @@
 // failed) nothing is, and the user is told why.
 
 #include <QString>
-
 #include <functional>
 
 #include "platform/storage/table.h"
@@ -21,9 +20,9 @@ void ServisDelTrN();
 // number field (the single field of `numberKey`) lies in start..end.
 struct RangeDeletion {
     enum Result {
-        Deleted,        // every document of the range (maybe none) is deleted
-        NotStarted,     // the transaction could not start (the user gave up)
-        Failed,         // a read or a delete failed: nothing is deleted
+        Deleted,     // every document of the range (maybe none) is deleted
+        NotStarted,  // the transaction could not start (the user gave up)
+        Failed,      // a read or a delete failed: nothing is deleted
     };
     storage::TableBase* table = nullptr;
     QString numberKey;  // "VES:BY_NOM"

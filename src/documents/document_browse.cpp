@@ -24,7 +24,8 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
     TakenTables tables;
     tables.take(kind.tables);
     const QString p = kind.prefix + u':';
-    if (kind.ownOrganization) view.addLookup(ALIAS_ORG, QStringLiteral("ALI:BY_ID"), {p + QStringLiteral("ID_SELF")});
+    if (kind.ownOrganization)
+        view.addLookup(ALIAS_ORG, QStringLiteral("ALI:BY_ID"), {p + QStringLiteral("ID_SELF")});
     view.addLookup(VALUTA, QStringLiteral("VAL:BY_ID"), {p + QStringLiteral("ID_VAL")});
     view.addLookup(ORGANIZ, QStringLiteral("ORG:BY_ID"), {p + QStringLiteral("ID_ORG")});
 
@@ -45,7 +46,9 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
     byOrganization.key = p + QStringLiteral("BY_ORGAN");
     byOrganization.filter = p + QStringLiteral("ID_ORG = id_");
     byOrganization.filterValue = [&] { return Value(qint64(id_)); };
-    byOrganization.presetFilter = [&table, p](const Value& v) { table.setValue(p + QStringLiteral("ID_ORG"), v); };
+    byOrganization.presetFilter = [&table, p](const Value& v) {
+        table.setValue(p + QStringLiteral("ID_ORG"), v);
+    };
     list.addTab(byOrganization);
     ListTab byDate;
     byDate.key = p + QStringLiteral("BY_DATE");
@@ -61,11 +64,14 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
     controls.remove = QStringLiteral("remove");
     controls.restore = QStringLiteral("restoreFormat");
     controls.direction = QStringLiteral("direction");
-    controls.recordButtons = {QStringLiteral("copy"), QStringLiteral("print"), QStringLiteral("report")};
-    controls.popupButtons = {QStringLiteral("print"), QStringLiteral("report"), QStringLiteral("copy")};
+    controls.recordButtons = {QStringLiteral("copy"), QStringLiteral("print"),
+                              QStringLiteral("report")};
+    controls.popupButtons = {QStringLiteral("print"), QStringLiteral("report"),
+                             QStringLiteral("copy")};
     ListWindow lw(w, list, controls);
     OrganizationFilter organizations(w, QStringLiteral("orgFilter"));
-    DocumentPrinting printing(w, QStringLiteral("print"), kind.printSection, kind.printRun, kind.reportManager);
+    DocumentPrinting printing(w, QStringLiteral("print"), kind.printSection, kind.printRun,
+                              kind.reportManager);
     auto number = [&] { return quint32(table.value(p + QStringLiteral("NOM")).toInt()); };
     auto refresh = [&] {
         list.setForced();
@@ -96,7 +102,8 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
             }
             continue;
         }
-        if (e.is(Event::Accepted, DocumentPrinting::kMainForm) || e.is(Event::Accepted, DocumentPrinting::kOtherForm)) {
+        if (e.is(Event::Accepted, DocumentPrinting::kMainForm) ||
+            e.is(Event::Accepted, DocumentPrinting::kOtherForm)) {
             if (list.hasRows() && list.TakeSelectedRow()) printing.handle(e, number());
             refresh();
             continue;

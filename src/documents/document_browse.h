@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <vector>
 
@@ -16,21 +15,21 @@
 namespace vesk {
 
 struct DocumentListKind {
-    storage::TableBase* table = nullptr;  // VESK_PORUCH or VESK_TREB
-    QString prefix;                       // "VES"
+    storage::TableBase* table = nullptr;      // VESK_PORUCH or VESK_TREB
+    QString prefix;                           // "VES"
     std::vector<storage::TableBase*> tables;  // taken while the list is open
-    bool ownOrganization = false;         // the view also reads the own organization
+    bool ownOrganization = false;             // the view also reads the own organization
     QString designedFormat;
-    QStringList columns;                  // the field of each column
-    std::function<void()> form;           // "UPDATE:VESK"
-    bool copies = false;                  // "&Копировать" copies the document
+    QStringList columns;         // the field of each column
+    std::function<void()> form;  // "UPDATE:VESK"
+    bool copies = false;         // "&Копировать" copies the document
     // "&Отчет", once the selected row is current.
     std::function<void()> registers;
     // Names bound for expressions besides "id_".
     std::function<void()> bindNames;
-    QString printSection;  // "DEFVESK"
-    QString printRun;      // "Print:Vesk"
-    QString reportManager; // "Report:Manager:Vesk"
+    QString printSection;   // "DEFVESK"
+    QString printRun;       // "Print:Vesk"
+    QString reportManager;  // "Report:Manager:Vesk"
 };
 
 // Runs the list in `window` (built from the list's .ui under its procedure

@@ -37,7 +37,8 @@ bool PrepareDocumentForm(FormRules& form, storage::Table<R>& document, const QSt
     form.keepSavedRecord();
     if (form.request() == 1) {
         PrimeNewDocument(document);
-        if (!form.reserveNumber({prefix + QStringLiteral(":BY_NOM"), prefix + QStringLiteral(":NOM"), 0xffffffffLL}))
+        if (!form.reserveNumber({prefix + QStringLiteral(":BY_NOM"),
+                                 prefix + QStringLiteral(":NOM"), 0xffffffffLL}))
             return false;
     }
     if (form.request() == 3) {
@@ -51,7 +52,11 @@ template <class R>
 class DocumentForm {
 public:
     DocumentForm(Window& window, FormWindow& fields, FormRules& form, storage::Table<R>& document)
-        : w_(window), fw_(fields), form_(form), doc_(document), currency_(window, QStringLiteral("currency")) {}
+        : w_(window),
+          fw_(fields),
+          form_(form),
+          doc_(document),
+          currency_(window, QStringLiteral("currency")) {}
 
     // The date sets the payment term, but only when the user changed it:
     // the walk of OK keeps a payment term the user typed.
@@ -59,7 +64,8 @@ public:
         fw_.onAccepted(QStringLiteral("date"), [this] {
             if (doc_->DATA != dateSeen_) {
                 doc_->DATE_POL = doc_->DATA;
-                w_.setText(QStringLiteral("datePol"), format(Value(qint64(doc_->DATE_POL)), u"@D6."));
+                w_.setText(QStringLiteral("datePol"),
+                           format(Value(qint64(doc_->DATE_POL)), u"@D6."));
             }
             dateSeen_ = doc_->DATA;
             return true;
@@ -85,7 +91,8 @@ public:
     // The kind of dispatch: a drop list of fixed choices.
     void bindPaymentKind() {
         fw_.onAccepted(QStringLiteral("kind"), [this] {
-            if (auto* box = w_.control<QComboBox>(QStringLiteral("kind")); box && box->currentIndex() >= 0)
+            if (auto* box = w_.control<QComboBox>(QStringLiteral("kind"));
+                box && box->currentIndex() >= 0)
                 doc_->VID_VESKEG = box->currentText().left(20);
             return true;
         });
@@ -108,7 +115,8 @@ public:
             return false;
         }
         if (e.is(Event::AlertKey, QStringLiteral("kind")) && e.key == kPreviousValueKey) {
-            doc_->VID_VESKEG = PreviousValues::field(form_.procedure(), doc_, doc_.findField(QStringLiteral("VID_VESKEG")))
+            doc_->VID_VESKEG = PreviousValues::field(form_.procedure(), doc_,
+                                                     doc_.findField(QStringLiteral("VID_VESKEG")))
                                    .toString();
             showPaymentKind();
             return false;
@@ -121,18 +129,23 @@ public:
 private:
     bool handleButton(const QString& control) {
         if (control == u"findOrg") {
-            if (CallWithRequest(QStringLiteral("SELECT:ORG"), 4, form_)) doc_->ID_ORG = ORGANIZ->ID_ORG;
-            else ReadOrganization(ORGANIZ, doc_->ID_ORG);
+            if (CallWithRequest(QStringLiteral("SELECT:ORG"), 4, form_))
+                doc_->ID_ORG = ORGANIZ->ID_ORG;
+            else
+                ReadOrganization(ORGANIZ, doc_->ID_ORG);
             return true;
         }
         if (control == u"newOrg") {
             ORGANIZ.clear();
-            if (CallWithRequest(QStringLiteral("UPDATE:ORG"), 1, form_)) doc_->ID_ORG = ORGANIZ->ID_ORG;
-            else ReadOrganization(ORGANIZ, doc_->ID_ORG);  // the counterparty chosen before stays
+            if (CallWithRequest(QStringLiteral("UPDATE:ORG"), 1, form_))
+                doc_->ID_ORG = ORGANIZ->ID_ORG;
+            else
+                ReadOrganization(ORGANIZ, doc_->ID_ORG);  // the counterparty chosen before stays
             return true;
         }
         if (control == u"findSelf") {
-            if (CallWithRequest(QStringLiteral("SELECT:SELF"), 4, form_)) doc_->ID_SELF = ORGANIZ->ID_ORG;
+            if (CallWithRequest(QStringLiteral("SELECT:SELF"), 4, form_))
+                doc_->ID_SELF = ORGANIZ->ID_ORG;
             ReadDocumentLookups(doc_);
             return true;
         }

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-
 #include <algorithm>
 #include <vector>
 
@@ -68,8 +67,9 @@ bool OrganizationFilter::fill(quint32 inUse) {
         window_->post(Event::CloseRequest);
         return false;
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.name.localeAwareCompare(b.name) < 0; });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.name.localeAwareCompare(b.name) < 0;
+    });
     box->clear();
     for (const Entry& e : entries) box->addItem(e.name, uint(e.id));
     if (entries.empty()) {
@@ -104,7 +104,11 @@ const QString DocumentPrinting::kOtherForm = QStringLiteral("printOtherForm");
 
 DocumentPrinting::DocumentPrinting(Window& window, const QString& button, const QString& section,
                                    const QString& printRun, const QString& manager)
-    : window_(&window), button_(button), section_(section), printRun_(printRun), manager_(manager) {}
+    : window_(&window),
+      button_(button),
+      section_(section),
+      printRun_(printRun),
+      manager_(manager) {}
 
 bool DocumentPrinting::defaultFormSet() const {
     return !getIni(section_, u"ReportFileName", u"", ProgramIniPath).trimmed().isEmpty() &&

@@ -35,8 +35,8 @@ class DocumentPrinting {
 public:
     // `section`: "DEFVESK"; `printRun`: "Print:Vesk"; `manager`:
     // "Report:Manager:Vesk" (where the user chooses another form).
-    DocumentPrinting(Window& window, const QString& button, const QString& section, const QString& printRun,
-                     const QString& manager);
+    DocumentPrinting(Window& window, const QString& button, const QString& section,
+                     const QString& printRun, const QString& manager);
 
     // The print button (or F5) on the document numbered `number`: the
     // default form prints at once when its "QUERY" is 1; otherwise the

@@ -1,7 +1,6 @@
 #include "documents/document_lookups.h"
 
 #include <QComboBox>
-
 #include <algorithm>
 #include <vector>
 
@@ -23,7 +22,8 @@ QString clipped(QString text) {
 
 }  // namespace
 
-CurrencyChoice::CurrencyChoice(Window& window, const QString& control) : window_(&window), control_(control) {}
+CurrencyChoice::CurrencyChoice(Window& window, const QString& control)
+    : window_(&window), control_(control) {}
 
 int CurrencyChoice::entryOf(quint8 id) const {
     auto* box = window_->control<QComboBox>(control_);
@@ -58,8 +58,9 @@ bool CurrencyChoice::fill(quint8 id) {
         window_->post(Event::CloseRequest);
         return false;
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.name.localeAwareCompare(b.name) < 0; });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.name.localeAwareCompare(b.name) < 0;
+    });
     box->clear();
     for (const Entry& e : entries) box->addItem(e.name, uint(e.id));
     if (entries.empty()) {
@@ -79,7 +80,8 @@ quint8 CurrencyChoice::accept(FormRules& form) {
     if (!box) return 0;
     const QString text = clipped(box->currentText().left(50));
     const int current = box->currentIndex();
-    if (current >= 0 && box->itemText(current) == text) return quint8(box->itemData(current).toUInt());
+    if (current >= 0 && box->itemText(current) == text)
+        return quint8(box->itemData(current).toUInt());
     // Typed: the first currency of that name.
     if (const int typed = box->findText(text, Qt::MatchExactly); typed >= 0) {
         box->setCurrentIndex(typed);

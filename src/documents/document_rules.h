@@ -37,7 +37,9 @@ void PrimeNewDocument(storage::Table<R>& document) {
 
 // The own organization the settings give for documents in `currency`:
 // row 1 for the rouble, row 2 for any other.
-inline quint32 OwnOrganizationForCurrency(quint8 currency) { return SettingsValue(currency == 1 ? 1 : 2); }
+inline quint32 OwnOrganizationForCurrency(quint8 currency) {
+    return SettingsValue(currency == 1 ? 1 : 2);
+}
 
 // Reads the organization `id` into `table` (ORGANIZ or ALIAS_ORG); the
 // record is cleared when there is none.
@@ -54,7 +56,8 @@ void ReadDocumentLookups(storage::Table<R>& document) {
 // purpose text, by the sum format of settings row 3.
 template <class R>
 void AddVatNote(storage::Table<R>& document, int ratePercent) {
-    document->PRIM = AppendVatNote(document->PRIM, VatText(document->SUMMA1, ratePercent, SumFormatRow()));
+    document->PRIM =
+        AppendVatNote(document->PRIM, VatText(document->SUMMA1, ratePercent, SumFormatRow()));
 }
 
 }  // namespace vesk

@@ -28,7 +28,9 @@ quint32 SettingsValue(int number) {
     return KONFIG->ID;
 }
 
-QString SettingsCode(int number) { return format(Value(qint64(SettingsValue(number))), u"@n02"); }
+QString SettingsCode(int number) {
+    return format(Value(qint64(SettingsValue(number))), u"@n02");
+}
 
 QString SumFormatRow() {
     if (!getRow(3)) {

@@ -6,7 +6,8 @@ namespace vesk {
 
 Decimal VatAmount(const Decimal& sum, int ratePercent) {
     // A tax amount on a bank document is rounded to the kopeck, never cut.
-    return Decimal::divide(sum * Decimal(ratePercent), Decimal(100 + ratePercent), 2).value_or(Decimal());
+    return Decimal::divide(sum * Decimal(ratePercent), Decimal(100 + ratePercent), 2)
+        .value_or(Decimal());
 }
 
 QString VatText(const Decimal& sum, int ratePercent, const QString& sumFormat) {

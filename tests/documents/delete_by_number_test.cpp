@@ -1,11 +1,13 @@
-#include <QFile>
+#include "documents/delete_by_number.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <QFile>
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "data/tables.h"
-#include "documents/delete_by_number.h"
 #include "documents_fixture.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/storage/transaction.h"
@@ -37,8 +39,10 @@ protected:
     }
     void addDocuments(std::initializer_list<quint32> numbers) {
         for (quint32 n : numbers) {
-            if (requests()) addRequest(request(n, 80000, "1.00"));
-            else addOrder(order(n, 80000, "1.00"));
+            if (requests())
+                addRequest(request(n, 80000, "1.00"));
+            else
+                addOrder(order(n, 80000, "1.00"));
         }
     }
     std::vector<quint32> numbers() const { return requests() ? requestNumbers() : orderNumbers(); }
@@ -57,11 +61,15 @@ protected:
     // or locked file would.
     void refuseDeleting(quint32 number) {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file(QString::fromLatin1(GetParam().file))).constData(), &db),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_open(QFile::encodeName(file(QString::fromLatin1(GetParam().file))).constData(),
+                         &db),
+            SQLITE_OK);
         const QByteArray sql = "CREATE TRIGGER refuse BEFORE DELETE ON records WHEN OLD.NOM = " +
-                               QByteArray::number(number) + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
-        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+                               QByteArray::number(number) +
+                               " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
 
@@ -87,7 +95,7 @@ TEST_P(DeleteByNumberTest, RangeWithAGapOrWithoutDocuments) {
         std::vector<quint32> left;
     } cases[] = {
         {"2", "6", {1, 7, 9}},
-        {"8", "8", {1, 3, 5, 7, 9}},   // no document in the range: nothing is deleted
+        {"8", "8", {1, 3, 5, 7, 9}},  // no document in the range: nothing is deleted
         {"20", "30", {1, 3, 5, 7, 9}},
         {"1", "9", {}},
     };
@@ -110,12 +118,16 @@ TEST_P(DeleteByNumberTest, BoundsThatNameNoRangeKeepTheWindowOpen) {
         const char* end;
         const char* focus;
     } cases[] = {
-        {"5", "3", "end"}, {"0", "3", "start"}, {"3", "0", "start"}, {"-2", "3", "start"},
+        {"5", "3", "end"},
+        {"0", "3", "start"},
+        {"3", "0", "start"},
+        {"-2", "3", "start"},
     };
     for (const Case& c : cases) {
         run(c.start, c.end);
         EXPECT_FALSE(closed()) << c.start << ".." << c.end;
-        EXPECT_EQ(window_->focusedControl(), QString::fromLatin1(c.focus)) << c.start << ".." << c.end;
+        EXPECT_EQ(window_->focusedControl(), QString::fromLatin1(c.focus))
+            << c.start << ".." << c.end;
     }
     EXPECT_EQ(numbers(), (std::vector<quint32>{1, 2, 3, 4, 5}));
     press("cancel");
@@ -166,7 +178,8 @@ TEST_P(DeleteByNumberTest, ATransactionThatCannotStartDeletesNothing) {
     EXPECT_TRUE(numbers().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(OrdersAndRequests, DeleteByNumberTest, ::testing::Values(kOrders, kRequests),
+INSTANTIATE_TEST_SUITE_P(OrdersAndRequests, DeleteByNumberTest,
+                         ::testing::Values(kOrders, kRequests),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

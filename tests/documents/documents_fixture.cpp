@@ -20,7 +20,8 @@ namespace vesk::test {
 namespace {
 
 QList<storage::TableBase*> programTables() {
-    return {&ORGANIZ, &ALIAS_ORG, &VESK_PORUCH, &ALIAS_VESK, &VESK_TREB, &ALIAS_TREB, &VALUTA, &KONFIG};
+    return {&ORGANIZ,   &ALIAS_ORG,  &VESK_PORUCH, &ALIAS_VESK,
+            &VESK_TREB, &ALIAS_TREB, &VALUTA,      &KONFIG};
 }
 
 void closeTablesHere() {
@@ -54,9 +55,13 @@ void DocumentsTest::SetUp() {
 
     // Every data file exists before the test starts, as after the program's start-up.
     withTables({&ALIAS_ORG, &KONFIG, &ORGANIZ, &VESK_PORUCH, &VESK_TREB, &VALUTA}, [] {
-        const char* texts[] = {"СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ",      "СВОЯ ОРГАНИЗАЦИЯ ВАЛЮТНАЯ", "-=0",
-                               "ПОРУЧЕНИЕ:Очередность платежа",  "ПОРУЧЕНИЕ:Вид оплаты",
-                               "ТРЕБОВАНИЕ:Очередность платежа", "ТРЕБОВАНИЕ:Вид оплаты"};
+        const char* texts[] = {"СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ",
+                               "СВОЯ ОРГАНИЗАЦИЯ ВАЛЮТНАЯ",
+                               "-=0",
+                               "ПОРУЧЕНИЕ:Очередность платежа",
+                               "ПОРУЧЕНИЕ:Вид оплаты",
+                               "ТРЕБОВАНИЕ:Очередность платежа",
+                               "ТРЕБОВАНИЕ:Вид оплаты"};
         for (int n = 1; n <= 7; ++n) {
             KONFIG.clear();
             KONFIG->NOM = quint8(n);
@@ -67,7 +72,8 @@ void DocumentsTest::SetUp() {
         VALUTA->ID_VAL = 1;
         VALUTA->NAME_VAL = QStringLiteral("Рубль");
         VALUTA->CEL = {QStringLiteral("рубль"), QStringLiteral("рубля"), QStringLiteral("рублей")};
-        VALUTA->SOT = {QStringLiteral("копейка"), QStringLiteral("копейки"), QStringLiteral("копеек")};
+        VALUTA->SOT = {QStringLiteral("копейка"), QStringLiteral("копейки"),
+                       QStringLiteral("копеек")};
         VALUTA.add();
         VALUTA.clear();
         VALUTA->ID_VAL = 2;
@@ -99,7 +105,8 @@ void DocumentsTest::TearDown() {
     setDefaultDataPaths();
 }
 
-void withTables(std::initializer_list<storage::TableBase*> tables, const std::function<void()>& body) {
+void withTables(std::initializer_list<storage::TableBase*> tables,
+                const std::function<void()>& body) {
     std::vector<storage::TableBase*> list(tables);
     runOnNewThread([&] {
         TakenTables taken;
@@ -181,7 +188,9 @@ void enter(const QString& control, const QString& text) {
     type(control, text);
 }
 
-Decimal money(const char* text) { return Decimal::parse(QString::fromUtf8(text)).value(); }
+Decimal money(const char* text) {
+    return Decimal::parse(QString::fromUtf8(text)).value();
+}
 
 VeskRecord order(quint32 number, quint32 date, const QString& sum, quint32 organization) {
     VeskRecord o;
@@ -209,8 +218,12 @@ TrebRecord request(quint32 number, quint32 date, const QString& sum, quint32 org
     return r;
 }
 
-std::vector<VeskRecord> storedOrders() { return stored(VESK_PORUCH); }
-std::vector<TrebRecord> storedRequests() { return stored(VESK_TREB); }
+std::vector<VeskRecord> storedOrders() {
+    return stored(VESK_PORUCH);
+}
+std::vector<TrebRecord> storedRequests() {
+    return stored(VESK_TREB);
+}
 
 std::vector<quint32> orderNumbers() {
     std::vector<quint32> numbers;

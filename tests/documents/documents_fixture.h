@@ -4,11 +4,10 @@
 // by name, and helpers that read and write the document tables on a thread
 // of their own (so that the test's threads keep their open state).
 
-#include <QString>
-#include <QStringList>
-
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -34,7 +33,8 @@ protected:
 };
 
 // Runs `body` on a new thread with the tables taken (upgraded, opened).
-void withTables(std::initializer_list<storage::TableBase*> tables, const std::function<void()>& body);
+void withTables(std::initializer_list<storage::TableBase*> tables,
+                const std::function<void()>& body);
 
 // Settings row `number` gets the value `id` (and the text, when given).
 void setSettingsRow(int number, quint32 id, const QString& name = QString());

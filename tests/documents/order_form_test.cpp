@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <gtest/gtest.h>
 
 #include "browse/form_rules.h"
 #include "data/globals.h"
@@ -21,7 +22,9 @@ namespace {
 
 using namespace test;
 
-QString dateText(int day) { return format(Value(qint64(day)), u"@D6."); }
+QString dateText(int day) {
+    return format(Value(qint64(day)), u"@D6.");
+}
 
 // The payment-order form on a thread of its own, as a list calls it.
 class OrderFormTest : public DocumentsTest {
@@ -44,7 +47,9 @@ protected:
         form_ = findWindow(QStringLiteral("UPDATE:VESK"));
     }
     bool closed() const { return !threadAlive(thread_); }
-    QString text(const char* control) const { return form_->text(QString::fromLatin1(control)).trimmed(); }
+    QString text(const char* control) const {
+        return form_->text(QString::fromLatin1(control)).trimmed();
+    }
 
     int thread_ = 0;
     int outcome_ = -1;
@@ -217,7 +222,8 @@ TEST_F(OrderFormTest, MissingSumFormatRowIsAddedWithTheStandardText) {
     withTables({&KONFIG}, [&] {
         KONFIG.clear();
         KONFIG->NOM = 3;
-        if (KONFIG.get(KONFIG.key(QStringLiteral("KON:BY_NOM"))) == 0) row3 = KONFIG->NAME.trimmed();
+        if (KONFIG.get(KONFIG.key(QStringLiteral("KON:BY_NOM"))) == 0)
+            row3 = KONFIG->NAME.trimmed();
     });
     EXPECT_EQ(row3, "-=0");
 }
@@ -232,7 +238,8 @@ TEST_F(OrderFormTest, DuplicateNumberIsRefusedAndTheFormStaysOpen) {
     press("ok");
     ASSERT_FALSE(closed());
     EXPECT_EQ(answers.lastShown().number, 24);
-    EXPECT_TRUE(answers.lastShown().text.contains("[По номеру]")) << answers.lastShown().text.toStdString();
+    EXPECT_TRUE(answers.lastShown().text.contains("[По номеру]"))
+        << answers.lastShown().text.toStdString();
     EXPECT_EQ(form_->focusedControl(), "number");
     enter("number", "5");
     press("ok");
@@ -335,6 +342,23 @@ TEST_F(OrderFormTest, CurrencyIsTakenByTheChosenEntryNotByItsName) {
     press("ok");
     ASSERT_TRUE(closed());
     EXPECT_EQ(storedOrders().at(0).ID_VAL, 4);
+}
+
+TEST_F(OrderFormTest, UnreadableSettingsRowStopsAndIgnoreGoesOn) {
+    withTables({&KONFIG}, [] {
+        KONFIG.clear();
+        KONFIG->NOM = 4;
+        ASSERT_EQ(KONFIG.get(KONFIG.key(QStringLiteral("KON:BY_NOM"))), 0);
+        ASSERT_EQ(KONFIG.erase(), 0);
+    });
+    Answers answers;
+    answers.push(Button::Ignore);
+    openForm(1);
+    EXPECT_EQ(answers.lastShown().caption, "Stop");
+    EXPECT_EQ(text("ocherVesk"), "00");
+    EXPECT_EQ(text("vidOpl"), "01");
+    press("cancel");
+    EXPECT_TRUE(closed());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QMenu>
 #include <QTableWidget>
-#include <gtest/gtest.h>
 
 #include "browse/form_rules.h"
 #include "data/globals.h"
@@ -25,13 +26,16 @@ namespace {
 
 using namespace test;
 
-QString dateText(int day) { return format(Value(qint64(day)), u"@D6."); }
+QString dateText(int day) {
+    return format(Value(qint64(day)), u"@D6.");
+}
 
 class DocumentListTest : public DocumentsTest {
 protected:
     void openList(bool requests = false) {
         thread_ = runOnNewThread(requests ? BrowseTreb : BrowseVesk);
-        list_ = findWindow(requests ? QStringLiteral("browse:treb") : QStringLiteral("browse:vesk"));
+        list_ =
+            findWindow(requests ? QStringLiteral("browse:treb") : QStringLiteral("browse:vesk"));
         ASSERT_NE(list_, nullptr);
     }
     void closeList() {
@@ -42,7 +46,8 @@ protected:
     // The numbers the list shows, top to bottom.
     std::vector<quint32> shownNumbers() const {
         std::vector<quint32> numbers;
-        for (int r = 0; r < table()->rowCount(); ++r) numbers.push_back(table()->item(r, 0)->text().trimmed().toUInt());
+        for (int r = 0; r < table()->rowCount(); ++r)
+            numbers.push_back(table()->item(r, 0)->text().trimmed().toUInt());
         return numbers;
     }
     quint32 selectedNumber() const {
@@ -62,9 +67,10 @@ TEST_F(DocumentListTest, ShowsTheOrdersWithTheirColumns) {
     openList();
     EXPECT_EQ(list_->caption(), "Просмотр платежных поручений");
     ASSERT_EQ(table()->columnCount(), 13);
-    const char* headers[] = {"№",          "Дата", "Сумма",      "Организация", "Адрес организации",
-                             "ИНН",        "Расчетный счет", "Банк", "Корр. счет", "БИК",
-                             "Вид платежа", "Валюта", "Примечание"};
+    const char* headers[] = {
+        "№",           "Дата",           "Сумма",     "Организация", "Адрес организации",
+        "ИНН",         "Расчетный счет", "Банк",      "Корр. счет",  "БИК",
+        "Вид платежа", "Валюта",         "Примечание"};
     for (int c = 0; c < 13; ++c)
         EXPECT_EQ(table()->horizontalHeaderItem(c)->text(), QString::fromUtf8(headers[c])) << c;
     ASSERT_EQ(table()->rowCount(), 1);
@@ -85,7 +91,8 @@ TEST_F(DocumentListTest, EmptyListOffersOnlyAdding) {
     openList();
     EXPECT_EQ(table()->rowCount(), 0);
     EXPECT_TRUE(list_->enabled("insert"));
-    for (const char* b : {"change", "remove", "copy", "print", "report"}) EXPECT_FALSE(list_->enabled(b)) << b;
+    for (const char* b : {"change", "remove", "copy", "print", "report"})
+        EXPECT_FALSE(list_->enabled(b)) << b;
     EXPECT_FALSE(list_->enabled("searchNumber"));
     closeList();
 }

@@ -18,7 +18,9 @@ namespace {
 
 using namespace test;
 
-QString dateText(int day) { return format(Value(qint64(day)), u"@D6."); }
+QString dateText(int day) {
+    return format(Value(qint64(day)), u"@D6.");
+}
 
 class RequestFormTest : public DocumentsTest {
 protected:
@@ -38,7 +40,9 @@ protected:
         ASSERT_NE(form_, nullptr);
     }
     bool closed() const { return !threadAlive(thread_); }
-    QString text(const char* control) const { return form_->text(QString::fromLatin1(control)).trimmed(); }
+    QString text(const char* control) const {
+        return form_->text(QString::fromLatin1(control)).trimmed();
+    }
 
     int thread_ = 0;
     int outcome_ = -1;

@@ -1,11 +1,11 @@
 // Two stations entering documents into one data folder at once: a second
 // copy of this test program runs the child case beside the test.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <gtest/gtest.h>
-
 #include <set>
 
 #include "browse/form_rules.h"
@@ -44,7 +44,8 @@ public:
             return a;
         }
         unexpected << q.text;
-        std::printf("QUESTION %d %s: %s\n", q.number, q.caption.toUtf8().constData(), q.text.toUtf8().constData());
+        std::printf("QUESTION %d %s: %s\n", q.number, q.caption.toUtf8().constData(),
+                    q.text.toUtf8().constData());
         std::fflush(stdout);
         a.button = q.defaultButton ? q.defaultButton : Button::OK;
         return a;
@@ -61,11 +62,15 @@ int enterDocuments(bool requests, int count) {
     for (int i = 0; i < count; ++i) {
         int outcome = 0;
         runOnNewThread([&] {
-            if (requests) VESK_TREB.clear();
-            else VESK_PORUCH.clear();
+            if (requests)
+                VESK_TREB.clear();
+            else
+                VESK_PORUCH.clear();
             RequestedAction.get() = 1;
-            if (requests) UpdateTreb();
-            else UpdateVesk();
+            if (requests)
+                UpdateTreb();
+            else
+                UpdateVesk();
             outcome = ActionOutcome.get();
         });
         press(QStringLiteral("ok"));
@@ -87,7 +92,8 @@ TEST(DocumentsStation, Run) {
     RetryNumbering retry;
     std::printf("READY\n");
     std::fflush(stdout);
-    const int completed = enterDocuments(qEnvironmentVariable(kTableVariable) == u"TREB", kDocumentsEach);
+    const int completed =
+        enterDocuments(qEnvironmentVariable(kTableVariable) == u"TREB", kDocumentsEach);
     std::printf("COMPLETED %d\n", completed);
     EXPECT_TRUE(retry.unexpected.isEmpty()) << retry.unexpected.join(u'\n').toStdString();
 }
@@ -99,22 +105,27 @@ TEST_P(TwoStationsTest, NoNumberIsTakenTwice) {
     QProcess station;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kFolderVariable), data_.path());
-    env.insert(QString::fromLatin1(kTableVariable), requests ? QStringLiteral("TREB") : QStringLiteral("VESK"));
+    env.insert(QString::fromLatin1(kTableVariable),
+               requests ? QStringLiteral("TREB") : QStringLiteral("VESK"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     station.setProcessEnvironment(env);
-    station.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DocumentsStation.Run")});
+    station.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=DocumentsStation.Run")});
     QByteArray output;
-    while (!output.contains("READY") && station.waitForReadyRead(30000)) output += station.readAllStandardOutput();
+    while (!output.contains("READY") && station.waitForReadyRead(30000))
+        output += station.readAllStandardOutput();
     ASSERT_TRUE(output.contains("READY"));
 
     RetryNumbering retry;
     const int here = enterDocuments(requests, kDocumentsEach);
     if (station.state() != QProcess::NotRunning) ASSERT_TRUE(station.waitForFinished(120000));
     output += station.readAllStandardOutput();
-    EXPECT_EQ(station.exitCode(), 0) << output.toStdString() << station.readAllStandardError().toStdString();
+    EXPECT_EQ(station.exitCode(), 0)
+        << output.toStdString() << station.readAllStandardError().toStdString();
     EXPECT_TRUE(retry.unexpected.isEmpty()) << retry.unexpected.join(u'\n').toStdString();
     EXPECT_EQ(here, kDocumentsEach);
-    EXPECT_TRUE(output.contains(QByteArray("COMPLETED ") + QByteArray::number(kDocumentsEach))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QByteArray("COMPLETED ") + QByteArray::number(kDocumentsEach)))
+        << output.toStdString();
 
     // Every document saved has a number of its own, and none was lost.
     const std::vector<quint32> numbers = requests ? requestNumbers() : orderNumbers();

@@ -1,6 +1,7 @@
+#include "documents/vat_note.h"
+
 #include <gtest/gtest.h>
 
-#include "documents/vat_note.h"
 #include "documents_fixture.h"
 
 namespace vesk {
@@ -37,14 +38,16 @@ TEST(VatNote, TextByEverySumFormat) {
         {"9999999999999999999.99", 20, "-=0", "1666666666666666666-67"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VatText(money(c.sum), c.rate, QString::fromUtf8(c.format)), QString::fromUtf8(c.text))
+        EXPECT_EQ(VatText(money(c.sum), c.rate, QString::fromUtf8(c.format)),
+                  QString::fromUtf8(c.text))
             << c.sum << " at " << c.rate << "% with " << c.format;
 }
 
 TEST(VatNote, AppendsToThePurposeWithinItsWidth) {
     EXPECT_EQ(AppendVatNote(QStringLiteral("Оплата по счету 5   "), QStringLiteral("166-67")),
               QStringLiteral("Оплата по счету 5 В том числе НДС:  166-67"));
-    EXPECT_EQ(AppendVatNote(QString(), QStringLiteral("100=")), QStringLiteral(" В том числе НДС:  100="));
+    EXPECT_EQ(AppendVatNote(QString(), QStringLiteral("100=")),
+              QStringLiteral(" В том числе НДС:  100="));
     const QString full = AppendVatNote(QString(250, u'x'), QStringLiteral("166-67"));
     EXPECT_EQ(full.size(), 255);
     EXPECT_TRUE(full.startsWith(QString(250, u'x') + QStringLiteral(" В ")));
