@@ -32,7 +32,6 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
     // The organization whose documents the organization tab shows; none at first.
     quint32 id_ = 0;
     bindVariable(QStringLiteral("id_"), [&] { return Value(qint64(id_)); });
-    if (kind.bindNames) kind.bindNames();
 
     storage::TableBase& table = *kind.table;
     list.setColumns(kind.designedFormat, kind.columns);

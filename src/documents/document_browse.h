@@ -25,8 +25,6 @@ struct DocumentListKind {
     bool copies = false;         // "&Копировать" copies the document
     // "&Отчет", once the selected row is current.
     std::function<void()> registers;
-    // Names bound for expressions besides "id_".
-    std::function<void()> bindNames;
     QString printSection;   // "DEFVESK"
     QString printRun;       // "Print:Vesk"
     QString reportManager;  // "Report:Manager:Vesk"
