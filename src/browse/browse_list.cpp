@@ -517,12 +517,14 @@ void BrowseList::toggleColumn(int column) {
 void BrowseList::restoreLayout() {
     const QString designed = designed_.text();
     const QString originalKey = layoutKey_ + QStringLiteral(":Original");
-    const QString original = getIni(section_, originalKey, designed, LayoutIniPath);
-    if (original != designed) putIni(section_, originalKey, designed, LayoutIniPath);
+    // A missing key reads as the designed format, and is written all the same.
+    const QString missing = QStringLiteral("\x01");
+    const QString stored = getIni(section_, originalKey, missing, LayoutIniPath);
+    const QString original = stored == missing ? designed : stored;
+    if (stored != designed) putIni(section_, originalKey, designed, LayoutIniPath);
     format_ = designed_;
     if (clipped(original) == clipped(designed)) {
-        const QString stored = getIni(section_, layoutKey_, designed, LayoutIniPath);
-        format_.takeWidths(ListFormat(stored));
+        format_.takeWidths(ListFormat(getIni(section_, layoutKey_, designed, LayoutIniPath)));
     }
     for (int i = 0; i < format_.columnCount(); ++i) {
         const std::size_t c = std::size_t(i);
@@ -533,7 +535,7 @@ void BrowseList::restoreLayout() {
 
 void BrowseList::saveLayout() const {
     const QString now = format_.text();
-    if (getIni(section_, layoutKey_, QString(), LayoutIniPath) != now)
+    if (getIni(section_, layoutKey_, QStringLiteral("\x01"), LayoutIniPath) != now)
         putIni(section_, layoutKey_, now, LayoutIniPath);
 }
 

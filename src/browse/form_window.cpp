@@ -1,6 +1,8 @@
 #include "browse/form_window.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include "data/globals.h"
 #include "data/window_position.h"
@@ -16,6 +18,13 @@ namespace {
 QAbstractButton* checkBox(const Window& w, const QString& control) {
     auto* b = w.control<QAbstractButton>(control);
     return b && b->isCheckable() ? b : nullptr;
+}
+
+// The entry of a control that takes typed text.
+QLineEdit* entryOf(const Window& w, const QString& control) {
+    if (auto* e = w.control<QLineEdit>(control)) return e;
+    if (auto* c = w.control<QComboBox>(control)) return c->lineEdit();
+    return nullptr;
 }
 
 }  // namespace
@@ -104,7 +113,20 @@ void FormWindow::show(const Field& f) {
 }
 
 void FormWindow::display() {
-    for (const Field& f : fields_) show(f);
+    // What the user typed and has not yet left stays: it is taken when the
+    // field is accepted.
+    for (const Field& f : fields_) {
+        const QLineEdit* e = entryOf(*window_, f.control);
+        if (e && e->isModified()) continue;
+        show(f);
+    }
+}
+
+void FormWindow::displayAll() {
+    for (const Field& f : fields_) {
+        if (QLineEdit* e = entryOf(*window_, f.control)) e->setModified(false);
+        show(f);
+    }
 }
 
 bool FormWindow::take(Field& f) {
@@ -117,6 +139,7 @@ bool FormWindow::take(Field& f) {
                                       : Value(qint64(on ? 1 : 0)));
         return true;
     }
+    if (QLineEdit* e = entryOf(*window_, f.control)) e->setModified(false);
     const QString typed = window_->text(f.control);
     if (f.picture.isEmpty()) {
         f.table->setValue(f.ref, Value(typed));
@@ -130,6 +153,7 @@ bool FormWindow::take(Field& f) {
 
 void FormWindow::refuse(const Field& f) {
     beep();
+    if (QLineEdit* e = entryOf(*window_, f.control)) e->setModified(false);
     show(f);
     window_->setFocusTo(f.control);
 }
@@ -210,7 +234,8 @@ bool FormWindow::handle(const Event& e) {
                 if (!firstControl().isEmpty()) window_->setFocusTo(firstControl());
                 return false;
             case FormRules::Completion::ShowAgain:
-                refresh();
+                if (readLookups_) readLookups_();
+                displayAll();
                 return false;
         }
         return false;

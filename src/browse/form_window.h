@@ -66,8 +66,11 @@ public:
     // The walk of OK over every field; false when a field refused.
     bool acceptAll();
     void refresh();
-    // Shows every bound field from the record buffers.
+    // Shows every bound field from the record buffers, except an entry
+    // whose typed text has not yet been accepted.
     void display();
+    // The same, also over text the user has not yet accepted.
+    void displayAll();
     // Saves the position and closes the window.
     void close();
 

@@ -29,7 +29,7 @@ ListFormat::ListFormat(const QString& text) : text_(text) {
                 columns_.back().header = inside;
                 haveHeader = true;
             } else if (c == u'@' && !havePicture) {
-                columns_.back().picture = inside;
+                columns_.back().picture = QLatin1Char('@') + inside;
                 havePicture = true;
             }
             i = end;

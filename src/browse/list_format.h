@@ -21,7 +21,7 @@ public:
         int width = 0;
         QChar alignment;  // L, R, C or D (decimal)
         QString header;
-        QString picture;
+        QString picture;  // "@s50"
     };
 
     ListFormat() = default;

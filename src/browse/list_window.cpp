@@ -357,6 +357,10 @@ bool ListWindow::handle(const Event& e) {
 void ListWindow::RowPopup(const QPoint& point) {
     auto* table = window_->control<QTableWidget>(controls_.list);
     QWidget* parent = window_->widget();
+    // One pop-up at a time: a forgotten one would answer for the new one.
+    for (QMenu* old :
+         parent->findChildren<QMenu*>(QStringLiteral("rowPopup"), Qt::FindDirectChildrenOnly))
+        delete old;
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("rowPopup"));
     const bool rows = list_->hasRows();
@@ -411,6 +415,7 @@ void ListWindow::RowPopup(const QPoint& point) {
              list_->reversed() ? kDirectionDown : kDirectionUp,
              rows && buttonEnabled(controls_.direction));
     }
+    QObject::connect(menu, &QMenu::triggered, menu, &QMenu::hide);
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     const QPoint at = table ? table->viewport()->mapToGlobal(point) : parent->mapToGlobal(point);
     menu->popup(at);
