@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <unordered_map>
 
+#include "data/file_making.h"
 #include "data/standard_message.h"
 #include "data/tables.h"
 #include "data/upgrade.h"
@@ -45,14 +46,33 @@ void ReleaseTable(TableBase& table) {
     if (--count == 0) table.close();
 }
 
+namespace {
+
+// Rounds of the standard open before it gives up on a file that keeps
+// changing under it.
+constexpr int kMaxOpenRounds = 20;
+
+bool isOpened(int error) {
+    return error == NoError || error == FileAlreadyOpen;
+}
+
+[[noreturn]] void failedOpen(const QString& name) {
+    StandardMessage(30, name);
+    haltBox(QStringLiteral("Ошибка диска"));
+}
+
+}  // namespace
+
 void OpenTable(TableBase& table) {
     const QString name = fileNameOf(table);
-    for (;;) {
-        int error = table.open(SharedReadWrite);
+    for (int round = 0;; ++round) {
+        // Another station making the file holds it alone for a moment.
+        int error = openWaitingForOthers(table, SharedReadWrite);
         if (error == AccessDenied) {
             table.send(QStringLiteral("Recover=10"));
-            error = table.open(SharedReadWrite);
+            error = openWaitingForOthers(table, SharedReadWrite);
         }
+        if (round == kMaxOpenRounds && !isOpened(error)) failedOpen(name);
         switch (error) {
             case NoError:
             case FileAlreadyOpen:
@@ -60,22 +80,18 @@ void OpenTable(TableBase& table) {
             case FileNotFound:
             case PathNotFound:
                 UpgradeFile(table, QString(), true);
-                error = table.open(SharedReadWrite);
-                if (error == NoError || error == FileAlreadyOpen) return;
-                if (error == FileNotFound) {
+                error = openWaitingForOthers(table, SharedReadWrite);
+                if (isOpened(error)) return;
+                if (error == PathNotFound) MakeFolderPath(table.fileName());
+                if (error == FileNotFound || error == PathNotFound) {
                     CreateAndOpen(table, SharedReadWrite);
-                    return;
-                }
-                if (error == PathNotFound) {
-                    MakeFolderPath(table.fileName());
-                    CreateAndOpen(table, SharedReadWrite);
-                    return;
+                    if (table.isOpen()) return;
                 }
                 continue;
             case InvalidRecordDeclaration:
                 UpgradeFile(table, QString(), true);
-                error = table.open(SharedReadWrite);
-                if (error == NoError || error == FileAlreadyOpen) return;
+                error = openWaitingForOthers(table, SharedReadWrite);
+                if (isOpened(error)) return;
                 StandardMessage(1, name);  // ends the program
                 return;
             case KeyFileMustBeRebuilt:
@@ -84,18 +100,25 @@ void OpenTable(TableBase& table) {
             default:
                 if (error == InvalidDataFile || error == FileSystemError) {
                     UpgradeFile(table, QString(), true);
-                    error = table.open(SharedReadWrite);
-                    if (error == NoError || error == FileAlreadyOpen) return;
+                    error = openWaitingForOthers(table, SharedReadWrite);
+                    if (isOpened(error)) return;
                 }
-                StandardMessage(30, name);
-                haltBox(QStringLiteral("Ошибка диска"));
+                failedOpen(name);
         }
     }
 }
 
 void CreateAndOpen(TableBase& table, int mode) {
     const QString name = fileNameOf(table);
-    if (table.create() != NoError) {
+    const FileMakingLock making(hostFileOf(table));
+    // Another station may have made the file meanwhile: that one is opened,
+    // with whatever it already holds.
+    const int found = openWaitingForOthers(table, mode);
+    if (found == NoError) return;
+    if (table.isOpen()) table.close();  // damaged keys: the standard open rebuilds them
+    if (found != FileNotFound && found != PathNotFound) return;
+    if (!making.held()) setError(FileLocked);  // another station is still making it
+    if (!making.held() || table.create() != NoError) {
         StandardMessage(4, name);  // ends the program
         return;
     }
@@ -110,7 +133,9 @@ void MakeFolderPath(const QString& path) {
     QString walked = folder.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
     for (const QString& part : parts) {
         walked += part;
-        if (!QFileInfo::exists(walked) && !QDir().mkdir(walked)) StandardMessage(101, path);
+        // Another station may make the same folder at the same moment.
+        if (!QFileInfo::exists(walked) && !QDir().mkdir(walked) && !QFileInfo(walked).isDir())
+            StandardMessage(101, path);
         walked += QLatin1Char('/');
     }
 }

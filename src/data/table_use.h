@@ -8,8 +8,9 @@
 //
 // OpenTable returns only with the table open: a file left locked is
 // released, a missing file is created with its folders, an older layout is
-// upgraded, damaged keys are rebuilt. What cannot be repaired ends the
-// program with a numbered message.
+// upgraded, damaged keys are rebuilt. A file that another station is making
+// at the same moment is waited for and opened. What cannot be repaired ends
+// the program with a numbered message.
 
 #include <QString>
 
@@ -32,7 +33,9 @@ void ReleaseTable(storage::TableBase& table);
 // program otherwise.
 void OpenTable(storage::TableBase& table);
 // Creates the table's file and opens it in `mode`; ends the program with
-// message 4 or 5 when that fails.
+// message 4 or 5 when that fails. A file that another station made
+// meanwhile is opened instead, never made again; when it is there but does
+// not open, the table stays closed for the standard open to repair it.
 void CreateAndOpen(storage::TableBase& table, int mode);
 // Creates every missing folder of a file path; a failure shows message 101.
 void MakeFolderPath(const QString& path);

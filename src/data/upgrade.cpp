@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/file_making.h"
 #include "data/old_layouts.h"
 #include "data/standard_message.h"
 #include "data/table_use.h"
@@ -28,6 +29,9 @@ namespace {
 
 const QString kUpgradeCaption = QStringLiteral("Обновление файла базы данных");
 
+// Rounds of opening a file before the conversion gives up on it.
+constexpr int kMaxOpenRounds = 20;
+
 QString errorPartNow() {
     const int code = errorCode();
     return code == FileSystemError
@@ -35,30 +39,49 @@ QString errorPartNow() {
                : QStringLiteral("%1 (%2)").arg(errorText()).arg(code);
 }
 
+[[noreturn]] void diskError(const QString& name) {
+    StandardMessage(30, name);
+    haltBox(QStringLiteral("Disk Error"));
+}
+
 // Opens a file the conversion needs, repairing what the user can live with
 // and ending the program otherwise.
 void repairingOpen(TableBase& table, const QString& name) {
-    for (;;) {
-        int error = table.open(SharedReadWrite);
+    for (int round = 0;; ++round) {
+        int error = openWaitingForOthers(table, SharedReadWrite);
         if (error == FileLocked) {
             table.send(QStringLiteral("Recover=10"));
             error = table.open(SharedReadWrite);
         }
+        // A file that keeps changing under the conversion is not converted.
+        if (round == kMaxOpenRounds && error != NoError && error != FileAlreadyOpen)
+            diskError(name);
         switch (error) {
             case NoError:
             case FileAlreadyOpen:
                 return;
             case PathNotFound:
-                // A new data folder: the files to convert and the version table
-                // are made in it like any other file.
-                MakeFolderPath(table.fileName());
-                [[fallthrough]];
-            case FileNotFound:
-                if (table.create() != NoError)
+            case FileNotFound: {
+                // Made here only while no other station makes files beside
+                // it; one that it made meanwhile is opened instead.
+                const FileMakingLock making(hostFileOf(table));
+                error = openWaitingForOthers(table, SharedReadWrite);
+                if (error == NoError) return;
+                if (table.isOpen()) table.close();
+                if (error != FileNotFound && error != PathNotFound) continue;
+                // A new data folder: the files to convert and the version
+                // table are made in it like any other file.
+                if (error == PathNotFound) MakeFolderPath(table.fileName());
+                if (!making.held()) {
+                    setError(FileLocked);
                     StandardMessage(4, name);
-                else if (table.open(SharedReadWrite) != NoError)
+                } else if (table.create() != NoError) {
+                    StandardMessage(4, name);
+                } else if (table.open(SharedReadWrite) != NoError) {
                     StandardMessage(5, name);
+                }
                 return;
+            }
             case InvalidRecordDeclaration:
                 StandardMessage(1, name);
                 return;
@@ -69,8 +92,7 @@ void repairingOpen(TableBase& table, const QString& name) {
                 table.close();
                 continue;
             default:
-                StandardMessage(30, name);
-                haltBox(QStringLiteral("Disk Error"));
+                diskError(name);
         }
     }
 }
@@ -263,6 +285,17 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
     const FileHistory* history = historyOfFile(name);
     if (!history) return;
 
+    const QString dataName = resolveDataPath(name);
+    const QString dataHost = QFileInfo(hostPath(dataName)).absoluteFilePath();
+
+    // Another station may be making or converting this file right now: once
+    // it is done, the file opens and nothing is done to it again.
+    const FileMakingLock making(dataHost);
+    if (!making.held()) return;  // still at it; the caller's open tells what it finds
+    const int now = openWaitingForOthers(table, SharedReadWrite);
+    if (table.isOpen()) table.close();
+    if (now == NoError || now == FileLocked) return;
+
     const QString fileNameKey = nameFromArgument ? name : QString();
     bool hasEntry = false;
     int version = recordedVersion(history->label, fileNameKey, hasEntry);
@@ -276,8 +309,6 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
         return;
     }
 
-    const QString dataName = resolveDataPath(name);
-    const QString dataHost = QFileInfo(hostPath(dataName)).absoluteFilePath();
     const QString tempHost =
         QFileInfo(dataHost).absolutePath() + QLatin1Char('/') + kUpgradeTempName;
     setConversionFiles(dataName, tempHost);

@@ -142,6 +142,13 @@ QProcessEnvironment childEnvironment(const QString& childCase, const QString& fo
     return env;
 }
 
+QStringList questionsIn(const QByteArray& output) {
+    QStringList shown;
+    for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n')))
+        if (line.startsWith(kQuestionMark)) shown << line.mid(kQuestionMark.size());
+    return shown;
+}
+
 void startChild(QProcess& p, const QProcessEnvironment& env) {
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(),
@@ -169,7 +176,8 @@ RunningChild::~RunningChild() {
 }
 
 int RunningChild::wait() {
-    process_->waitForFinished(30000);
+    if (!process_->waitForFinished(60000)) ADD_FAILURE() << "child case did not end";
+    shown_ = questionsIn(process_->readAllStandardOutput());
     return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
 }
 
@@ -185,9 +193,7 @@ ChildRun runChild(const QString& childCase, const QString& folder, const QList<i
         return run;
     }
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    for (const QString& line :
-         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(kQuestionMark)) run.shown << line.mid(kQuestionMark.size());
+    run.shown = questionsIn(p.readAllStandardOutput());
     return run;
 }
 

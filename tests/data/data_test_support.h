@@ -58,10 +58,13 @@ public:
     ~RunningChild();
     bool ready() const { return ready_; }
     int wait();  // the exit code
+    // After wait(): one line per question it was asked, as ChildRun::shown.
+    QStringList shown() const { return shown_; }
 
 private:
     std::unique_ptr<QProcess> process_;
     bool ready_ = false;
+    QStringList shown_;
 };
 
 // Child cases register under a name; they run in the child only.

@@ -1,0 +1,113 @@
+#include "data/file_making.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <map>
+
+#include "platform/fiber/scheduler.h"
+#include "platform/storage/errors.h"
+#include "platform/storage/paths.h"
+
+namespace vesk {
+namespace {
+
+constexpr int kRetryMs = 20;
+const QString kLockFileName = QStringLiteral("vesk-make.lck");
+
+// The making locks this process holds, by lock file, with the thread that
+// holds each: a thread that already holds a folder's lock goes on (the
+// conversion makes its temporary file under the lock it took for the data
+// file); another thread of this process waits like another station.
+struct Holding {
+    int thread;
+    int fd;
+};
+std::map<QString, Holding>& holdings() {
+    static std::map<QString, Holding> held;
+    return held;
+}
+
+// An open-file-description lock: it conflicts between two opens of one
+// process as between stations, and ends with the process that held it.
+bool lockAlone(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+}  // namespace
+
+FileMakingLock::FileMakingLock(const QString& hostFile, int waitMs) {
+    const QString folder = QFileInfo(hostFile).absolutePath();
+    const QString path = QDir(folder).filePath(kLockFileName);
+    auto& held = holdings();
+    if (auto it = held.find(path); it != held.end() && it->second.thread == currentThread()) {
+        held_ = true;
+        return;
+    }
+    QDir().mkpath(folder);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        held_ = true;  // nobody can make files here, so there is nobody to wait for
+        return;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (!held.contains(path) && lockAlone(fd)) {
+            held.emplace(path, Holding{currentThread(), fd});
+            path_ = path;
+            held_ = owner_ = true;
+            return;
+        }
+        if (waited.elapsed() >= waitMs) break;
+        pauseThread(kRetryMs);
+    }
+    ::close(fd);
+}
+
+FileMakingLock::~FileMakingLock() {
+    if (!owner_) return;
+    auto& held = holdings();
+    if (auto it = held.find(path_); it != held.end()) {
+        ::close(it->second.fd);
+        held.erase(it);
+    }
+}
+
+QString hostFileOf(const storage::TableBase& table) {
+    return QFileInfo(storage::splitTableName(table.fileName()).file).absoluteFilePath();
+}
+
+int openWaitingForOthers(storage::TableBase& table, int mode, int waitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int error = table.open(mode);
+        if (error != storage::FileLocked || waited.elapsed() >= waitMs) return error;
+        pauseThread(kRetryMs);
+    }
+}
+
+void pauseThread(int ms) {
+    const int self = currentThread();
+    QElapsedTimer paused;
+    paused.start();
+    // A wake from elsewhere may end a suspension early: suspend again for
+    // the rest.
+    for (qint64 left = ms; left > 0; left = ms - paused.elapsed()) {
+        QTimer::singleShot(int(left), [self] { wake(self); });
+        suspendCurrent();
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,54 @@
+#pragma once
+// Stations sharing a data folder make its files one at a time.
+//
+// Creating a missing data file and converting one to the current layout
+// both replace what is there, so a station must never do either to a file
+// that another station has just made. The station that makes files in a
+// folder holds that folder's making lock; any other waits for it and then
+// finds the file ready instead of making it again:
+//
+//   FileMakingLock making(hostFileOf(table));
+//   if (table.open() == NoError) return;  // another station made it meanwhile
+//   table.create();
+//
+// The lock is taken only when a file does not open, never on ordinary opens.
+
+#include <QString>
+
+#include "platform/storage/table.h"
+
+namespace vesk {
+
+class FileMakingLock {
+public:
+    // Waits (letting other program threads run) until no other station or
+    // thread makes files in the folder of `hostFile`, at most `waitMs`. The
+    // folder is made when missing. A folder where the lock cannot be kept
+    // (read-only, not makeable) needs none: nobody makes files there.
+    explicit FileMakingLock(const QString& hostFile, int waitMs = 60000);
+    ~FileMakingLock();
+    FileMakingLock(const FileMakingLock&) = delete;
+    FileMakingLock& operator=(const FileMakingLock&) = delete;
+
+    // False only when another station kept the lock for the whole wait:
+    // then nothing may be made here now.
+    bool held() const { return held_; }
+
+private:
+    QString path_;
+    bool held_ = false;
+    bool owner_ = false;  // this object took the lock (not an outer one of the thread)
+};
+
+// The host path of a table's file.
+QString hostFileOf(const storage::TableBase& table);
+
+// Opens the table in `mode`. While another station holds the file (32: it
+// is being made, or held alone for a moment), waits a little and tries
+// again, for at most `waitMs` in all. Returns the last open's error.
+int openWaitingForOthers(storage::TableBase& table, int mode, int waitMs = 5000);
+
+// Lets the other program threads run for about `ms` milliseconds.
+void pauseThread(int ms);
+
+}  // namespace vesk

@@ -1,0 +1,180 @@
+// Stations that open the same missing data files at the same moment.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "data/file_making.h"
+#include "data/globals.h"
+#include "data/table_use.h"
+#include "data/tables.h"
+#include "data/upgrade.h"
+#include "data_test_support.h"
+#include "platform/fiber/scheduler.h"
+#include "platform/storage/errors.h"
+#include "platform/ui/dialogs.h"
+#include "platform/values/value.h"
+#include "support/answers.h"
+
+namespace vesk {
+namespace {
+
+// One record per station in every table: its key field holds the station's
+// number (offset where another station's seeding could use the low ones).
+struct StationRecord {
+    storage::TableBase* table;
+    const char* keyField;
+    int keyOffset;
+    const char* nameField;  // a unique name key to fill as well, or nullptr
+};
+
+const std::vector<StationRecord>& stationRecords() {
+    static const std::vector<StationRecord> records{
+        {&ORGANIZ, "ORG:ID_ORG", 0, "ORG:NAME"},     {&VESK_PORUCH, "VES:NOM", 0, nullptr},
+        {&VESK_TREB, "TRB:NOM", 0, nullptr},         {&KONFIG, "KON:NOM", 10, nullptr},
+        {&VALUTA, "VAL:ID_VAL", 10, "VAL:NAME_VAL"},
+    };
+    return records;
+}
+
+// A station: waits for the start signal, then opens every table as a window
+// does on its first use and adds its own record to each.
+[[maybe_unused]] const bool stationCase =
+    test::registerChildCase("first-open", [](const QStringList& args) {
+        const int station = args.value(0).toInt();
+        const QString go = args.value(1);
+        std::fputs("READY\n", stdout);
+        std::fflush(stdout);
+        while (!QFileInfo::exists(go)) QThread::usleep(100);
+
+        int index = 0;
+        for (const StationRecord& r : stationRecords()) {
+            storage::TableBase& t = *r.table;
+            if (TableUseCount(t) == 0) UpgradeFile(t, *nameVariableOf(t), false);
+            UseTable(t);
+            t.clear();
+            t.setValue(QString::fromLatin1(r.keyField), Value(station + r.keyOffset));
+            if (r.nameField)
+                t.setValue(QString::fromLatin1(r.nameField),
+                           Value(QStringLiteral("Станция %1").arg(station)));
+            if (t.add() != 0) {
+                std::fprintf(stdout, "ADD FAILED %s %d\n", qPrintable(t.label()),
+                             storage::errorCode());
+                std::fflush(stdout);
+                std::exit(10 + index);
+            }
+            ReleaseTable(t);
+            ++index;
+        }
+    });
+
+QList<int> stationsIn(const StationRecord& r) {
+    QList<int> found;
+    storage::TableBase& t = *r.table;
+    OpenTable(t);
+    t.setFileOrder();
+    while (t.next() == 0)
+        found << int(t.value(QString::fromLatin1(r.keyField)).toInt()) - r.keyOffset;
+    t.close();
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Each station either creates a file or opens the one another station has
+// just made: none of them fails, none asks anything, and no station's
+// record is lost to another station making the file over again.
+TEST(FirstOpenRace, StationsOnAnEmptyFolderAllStartAndKeepEveryRecord) {
+    constexpr int kStations = 3;
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        test::DataFiles data;
+        test::Answers answers;
+        const QString go = data.file("go");
+        std::vector<std::unique_ptr<test::RunningChild>> stations;
+        for (int s = 1; s <= kStations; ++s)
+            stations.push_back(std::make_unique<test::RunningChild>(
+                "first-open", data.path(), QStringList{QString::number(s), go}));
+        QFile(go).open(QIODevice::WriteOnly);
+
+        for (int s = 0; s < kStations; ++s) {
+            EXPECT_EQ(stations[s]->wait(), 0) << "station " << s + 1;
+            EXPECT_TRUE(stations[s]->shown().isEmpty())
+                << stations[s]->shown().join("\n").toStdString();
+        }
+        for (const StationRecord& r : stationRecords())
+            EXPECT_EQ(stationsIn(r), (QList<int>{1, 2, 3})) << r.table->label().toStdString();
+    }
+}
+
+bool addOrganization(quint32 id, const QString& name) {
+    ORGANIZ.clear();
+    ORGANIZ->ID_ORG = id;
+    ORGANIZ->NAME = name;
+    return ORGANIZ.add() == 0;
+}
+
+// The last step of making a file finds it made by another station after
+// all: that file is opened as it is, never made again over its records.
+TEST(FirstOpenRace, AFileMadeMeanwhileIsOpenedNotMadeAgain) {
+    test::DataFiles data;
+    test::Answers answers;
+    OpenTable(ORGANIZ);
+    ASSERT_TRUE(addOrganization(1, QStringLiteral("ООО Ромашка")));
+    ORGANIZ.close();
+
+    CreateAndOpen(ORGANIZ, storage::SharedReadWrite);
+    ASSERT_TRUE(ORGANIZ.isOpen());
+    EXPECT_EQ(ORGANIZ.records(), 1);
+    ORGANIZ.close();
+}
+
+// A file that another station holds alone for a moment (while it makes it)
+// is waited for; one held alone for good still ends the program, after a
+// bounded wait.
+TEST(FirstOpenRace, AFileHeldAloneElsewhereIsWaitedForAMomentOnly) {
+    test::DataFiles data;
+    test::Answers answers;
+    OpenTable(ORGANIZ);
+    ASSERT_TRUE(addOrganization(1, QStringLiteral("ООО Ромашка")));
+    ORGANIZ.close();
+
+    bool released = false;
+    start(
+        [&] {
+            ASSERT_EQ(ORGANIZ.open(storage::Exclusive), 0);
+            pauseThread(300);
+            ORGANIZ.close();
+            released = true;
+        },
+        25000);
+    ASSERT_EQ(ORGANIZ.open(), storage::FileLocked);
+    OpenTable(ORGANIZ);
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(ORGANIZ.isOpen());
+    EXPECT_EQ(ORGANIZ.records(), 1);
+    ORGANIZ.close();
+    EXPECT_TRUE(answers.shown().isEmpty());
+
+    // Held here for the whole run of another station.
+    ASSERT_EQ(ORGANIZ.open(storage::Exclusive), 0);
+    const test::ChildRun run =
+        test::runChild("open-table", data.path(), {Button::OK, Button::OK}, {"ORGANIZ"});
+    ORGANIZ.close();
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.shown.size(), 2) << run.shown.join("\n").toStdString();
+    EXPECT_EQ(run.shown[0],
+              "30|Ошибка доступа к файлу|Невозможно открыть файл .\\ORGAN.TPS. Ошибка - [File Is "
+              "Already Locked (32)].");
+    EXPECT_EQ(run.shown[1], "0|Halt|Ошибка диска");
+}
+
+}  // namespace
+}  // namespace vesk
