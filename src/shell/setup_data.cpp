@@ -1,6 +1,5 @@
 #include "shell/setup_data.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -16,7 +15,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/wait.h"
 #include "platform/ui/window.h"
-#include "shell/startup_lock.h"
 #include "ui_SetupData.h"
 
 namespace vesk {
@@ -125,8 +123,10 @@ void centreOnScreen(QWidget* window) {
 
 }  // namespace
 
+// Stations starting at once on one data folder need not take turns: the
+// standard open makes each missing file once, and the seeding takes a
+// record another station added first as its own.
 void SetupData() {
-    const StartupLock oneStationAtATime(QFileInfo(resolveDataPath(kVersionTableName)).absolutePath());
     for (const TableAndName& t : preparedTables())
         if (TableUseCount(*t.table) == 0) UpgradeFile(*t.table, *t.name, false);
     for (const TableAndName& t : preparedTables()) UseTable(*t.table);
