@@ -244,10 +244,25 @@ void BrowseList::LocateByKey(Locate how) {
     view_->close();
     view_->setKey(tab ? tab->key : view_->keyLabel());
     view_->setFilter(tab ? tab->filter : QString());
+    view_->setKeyRange(tab && tab->keyRange);
     // Where to start is taken from the buffer before the tab's preset
     // touches it.
     const QString at = how == Locate::AtCurrent ? view_->position() : QString();
-    if (view_->open() != NoError) {
+    // The preset value: the range of the view and the field of its filter.
+    std::vector<Value> keep;
+    if (tab && tab->presetFilter) {
+        const TableBase& main = view_->main();
+        for (int f = 0; f < main.fieldCount(); ++f) keep.push_back(main.value(FieldRef{f, 0}));
+        tab->presetFilter(filterInUse_);
+    }
+    const int opened = view_->open();
+    if (!keep.empty()) {
+        // Locating by value goes by the value the user gave.
+        TableBase& main = view_->main();
+        for (int f = 0; f < main.fieldCount(); ++f)
+            main.setValue(FieldRef{f, 0}, keep[std::size_t(f)]);
+    }
+    if (opened != NoError) {
         StandardMessage(36);
         return;
     }
@@ -276,6 +291,7 @@ bool BrowseList::ResetView() {
     view_->close();
     view_->setKey(tab ? tab->key : (tabs_.empty() ? view_->keyLabel() : tabs_.front().key));
     view_->setFilter(tab ? tab->filter : QString());
+    view_->setKeyRange(tab && tab->keyRange);
     if (tab && tab->presetFilter) tab->presetFilter(filterInUse_);
     if (view_->open() != NoError) {
         StandardMessage(36);

@@ -65,6 +65,10 @@ struct ListTab {
     std::function<void(const Value& inUse)> presetFilter;
     // The picture of the search entry ("@n13", "@D6."); none: plain text.
     QString searchPicture;
+    // The preset sets the whole key of the tab: only the records with that
+    // key value are read (see BrowseView::setKeyRange); the filter still
+    // holds for them.
+    bool keyRange = false;
 };
 
 // What the list asks of its window. Every member may be left empty.

@@ -54,6 +54,9 @@ int BrowseView::open() {
         return InvalidDataFile;
     }
     open_ = true;
+    rangeValues_.clear();
+    if (range_)
+        for (const QString& f : k.decl().fields) rangeValues_.push_back(main_->value(f));
     return setStart();
 }
 
@@ -63,7 +66,35 @@ void BrowseView::close() {
 
 int BrowseView::setStart() {
     if (!open_) return FileNotOpen;
-    return main_->setKey(key());
+    if (!range_) return main_->setKey(key());
+    // Both ends of the range: reading forward starts at its first record,
+    // backward at its last.
+    putRangeValues();
+    return main_->setAtValue(key());
+}
+
+void BrowseView::putRangeValues() {
+    const QStringList fields = key().decl().fields;
+    for (int i = 0; i < fields.size() && i < int(rangeValues_.size()); ++i)
+        main_->setValue(fields[i], rangeValues_[std::size_t(i)]);
+}
+
+int BrowseView::againstRange() const {
+    if (!range_) return 0;
+    const QStringList fields = key().decl().fields;
+    for (int i = 0; i < fields.size() && i < int(rangeValues_.size()); ++i) {
+        const Value now = main_->value(fields[i]);
+        const Value& want = rangeValues_[std::size_t(i)];
+        int c = 0;
+        if (now.isString() || want.isString())
+            c = now.toString().trimmed().compare(want.toString().trimmed(), Qt::CaseInsensitive);
+        else if (now.toDecimal() < want.toDecimal())
+            c = -1;
+        else if (want.toDecimal() < now.toDecimal())
+            c = 1;
+        if (c != 0) return c < 0 ? -1 : 1;
+    }
+    return 0;
 }
 
 int BrowseView::setAtValue() {
@@ -92,10 +123,21 @@ int BrowseView::read(bool down) {
         return FileNotOpen;
     }
     const bool forward = down != reversed_;
+    bool sought = false;
     for (;;) {
         const int rc = forward ? main_->next() : main_->previous();
         if (rc != NoError) return rc;
         ++recordsRead_;
+        if (const int side = againstRange(); side != 0) {
+            // Still ahead of the range: go to it at once; beyond it: the end.
+            if (sought || (forward ? side > 0 : side < 0)) {
+                setError(RecordNotAvailable);
+                return RecordNotAvailable;
+            }
+            sought = true;
+            setStart();
+            continue;
+        }
         readLookups();
         if (filter_.isEmpty()) return NoError;
         const Evaluation e = evaluate(filter_);

@@ -51,6 +51,12 @@ public:
     storage::Key key() const;
     void setFilter(const QString& expression);  // empty: none
     QString filter() const { return filter_; }
+    // Keeps the reading to the records whose key value equals the one in
+    // the main record buffer when the view opens (a tab that shows one
+    // organization's orders): the others are never read, so that a
+    // filter on the key's value costs no more than its own records.
+    void setKeyRange(bool on) { range_ = on; }
+    bool keyRange() const { return range_; }
     // Takes effect at once (also while open).
     void setReversed(bool on) { reversed_ = on; }
     bool reversed() const { return reversed_; }
@@ -99,7 +105,10 @@ private:
         std::vector<storage::FieldRef> to;    // the key's fields in the lookup
     };
     int read(bool down);
-    bool passes() const;
+    // Where the main record stands against the key range: 0 inside, -1
+    // before it, 1 after it (in key order).
+    int againstRange() const;
+    void putRangeValues();
 
     storage::TableBase* main_;
     std::vector<storage::TableBase*> tables_;
@@ -107,6 +116,8 @@ private:
     QString keyLabel_;
     QString filter_;
     bool reversed_ = false;
+    bool range_ = false;
+    std::vector<Value> rangeValues_;
     bool open_ = false;
     qint64 recordsRead_ = 0;
     qint64 lookupsRead_ = 0;

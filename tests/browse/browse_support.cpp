@@ -103,7 +103,7 @@ const QStringList kOrderFields = {
     QStringLiteral("ORG:BIK"),  QStringLiteral("VES:VID_VESKEG"), QStringLiteral("VAL:NAME_VAL"),
     QStringLiteral("VES:PRIM")};
 
-OrderList::OrderList(int pageSize) : view(VESK_PORUCH), list(view) {
+OrderList::OrderList(int pageSize, bool keyRange) : view(VESK_PORUCH), list(view) {
     UseTable(VESK_PORUCH);
     UseTable(VALUTA);
     UseTable(ORGANIZ);
@@ -120,7 +120,8 @@ OrderList::OrderList(int pageSize) : view(VESK_PORUCH), list(view) {
     list.addTab({.key = QStringLiteral("VES:BY_ORGAN"),
                  .filter = QStringLiteral("VES:ID_ORG = id_"),
                  .filterValue = [this] { return Value(organization); },
-                 .presetFilter = [](const Value& v) { VESK_PORUCH->ID_ORG = quint32(v.toInt()); }});
+                 .presetFilter = [](const Value& v) { VESK_PORUCH->ID_ORG = quint32(v.toInt()); },
+                 .keyRange = keyRange});
     list.addTab({.key = QStringLiteral("VES:BY_DATE"),
                  .searchEntry = QStringLiteral("searchDate"),
                  .locatorField = QStringLiteral("VES:DATA"),

@@ -39,9 +39,10 @@ extern const QString kOrderFormat;
 extern const QStringList kOrderFields;
 
 // The payment-order list: tabs by number (search entry), by organization
-// (filter "VES:ID_ORG = id_" on `organization`) and by date.
+// (filter "VES:ID_ORG = id_" on `organization`, with or without the key
+// range) and by date.
 struct OrderList {
-    explicit OrderList(int pageSize = 10);
+    explicit OrderList(int pageSize = 10, bool keyRange = false);
     ~OrderList();
     BrowseView view;
     BrowseList list;

@@ -227,20 +227,29 @@ TEST(BrowseList, FormOutcomesDecideWhatIsSelectedAfterwards) {
     EXPECT_EQ(selectedNumber(o.list), 11);
 }
 
-TEST(BrowseList, TheFilterTabShowsOnlyTheChosenOrganizationAndPresetsNewRecords) {
+// With or without the key range the tab shows the same; with it the view
+// reads no record of another organization.
+class FilterTab : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FilterTab, ShowsOnlyTheChosenOrganizationAndPresetsNewRecords) {
+    const bool range = GetParam();
     BrowseData data;
     addOrganization(7, QStringLiteral("ООО Ромашка"));
     addOrganization(8, QStringLiteral("ЗАО Лютик"));
-    for (quint32 n = 1; n <= 9; ++n) addOrder(n, 80000 + n, n % 3 == 0 ? 7 : 8);
-    OrderList o(10);
+    addOrganization(9, QStringLiteral("ИП Пион"));
+    for (quint32 n = 1; n <= 12; ++n) addOrder(n, 80000 + n, n % 3 == 0 ? 7 : n % 3 == 1 ? 8 : 9);
+    OrderList o(10, range);
     o.list.selectTab(2);
     o.list.ListRefresh();
     EXPECT_EQ(o.list.rows(), 0);  // no organization chosen yet
 
-    o.organization = 7;
+    o.organization = 8;
+    o.view.resetCounters();
     o.list.ListRefresh();
-    EXPECT_EQ(numbersOf(o.list), (QList<qint64>{3, 6, 9}));
-    EXPECT_EQ(o.list.page().row(1).texts[3], QStringLiteral("ООО Ромашка"));
+    EXPECT_EQ(numbersOf(o.list), (QList<qint64>{1, 4, 7, 10}));
+    EXPECT_EQ(o.list.page().row(1).texts[3], QStringLiteral("ЗАО Лютик"));
+    // Its four orders and the first one beyond them, which ends the range.
+    if (range) EXPECT_EQ(o.view.recordsRead(), 5);
 
     quint32 preset = 0;
     o.form = [&] {
@@ -248,13 +257,32 @@ TEST(BrowseList, TheFilterTabShowsOnlyTheChosenOrganizationAndPresetsNewRecords)
         ActionOutcome.get() = 2;
     };
     o.list.pressInsert();
-    EXPECT_EQ(preset, 7u);
+    EXPECT_EQ(preset, 8u);
 
-    o.organization = 8;
-    o.list.ListRefresh();
-    EXPECT_EQ(numbersOf(o.list), (QList<qint64>{1, 2, 4, 5, 7, 8}));
+    o.list.toggleDirection();
+    EXPECT_EQ(numbersOf(o.list), (QList<qint64>{10, 7, 4, 1}));
+    o.list.ScrollEnd(ReadDirection::Down);
     EXPECT_EQ(selectedNumber(o.list), 1);
+    o.list.toggleDirection();
+
+    // From another tab, the same order stays selected when it belongs to
+    // the organization; otherwise the organization's orders are shown.
+    o.list.selectTab(1);
+    o.list.ListRefresh();
+    VESK_PORUCH->NOM = 6;
+    o.list.LocateByKey(Locate::ByValue);
+    o.list.selectTab(2);
+    o.list.ListRefresh();
+    EXPECT_EQ(numbersOf(o.list), (QList<qint64>{1, 4, 7, 10}));
+
+    o.organization = 7;
+    o.list.ListRefresh();
+    EXPECT_EQ(numbersOf(o.list), (QList<qint64>{3, 6, 9, 12}));
+    EXPECT_EQ(selectedNumber(o.list), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(BrowseList, FilterTab, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "KeyRange" : "FilterOnly"; });
 
 TEST(BrowseList, ATabChangeKeepsTheSelectedRecord) {
     BrowseData data;
