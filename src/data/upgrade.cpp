@@ -221,9 +221,10 @@ bool convert(Conversion& c) {
     c.fresh.close();
 
     // Holding the old file alone keeps every other thread and station out
-    // while the new file takes its name in one step.
+    // while the new file takes its name in one step. Another station's open
+    // that finds the old layout holds the file for a moment only.
     c.old.close();
-    if (c.old.open(Exclusive) != NoError) {
+    if (openWaitingForOthers(c.old, Exclusive) != NoError) {
         const QString why = errorPartNow();
         removeTemporary(c.fresh);
         reportUnchanged(c.name, why);

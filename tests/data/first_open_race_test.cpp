@@ -44,6 +44,9 @@ const std::vector<StationRecord>& stationRecords() {
     return records;
 }
 
+// The orders live in a folder that the stations make as well.
+const QString kOrdersInNewFolder = QStringLiteral(".\\base\\docs\\VESK.TPS");
+
 // A station: waits for the start signal, then opens every table as a window
 // does on its first use and adds its own record to each.
 [[maybe_unused]] const bool stationCase =
@@ -53,6 +56,7 @@ const std::vector<StationRecord>& stationRecords() {
         std::fputs("READY\n", stdout);
         std::fflush(stdout);
         while (!QFileInfo::exists(go)) QThread::usleep(100);
+        VESK_PATH = kOrdersInNewFolder;
 
         int index = 0;
         for (const StationRecord& r : stationRecords()) {
@@ -103,6 +107,7 @@ TEST(FirstOpenRace, StationsOnAnEmptyFolderAllStartAndKeepEveryRecord) {
             stations.push_back(std::make_unique<test::RunningChild>(
                 "first-open", data.path(), QStringList{QString::number(s), go}));
         QFile(go).open(QIODevice::WriteOnly);
+        VESK_PATH = kOrdersInNewFolder;
 
         for (int s = 0; s < kStations; ++s) {
             EXPECT_EQ(stations[s]->wait(), 0) << "station " << s + 1;
