@@ -1,0 +1,250 @@
+// The page-loaded list over a large table: how long the first page takes,
+// how many records a row and a page of scrolling read, and how much memory
+// the list holds (it must not grow with the table).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "browse/browse_list.h"
+#include "browse/browse_view.h"
+#include "data/globals.h"
+#include "data/table_use.h"
+#include "data/tables.h"
+#include "data/upgrade.h"
+#include "platform/storage/transaction.h"
+
+namespace {
+
+using namespace vesk;
+
+bool smoke() {
+    return std::getenv("VESK_BENCH_SMOKE") != nullptr;
+}
+double minTime() {
+    return smoke() ? 0.01 : 0.5;
+}
+qint64 bigTable() {
+    return smoke() ? 2000 : 1000000;
+}
+qint64 smallTable() {
+    return smoke() ? 200 : 10000;
+}
+constexpr int kPageRows = 20;
+
+const char* const kFormat =
+    "50D(2)|FM~№~C(0)@n_10@47R(2)|FM~Дата~C(0)@D6.@64D(16)|M~Сумма~C(0)@n-15.2@188L(2)|M~"
+    "Организация~C(0)@s100@"
+    "100L(2)|M~Адрес организации~C(0)@s100@86L(2)|M~ИНН~C(0)@s20@90L(2)|M~Расчетный счет~C(0)@s20@"
+    "100L(2)|M~Банк~C(0)@s100@87L(2)|M~Корр. счет~C(0)@s20@87L(2)|M~БИК~C(0)@s20@79L(1)|M~Вид "
+    "платежа~C@s20@"
+    "53L(2)|M~Валюта~C(0)@s50@110L(2)|M~Примечание~C@s255@";
+
+std::map<qint64, std::unique_ptr<QTemporaryDir>> folders;
+qint64 current = 0;
+
+void release() {
+    for (storage::TableBase* t :
+         std::initializer_list<storage::TableBase*>{&VESK_PORUCH, &VALUTA, &ORGANIZ})
+        while (TableUseCount(*t) > 0) ReleaseTable(*t);
+}
+
+void use() {
+    UpgradeFile(ORGANIZ, ORGANIZ_PATH, false);
+    UseTable(ORGANIZ);
+    UpgradeFile(VALUTA, VALUTA_PATH, false);
+    UseTable(VALUTA);
+    UpgradeFile(VESK_PORUCH, VESK_PATH, false);
+    UseTable(VESK_PORUCH);
+}
+
+// A data folder with `records` orders over 100 organizations.
+void prepare(qint64 records) {
+    if (current == records) return;
+    release();
+    setDefaultDataPaths();
+    auto& folder = folders[records];
+    const bool fresh = !folder;
+    if (fresh) folder = std::make_unique<QTemporaryDir>();
+    File_PATH = folder->path();
+    LayoutIniPath = folder->filePath(QStringLiteral("layout.ini"));
+    use();
+    current = records;
+    if (!fresh) return;
+    storage::beginTransaction(5, {&ORGANIZ, &VALUTA});
+    for (quint32 i = 1; i <= 100; ++i) {
+        ORGANIZ.clear();
+        ORGANIZ->ID_ORG = i;
+        ORGANIZ->NAME = QStringLiteral("Организация %1").arg(i);
+        ORGANIZ->BANK = QStringLiteral("Банк %1").arg(i);
+        ORGANIZ.add();
+    }
+    VALUTA.clear();
+    VALUTA->ID_VAL = 1;
+    VALUTA->NAME_VAL = QStringLiteral("Рубль");
+    VALUTA.add();
+    storage::commitTransaction();
+    for (qint64 first = 1; first <= records; first += 50000) {
+        storage::beginTransaction(30, {&VESK_PORUCH});
+        for (qint64 n = first; n < first + 50000 && n <= records; ++n) {
+            VESK_PORUCH.clear();
+            VESK_PORUCH->NOM = quint32(n);
+            VESK_PORUCH->DATA = quint32(80000 + n % 1000);
+            VESK_PORUCH->SUMMA1 = Decimal(n) / Decimal(100);
+            VESK_PORUCH->ID_ORG = quint32(n % 100 + 1);
+            VESK_PORUCH->ID_VAL = 1;
+            VESK_PORUCH->PRIM = QStringLiteral("Оплата по счету %1").arg(n);
+            VESK_PORUCH.add();
+        }
+        storage::commitTransaction();
+    }
+}
+
+struct OrderList {
+    BrowseView view{VESK_PORUCH};
+    BrowseList list{view};
+    OrderList() {
+        view.addLookup(VALUTA, QStringLiteral("VAL:BY_ID"), {QStringLiteral("VES:ID_VAL")});
+        view.addLookup(ORGANIZ, QStringLiteral("ORG:BY_ID"), {QStringLiteral("VES:ID_ORG")});
+        list.setColumns(
+            QString::fromUtf8(kFormat),
+            {"VES:NOM", "VES:DATA", "VES:SUMMA1", "ORG:NAME", "ORG:ADRESS", "ORG:INN", "ORG:R_C",
+             "ORG:BANK", "ORG:K_C", "ORG:BIK", "VES:VID_VESKEG", "VAL:NAME_VAL", "VES:PRIM"});
+        ListTab byNumber;
+        byNumber.key = QStringLiteral("VES:BY_NOM");
+        list.addTab(byNumber);
+        list.setPageSize(kPageRows);
+    }
+};
+
+// What the list itself holds: the object and its page.
+qint64 listBytes(const OrderList& l) {
+    qint64 bytes = sizeof(OrderList);
+    for (int r = 1; r <= l.list.rows(); ++r) {
+        const PageRow& row = l.list.page().row(r);
+        bytes += sizeof(PageRow) + row.position.capacity() * 2;
+        for (const QString& t : row.texts) bytes += sizeof(QString) + t.capacity() * 2;
+        for (const auto& values : row.records) {
+            bytes += qint64(values.capacity() * sizeof(Value));
+            for (const Value& v : values)
+                if (v.isString()) bytes += v.toString().capacity() * 2;
+        }
+    }
+    return bytes;
+}
+
+qint64 heapInUse() {
+    return qint64(mallinfo2().uordblks);
+}
+
+qint64 sizeOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? smallTable() : bigTable();
+}
+
+void BM_FirstPage(benchmark::State& state) {
+    prepare(sizeOf(state));
+    qint64 reads = 0;
+    for (auto _ : state) {
+        OrderList l;
+        l.list.ListRefresh();
+        if (l.list.rows() != kPageRows) state.SkipWithError("the page is not full");
+        reads += l.view.recordsRead();
+    }
+    state.counters["records"] = double(sizeOf(state));
+    state.counters["records_read"] =
+        benchmark::Counter(double(reads), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FirstPage)->Arg(0)->Arg(1)->MinTime(minTime())->Unit(benchmark::kMillisecond);
+
+void BM_ScrollOneRow(benchmark::State& state) {
+    prepare(bigTable());
+    OrderList l;
+    l.list.ListRefresh();
+    l.list.selectRow(kPageRows);
+    l.view.resetCounters();
+    qint64 scrolls = 0;
+    for (auto _ : state) {
+        l.list.ScrollOne(ReadDirection::Down);
+        ++scrolls;
+        if (l.list.page().bottom().records[0][0].toInt() >= bigTable()) {
+            state.PauseTiming();
+            l.list.ScrollEnd(ReadDirection::Up);
+            l.list.selectRow(kPageRows);
+            l.view.resetCounters();
+            scrolls = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["records_per_row"] =
+        scrolls ? double(l.view.recordsRead()) / double(scrolls) : 0;
+}
+BENCHMARK(BM_ScrollOneRow)->MinTime(minTime())->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollOnePage(benchmark::State& state) {
+    prepare(bigTable());
+    OrderList l;
+    l.list.ListRefresh();
+    l.view.resetCounters();
+    qint64 pages = 0;
+    for (auto _ : state) {
+        l.list.ScrollPage(ReadDirection::Down);
+        ++pages;
+        if (l.list.page().bottom().records[0][0].toInt() + kPageRows > bigTable()) {
+            state.PauseTiming();
+            l.list.ScrollEnd(ReadDirection::Up);
+            l.view.resetCounters();
+            pages = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["records_per_page"] = pages ? double(l.view.recordsRead()) / double(pages) : 0;
+}
+BENCHMARK(BM_ScrollOnePage)->MinTime(minTime())->Unit(benchmark::kMicrosecond);
+
+// The list's memory after its first page and after scrolling far: the same
+// for a small and a large table. Scrolling the same pages a second time
+// (the database engine's page cache then holds them already) must leave the
+// heap as it was: the list keeps nothing of the rows it scrolled past.
+void BM_ListMemory(benchmark::State& state) {
+    prepare(sizeOf(state));
+    const int pages = smoke() ? 3 : 200;
+    qint64 bytes = 0, growth = 0;
+    for (auto _ : state) {
+        OrderList l;
+        l.list.ListRefresh();
+        auto scroll = [&] {
+            for (int i = 0; i < pages && l.list.page().bottom().records[0][0].toInt() + kPageRows <
+                                             sizeOf(state);
+                 ++i)
+                l.list.ScrollPage(ReadDirection::Down);
+        };
+        scroll();
+        l.list.ScrollEnd(ReadDirection::Up);
+        const qint64 before = heapInUse();
+        scroll();
+        growth = heapInUse() - before;
+        bytes = listBytes(l);
+    }
+    state.counters["records"] = double(sizeOf(state));
+    state.counters["list_bytes"] = double(bytes);
+    state.counters["heap_growth_bytes"] = double(growth);
+}
+BENCHMARK(BM_ListMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    release();
+    return 0;
+}
