@@ -250,17 +250,20 @@ void BrowseList::LocateByKey(Locate how) {
     const QString at = how == Locate::AtCurrent ? view_->position() : QString();
     // The preset value: the range of the view and the field of its filter.
     std::vector<Value> keep;
+    TableBase& main = view_->main();
+    auto eachField = [&main](const std::function<void(FieldRef)>& f) {
+        for (int i = 0; i < main.fieldCount(); ++i)
+            for (int e = 0; e < main.field(i).dim; ++e) f(FieldRef{i, e});
+    };
     if (tab && tab->presetFilter) {
-        const TableBase& main = view_->main();
-        for (int f = 0; f < main.fieldCount(); ++f) keep.push_back(main.value(FieldRef{f, 0}));
+        eachField([&](FieldRef r) { keep.push_back(main.value(r)); });
         tab->presetFilter(filterInUse_);
     }
     const int opened = view_->open();
     if (!keep.empty()) {
         // Locating by value goes by the value the user gave.
-        TableBase& main = view_->main();
-        for (int f = 0; f < main.fieldCount(); ++f)
-            main.setValue(FieldRef{f, 0}, keep[std::size_t(f)]);
+        std::size_t i = 0;
+        eachField([&](FieldRef r) { main.setValue(r, keep[i++]); });
     }
     if (opened != NoError) {
         StandardMessage(36);
