@@ -138,14 +138,24 @@ constexpr char16_t kPad = u' ';
 inline char16_t unitAt(QStringView s, qsizetype i) { return i < s.size() ? s[i].unicode() : kPad; }
 
 int comparePrimary(QStringView a, QStringView b) {
-    const std::vector<quint32>& w = weights().folded;
-    const qsizetype n = std::max(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ua = unitAt(a, i), ub = unitAt(b, i);
+    // Every key insert and lookup runs through here many times: walk the
+    // common length without bounds checks, then weigh the longer text's
+    // tail against the blanks the shorter one is padded with.
+    static const quint32* const w = weights().folded.data();
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
+    const qsizetype na = a.size(), nb = b.size(), common = std::min(na, nb);
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t ua = pa[i], ub = pb[i];
         if (ua == ub) continue;
         const quint32 wa = w[ua], wb = w[ub];
         if (wa != wb) return wa < wb ? -1 : 1;
     }
+    const quint32 pad = w[kPad];
+    for (qsizetype i = common; i < na; ++i)
+        if (const quint32 wa = w[pa[i]]; wa != pad) return wa < pad ? -1 : 1;
+    for (qsizetype i = common; i < nb; ++i)
+        if (const quint32 wb = w[pb[i]]; wb != pad) return pad < wb ? -1 : 1;
     return 0;
 }
 
