@@ -17,6 +17,7 @@
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data/upgrade.h"
+#include "documents/document_browse.h"
 #include "platform/expr/binding.h"
 #include "platform/storage/transaction.h"
 
@@ -118,24 +119,7 @@ struct OrderList {
             QString::fromUtf8(kDesignedFormat),
             {"VES:NOM", "VES:DATA", "VES:SUMMA1", "ORG:NAME", "ORG:ADRESS", "ORG:INN", "ORG:R_C",
              "ORG:BANK", "ORG:K_C", "ORG:BIK", "VES:VID_VESKEG", "VAL:NAME_VAL", "VES:PRIM"});
-        ListTab number;
-        number.key = QStringLiteral("VES:BY_NOM");
-        number.searchEntry = QStringLiteral("searchNumber");
-        number.locatorField = QStringLiteral("VES:NOM");
-        list.addTab(number);
-        ListTab organization;
-        organization.key = QStringLiteral("VES:BY_ORGAN");
-        organization.filter = QStringLiteral("VES:ID_ORG = id_");
-        organization.filterValue = [] { return Value(qint64(filterId)); };
-        organization.presetFilter = [](const Value& v) {
-            VESK_PORUCH->ID_ORG = quint32(v.toInt());
-        };
-        list.addTab(organization);
-        ListTab date;
-        date.key = QStringLiteral("VES:BY_DATE");
-        date.searchEntry = QStringLiteral("searchDate");
-        date.locatorField = QStringLiteral("VES:DATA");
-        list.addTab(date);
+        addDocumentTabs(list, VESK_PORUCH, QStringLiteral("VES"), filterId);
         list.setPageSize(kPageRows);
     }
 };
@@ -158,6 +142,22 @@ BENCHMARK(BM_OpenOrderList)
     ->Arg(3)
     ->MinTime(minTime())
     ->Unit(benchmark::kMillisecond);
+
+// The organization tab before an organization is chosen: an empty page.
+void BM_OpenOrganizationTabUnchosen(benchmark::State& state) {
+    prepare();
+    const quint32 chosen = filterId;
+    filterId = 0;
+    for (auto _ : state) {
+        OrderList l;
+        l.list.selectTab(2);
+        l.list.ListRefresh();
+        if (l.list.rows() != 0) state.SkipWithError("orders shown without an organization");
+        benchmark::DoNotOptimize(l.list.currentRow());
+    }
+    filterId = chosen;
+}
+BENCHMARK(BM_OpenOrganizationTabUnchosen)->MinTime(minTime())->Unit(benchmark::kMillisecond);
 
 void BM_LocateOrder(benchmark::State& state) {
     prepare();

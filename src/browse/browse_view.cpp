@@ -55,8 +55,18 @@ int BrowseView::open() {
     }
     open_ = true;
     rangeValues_.clear();
-    if (range_)
-        for (const QString& f : k.decl().fields) rangeValues_.push_back(main_->value(f));
+    rangeEmpty_ = false;
+    if (range_) {
+        bool blank = true;
+        for (const QString& f : k.decl().fields) {
+            rangeValues_.push_back(main_->value(f));
+            const Value& v = rangeValues_.back();
+            if (v.isString() ? !v.toString().trimmed().isEmpty() : v.isTrue()) blank = false;
+        }
+        // An optional key leaves out the records whose key is blank: such a
+        // range holds none, and reading for it would only find its end.
+        rangeEmpty_ = blank && k.decl().opt();
+    }
     return setStart();
 }
 
@@ -121,6 +131,10 @@ int BrowseView::read(bool down) {
     if (!open_) {
         setError(FileNotOpen);
         return FileNotOpen;
+    }
+    if (range_ && rangeEmpty_) {
+        setError(RecordNotAvailable);
+        return RecordNotAvailable;
     }
     const bool forward = down != reversed_;
     bool sought = false;

@@ -54,7 +54,8 @@ public:
     // Keeps the reading to the records whose key value equals the one in
     // the main record buffer when the view opens (a tab that shows one
     // organization's orders): the others are never read, so that a
-    // filter on the key's value costs no more than its own records.
+    // filter on the key's value costs no more than its own records. On an
+    // optional key a blank value keeps nothing: no record is read at all.
     void setKeyRange(bool on) { range_ = on; }
     bool keyRange() const { return range_; }
     // Takes effect at once (also while open).
@@ -117,6 +118,7 @@ private:
     QString filter_;
     bool reversed_ = false;
     bool range_ = false;
+    bool rangeEmpty_ = false;
     std::vector<Value> rangeValues_;
     bool open_ = false;
     qint64 recordsRead_ = 0;

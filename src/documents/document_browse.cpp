@@ -16,6 +16,34 @@ const int kPrintKey = Key::code(Qt::Key_F5);
 
 }  // namespace
 
+void addDocumentTabs(BrowseList& list, storage::TableBase& table, const QString& prefix,
+                     const quint32& id_) {
+    const QString p = prefix + u':';
+    ListTab byNumber;
+    byNumber.key = p + QStringLiteral("BY_NOM");
+    byNumber.searchEntry = QStringLiteral("searchNumber");
+    byNumber.locatorField = p + QStringLiteral("NOM");
+    byNumber.searchPicture = QStringLiteral("@n13");
+    list.addTab(byNumber);
+    ListTab byOrganization;
+    byOrganization.key = p + QStringLiteral("BY_ORGAN");
+    byOrganization.filter = p + QStringLiteral("ID_ORG = id_");
+    byOrganization.filterValue = [&id_] { return Value(qint64(id_)); };
+    byOrganization.presetFilter = [&table, p](const Value& v) {
+        table.setValue(p + QStringLiteral("ID_ORG"), v);
+    };
+    // The view reads only that organization's documents: over a large table
+    // the filter alone would pass over all the others'.
+    byOrganization.keyRange = true;
+    list.addTab(byOrganization);
+    ListTab byDate;
+    byDate.key = p + QStringLiteral("BY_DATE");
+    byDate.searchEntry = QStringLiteral("searchDate");
+    byDate.locatorField = p + QStringLiteral("DATA");
+    byDate.searchPicture = QStringLiteral("@D6.");
+    list.addTab(byDate);
+}
+
 void RunDocumentList(Window& w, const DocumentListKind& kind) {
     BindScope scope;
     BrowseView view(*kind.table);
@@ -35,26 +63,7 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
 
     storage::TableBase& table = *kind.table;
     list.setColumns(kind.designedFormat, kind.columns);
-    ListTab byNumber;
-    byNumber.key = p + QStringLiteral("BY_NOM");
-    byNumber.searchEntry = QStringLiteral("searchNumber");
-    byNumber.locatorField = p + QStringLiteral("NOM");
-    byNumber.searchPicture = QStringLiteral("@n13");
-    list.addTab(byNumber);
-    ListTab byOrganization;
-    byOrganization.key = p + QStringLiteral("BY_ORGAN");
-    byOrganization.filter = p + QStringLiteral("ID_ORG = id_");
-    byOrganization.filterValue = [&] { return Value(qint64(id_)); };
-    byOrganization.presetFilter = [&table, p](const Value& v) {
-        table.setValue(p + QStringLiteral("ID_ORG"), v);
-    };
-    list.addTab(byOrganization);
-    ListTab byDate;
-    byDate.key = p + QStringLiteral("BY_DATE");
-    byDate.searchEntry = QStringLiteral("searchDate");
-    byDate.locatorField = p + QStringLiteral("DATA");
-    byDate.searchPicture = QStringLiteral("@D6.");
-    list.addTab(byDate);
+    addDocumentTabs(list, table, kind.prefix, id_);
     list.setForm(kind.form);
     list.setLayoutSection(w.name());
 

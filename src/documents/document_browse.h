@@ -30,6 +30,12 @@ struct DocumentListKind {
     QString reportManager;  // "Report:Manager:Vesk"
 };
 
+// The tabs of a document list of `table` (prefix "VES"): by number, by
+// organization (the documents of organization `id_`, which the window
+// keeps), by date.
+void addDocumentTabs(BrowseList& list, storage::TableBase& table, const QString& prefix,
+                     const quint32& id_);
+
 // Runs the list in `window` (built from the list's .ui under its procedure
 // name) until it is closed.
 void RunDocumentList(Window& window, const DocumentListKind& kind);

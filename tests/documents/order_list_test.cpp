@@ -4,15 +4,19 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include "browse/browse_list.h"
+#include "browse/browse_view.h"
 #include "browse/form_rules.h"
 #include "data/globals.h"
 #include "data/tables.h"
 #include "documents/browse_treb.h"
 #include "documents/browse_vesk.h"
+#include "documents/document_browse.h"
 #include "documents/update_vesk.h"
 #include "documents_fixture.h"
 #include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
+#include "platform/expr/binding.h"
 #include "platform/ini/ini.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/dialogs.h"
@@ -365,6 +369,108 @@ TEST_F(DocumentListTest, RequestListFiltersAndSearchesLikeTheOrders) {
     EXPECT_EQ(selectedNumber(), 1u);
     closeList();
 }
+
+}  // namespace
+}  // namespace vesk
+
+// The organization tab of both document lists, on their own tabs without the
+// window: one organization's documents are read without passing over the
+// others', whichever way the list reads.
+namespace vesk {
+namespace {
+
+using namespace test;
+
+constexpr int kPage = 5;
+
+struct Kind {
+    const char* name;
+    storage::TableBase* table;
+    const char* prefix;
+    void (*add)(quint32 number, quint32 organization);
+};
+
+const Kind kKinds[] = {
+    {"orders", &VESK_PORUCH, "VES",
+     [](quint32 n, quint32 org) { addOrder(order(n, 80000 + n, "1.00", org)); }},
+    {"requests", &VESK_TREB, "TRB",
+     [](quint32 n, quint32 org) { addRequest(request(n, 80000 + n, "1.00", org)); }},
+};
+
+void PrintTo(const Kind& kind, std::ostream* os) {
+    *os << kind.name;
+}
+
+class DocumentTabsTest : public DocumentsTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(DocumentTabsTest, OrganizationTabReadsOnlyTheChosenOrganization) {
+    const Kind& kind = GetParam();
+    // Every tenth document is Romashka's, whose identifier lies between the
+    // others'; some belong to no organization at all.
+    for (quint32 n = 1; n <= 200; ++n)
+        kind.add(n, n % 10 == 0 ? kRomashka : n % 7 == 0 ? 0 : n % 2 ? kOwnRouble : kVasilek);
+    withTables({kind.table, &ORGANIZ, &VALUTA}, [&] {
+        BindScope scope;
+        quint32 id_ = 0;
+        bindVariable(QStringLiteral("id_"), [&] { return Value(qint64(id_)); });
+        BrowseView view(*kind.table);
+        view.addLookup(VALUTA, QStringLiteral("VAL:BY_ID"), {kind.prefix + QStringLiteral(":ID_VAL")});
+        view.addLookup(ORGANIZ, QStringLiteral("ORG:BY_ID"), {kind.prefix + QStringLiteral(":ID_ORG")});
+        BrowseList list(view);
+        list.setColumns(QStringLiteral("50D(2)|FM~№~C(0)@n_10@"), {kind.prefix + QStringLiteral(":NOM")});
+        addDocumentTabs(list, *kind.table, QString::fromLatin1(kind.prefix), id_);
+        list.setPageSize(kPage);
+        list.ListRefresh();
+        ASSERT_EQ(list.rows(), kPage);
+
+        auto numbers = [&] {
+            std::vector<quint32> shown;
+            for (int r = 1; r <= list.rows(); ++r)
+                shown.push_back(quint32(list.page().row(r).records[0][0].toInt()));
+            return shown;
+        };
+        auto tens = [](quint32 from, int step) {
+            std::vector<quint32> v;
+            for (int i = 0; i < kPage; ++i) v.push_back(quint32(int(from) + i * step));
+            return v;
+        };
+
+        // No organization chosen yet: nothing to show, nothing read.
+        list.selectTab(2);
+        view.resetCounters();
+        list.ListRefresh();
+        EXPECT_EQ(list.rows(), 0);
+        EXPECT_EQ(view.recordsRead(), 0);
+
+        id_ = kRomashka;
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            std::vector<quint32> shown;
+        } steps[] = {
+            {"chosen", [&] { list.ListRefresh(); }, tens(10, 10)},
+            {"page down", [&] { list.ScrollPage(ReadDirection::Down); }, tens(60, 10)},
+            {"page up", [&] { list.ScrollPage(ReadDirection::Up); }, tens(10, 10)},
+            {"bottom", [&] { list.ScrollEnd(ReadDirection::Down); }, tens(160, 10)},
+            {"row down at the end", [&] { list.ScrollOne(ReadDirection::Down); }, tens(160, 10)},
+            {"reversed", [&] { list.toggleDirection(); }, tens(200, -10)},
+            {"reversed bottom", [&] { list.ScrollEnd(ReadDirection::Down); }, tens(50, -10)},
+            {"reversed page up", [&] { list.ScrollPage(ReadDirection::Up); }, tens(100, -10)},
+            {"reversed top", [&] { list.ScrollEnd(ReadDirection::Up); }, tens(200, -10)},
+        };
+        for (const Step& s : steps) {
+            view.resetCounters();
+            s.act();
+            EXPECT_EQ(numbers(), s.shown) << s.what;
+            // A page of its own documents, the record that ends the range
+            // and the one a locate probes: never the others' in between.
+            EXPECT_LE(view.recordsRead(), 2 * kPage + 4) << s.what;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentList, DocumentTabsTest, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk
