@@ -50,9 +50,9 @@ TEST(BrowseVal, ListsAddsAndChangesCurrencies) {
     Window* form = findWindow(QStringLiteral("UPDATE:VAL"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->caption(), QStringLiteral("Добавление записи "));
-    enter(QStringLiteral("name"), QStringLiteral("Евро"));
-    enter(QStringLiteral("cel1"), QStringLiteral("евро"));
-    enter(QStringLiteral("sot1"), QStringLiteral("евроцент"));
+    type(QStringLiteral("name"), QStringLiteral("Евро"));
+    type(QStringLiteral("cel1"), QStringLiteral("евро"));
+    type(QStringLiteral("sot1"), QStringLiteral("евроцент"));
     press(QStringLiteral("ok"));
     EXPECT_EQ(storedCurrencyIds(), (QList<quint8>{1, 2, 3}));
     EXPECT_EQ(listColumn(QStringLiteral("list")),
@@ -66,7 +66,7 @@ TEST(BrowseVal, ListsAddsAndChangesCurrencies) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->caption(), QStringLiteral("Изменение записи "));
     EXPECT_EQ(form->text(QStringLiteral("name")).trimmed(), QStringLiteral("Доллар США"));
-    enter(QStringLiteral("cel2"), QStringLiteral("доллара"));
+    type(QStringLiteral("cel2"), QStringLiteral("доллара"));
     press(QStringLiteral("ok"));
     EXPECT_EQ(listColumn(QStringLiteral("list"), 2).first(), QStringLiteral("доллара"));
 
@@ -116,7 +116,7 @@ TEST(UpdateVal, ABlankNameIsRefusedAndNothingIsAdded) {
     runInsert(outcome);
     Window* form = findWindow(QStringLiteral("UPDATE:VAL"));
     ASSERT_NE(form, nullptr);
-    enter(QStringLiteral("cel1"), QStringLiteral("тугрик"));
+    type(QStringLiteral("cel1"), QStringLiteral("тугрик"));
     press(QStringLiteral("ok"));
     EXPECT_EQ(findWindow(QStringLiteral("UPDATE:VAL")), form);
     EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));

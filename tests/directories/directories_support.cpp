@@ -150,18 +150,6 @@ QStringList listColumn(const QString& list, int column) {
     return texts;
 }
 
-void enter(const QString& control, const QString& text) {
-    QWidget* target = findControl(control);
-    if (!target) {
-        ADD_FAILURE() << "no control " << control.toStdString();
-        return;
-    }
-    target->window()->activateWindow();
-    target->setFocus(Qt::MouseFocusReason);
-    runUntilIdle();
-    type(control, text);
-}
-
 void typeCharacter(const QString& control, QChar c) {
     QWidget* target = findControl(control);
     if (!target) {

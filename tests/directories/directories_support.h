@@ -39,9 +39,6 @@ QList<quint32> requestOrganizations();
 
 // The texts of the first column of a list, top row first.
 QStringList listColumn(const QString& list, int column = 0);
-// Types into an entry as the user does: the focus arrives first and the
-// entry left behind is accepted, then the text is typed and Enter pressed.
-void enter(const QString& control, const QString& text);
 // Types one character (any script) into the control, as the keyboard does.
 void typeCharacter(const QString& control, QChar c);
 

@@ -67,8 +67,8 @@ TEST(SelectOrg, TheDirectoryListsAddsChangesAndDeletes) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->caption(), QStringLiteral("Добавление записи"));
     EXPECT_EQ(form->text(QStringLiteral("id")).trimmed(), QStringLiteral("4"));
-    enter(QStringLiteral("name"), QStringLiteral("Аврора"));
-    enter(QStringLiteral("inn"), QStringLiteral("7704"));
+    type(QStringLiteral("name"), QStringLiteral("Аврора"));
+    type(QStringLiteral("inn"), QStringLiteral("7704"));
     press(QStringLiteral("ok"));
     EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG")), nullptr);
     OrganizRecord stored;
@@ -85,7 +85,7 @@ TEST(SelectOrg, TheDirectoryListsAddsChangesAndDeletes) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->caption(), QStringLiteral("Изменение записи"));
     EXPECT_EQ(form->text(QStringLiteral("name")).trimmed(), QStringLiteral("Бета"));
-    enter(QStringLiteral("name"), QStringLiteral("Бета-Плюс"));
+    type(QStringLiteral("name"), QStringLiteral("Бета-Плюс"));
     press(QStringLiteral("self"));
     press(QStringLiteral("ok"));
     ASSERT_TRUE(storedOrganization(3, &stored));
@@ -208,7 +208,7 @@ TEST(SelectOrg, AnEmptyDirectoryInSelectModeOffersOnlyTheInsert) {
     EXPECT_TRUE(w->enabled(QStringLiteral("insert")));
     pressKey(QStringLiteral("list"), Qt::Key_Insert);
     ASSERT_NE(findWindow(QStringLiteral("UPDATE:ORG")), nullptr);
-    enter(QStringLiteral("name"), QStringLiteral("Первая"));
+    type(QStringLiteral("name"), QStringLiteral("Первая"));
     press(QStringLiteral("ok"));
     EXPECT_EQ(listColumn(QStringLiteral("list")), QStringList{QStringLiteral("Первая")});
     EXPECT_TRUE(w->enabled(QStringLiteral("select")));
@@ -256,13 +256,13 @@ TEST(SelectSelf, ShowsOnlyOwnOrganizationsAndReturnsTheChosenOne) {
         (QStringList{QStringLiteral("Альфа"), QStringLiteral("Гамма"), QStringLiteral("Дельта")}));
 
     // A name typed into the entry positions the list.
-    enter(QStringLiteral("locator"), QStringLiteral("Г"));
+    type(QStringLiteral("locator"), QStringLiteral("Г"));
     EXPECT_EQ(w->selectedRow(QStringLiteral("list")), 2);
 
     // A counterparty added here is stored but not listed.
     press(QStringLiteral("insert"));
     ASSERT_NE(findWindow(QStringLiteral("UPDATE:ORG")), nullptr);
-    enter(QStringLiteral("name"), QStringLiteral("Бета-2"));
+    type(QStringLiteral("name"), QStringLiteral("Бета-2"));
     press(QStringLiteral("ok"));
     EXPECT_TRUE(storedOrganization(5));
     EXPECT_EQ(listColumn(QStringLiteral("list")).size(), 3);

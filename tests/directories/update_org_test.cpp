@@ -58,7 +58,7 @@ TEST(UpdateOrg, NewOrganizationsAreNumberedAfterTheHighest) {
         EXPECT_TRUE(storedOrganization(c.next));
         EXPECT_EQ(form->text(QStringLiteral("id")).trimmed(), QString::number(c.next));
         EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
-        enter(QStringLiteral("name"), QStringLiteral("Новая"));
+        type(QStringLiteral("name"), QStringLiteral("Новая"));
         press(QStringLiteral("ok"));
         EXPECT_EQ(outcome, 1);
         OrganizRecord stored;
@@ -73,7 +73,7 @@ TEST(UpdateOrg, CancelRemovesTheReservedOrganization) {
     int outcome = 0;
     runForm(1, 0, outcome);
     ASSERT_TRUE(storedOrganization(2));
-    enter(QStringLiteral("name"), QStringLiteral("Передумали"));
+    type(QStringLiteral("name"), QStringLiteral("Передумали"));
     press(QStringLiteral("cancel"));
     EXPECT_EQ(outcome, 2);
     EXPECT_EQ(storedOrganizationIds(), QList<quint32>{1});
@@ -86,7 +86,7 @@ TEST(UpdateOrg, ANameDifferingOnlyInCaseIsRefused) {
     runForm(1, 0, outcome);
     Answers answers;
     answers.push(Button::OK);
-    enter(QStringLiteral("name"), QStringLiteral("ооо ромашка"));
+    type(QStringLiteral("name"), QStringLiteral("ооо ромашка"));
     press(QStringLiteral("ok"));
     EXPECT_EQ(answers.lastShown().number, 24);
     EXPECT_TRUE(answers.lastShown().text.contains(QStringLiteral("[По наименованию]")));
@@ -94,7 +94,7 @@ TEST(UpdateOrg, ANameDifferingOnlyInCaseIsRefused) {
     Window* form = findWindow(QStringLiteral("UPDATE:ORG"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->text(QStringLiteral("name")).trimmed(), QStringLiteral("ооо ромашка"));
-    enter(QStringLiteral("name"), QStringLiteral("ООО Ромашка-2"));
+    type(QStringLiteral("name"), QStringLiteral("ООО Ромашка-2"));
     press(QStringLiteral("ok"));
     EXPECT_EQ(outcome, 1);
     OrganizRecord stored;
@@ -115,7 +115,7 @@ TEST(UpdateOrg, ABlankNameIsRefusedWhereItIsTyped) {
         runForm(c.request, 1, outcome);
         Window* form = findWindow(QStringLiteral("UPDATE:ORG"));
         ASSERT_NE(form, nullptr);
-        enter(QStringLiteral("name"), QStringLiteral("   "));
+        type(QStringLiteral("name"), QStringLiteral("   "));
         EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
         press(QStringLiteral("ok"));
         EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG")), form);
@@ -191,7 +191,7 @@ TEST(UpdateOrg, TheIdentifierCascadeStartsFromTheOrganizationOpened) {
         outcome = ActionOutcome.get();
         ReleaseTable(ORGANIZ);
     });
-    enter(QStringLiteral("name"), QStringLiteral("Бета-Плюс"));
+    type(QStringLiteral("name"), QStringLiteral("Бета-Плюс"));
     press(QStringLiteral("ok"));
     EXPECT_EQ(outcome, 1);
     EXPECT_EQ(orderOrganizations(), (QList<quint32>{3, 5}));
@@ -204,12 +204,12 @@ TEST(UpdateOrg, CtrlQuoteCopiesAFieldOfTheLastCompletedOrganization) {
     int outcome = 0;
     runForm(1, 0, outcome);
     // Before any completion it copies a blank.
-    enter(QStringLiteral("bank"), QStringLiteral("ПАО Сбербанк"));
+    type(QStringLiteral("bank"), QStringLiteral("ПАО Сбербанк"));
     pressKey(QStringLiteral("bank"), Qt::Key_Apostrophe, Qt::ControlModifier);
     EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG"))->text(QStringLiteral("bank")).trimmed(),
               QString());
-    enter(QStringLiteral("name"), QStringLiteral("Первая"));
-    enter(QStringLiteral("bank"), QStringLiteral("ПАО Сбербанк"));
+    type(QStringLiteral("name"), QStringLiteral("Первая"));
+    type(QStringLiteral("bank"), QStringLiteral("ПАО Сбербанк"));
     press(QStringLiteral("ok"));
     ASSERT_EQ(outcome, 1);
 

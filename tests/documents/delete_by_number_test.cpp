@@ -52,8 +52,8 @@ protected:
         ASSERT_NE(window_, nullptr);
     }
     void run(const char* start, const char* end) {
-        enter("start", QString::fromLatin1(start));
-        enter("end", QString::fromLatin1(end));
+        type("start", QString::fromLatin1(start));
+        type("end", QString::fromLatin1(end));
         press("run");
     }
     bool closed() const { return !threadAlive(thread_); }

@@ -178,16 +178,6 @@ void addRequest(const TrebRecord& r) {
     });
 }
 
-void enter(const QString& control, const QString& text) {
-    if (QWidget* c = findControl(control)) {
-        c->window()->activateWindow();
-        QApplication::setActiveWindow(c->window());
-        c->setFocus(Qt::MouseFocusReason);
-        runUntilIdle();
-    }
-    type(control, text);
-}
-
 Decimal money(const char* text) {
     return Decimal::parse(QString::fromUtf8(text)).value();
 }

@@ -55,10 +55,6 @@ std::vector<quint32> requestNumbers();
 
 Decimal money(const char* text);
 
-// Types into a control as a user does: first clicks into it (the window's
-// thread takes the field left behind), then types and presses Enter.
-void enter(const QString& control, const QString& text);
-
 // Identifiers of the seeded organizations.
 inline constexpr quint32 kOwnRouble = 1;    // "ООО Свои рубли", own, settings row 1
 inline constexpr quint32 kOwnCurrency = 2;  // "ООО Свои валюты", own, settings row 2

@@ -73,7 +73,7 @@ TEST_F(OrderFormTest, NewOrderTakesItsNumberAndTheSettingsDefaults) {
     // The number is taken at once: the order is in the file while the form shows.
     EXPECT_EQ(orderNumbers(), (std::vector<quint32>{7, 8}));
 
-    enter("sum", "1234.5");
+    type("sum", "1234.5");
     EXPECT_EQ(text("sum"), "1,234.50");
     press("ok");
     ASSERT_TRUE(closed());
@@ -102,11 +102,11 @@ TEST_F(OrderFormTest, CancelledNewOrderGivesItsNumberBack) {
 
 TEST_F(OrderFormTest, AnotherCurrencyBringsTheOwnOrganizationOfItsSettingsRow) {
     openForm(1);
-    enter("currency", "Доллар США");
+    type("currency", "Доллар США");
     EXPECT_EQ(text("selfName"), "ООО Свои валюты");
-    enter("currency", "Рубль");
+    type("currency", "Рубль");
     EXPECT_EQ(text("selfName"), "ООО Свои рубли");
-    enter("currency", "Доллар США");
+    type("currency", "Доллар США");
     press("ok");
     ASSERT_TRUE(closed());
     const auto orders = storedOrders();
@@ -117,7 +117,7 @@ TEST_F(OrderFormTest, AnotherCurrencyBringsTheOwnOrganizationOfItsSettingsRow) {
 
 TEST_F(OrderFormTest, OwnOrganizationChosenByTheUserSurvivesOk) {
     openForm(1);
-    enter("currency", "Доллар США");
+    type("currency", "Доллар США");
     press("findSelf");
     Window* selector = findWindow("SELECT:SELF");
     ASSERT_NE(selector, nullptr);
@@ -169,10 +169,10 @@ TEST_F(OrderFormTest, LookupsCompletedAndCancelled) {
 TEST_F(OrderFormTest, DateSetsThePaymentTermOnlyWhenTheUserChangesIt) {
     openForm(1);
     const int today = todayDay();
-    enter("date", dateText(today + 3));
+    type("date", dateText(today + 3));
     EXPECT_EQ(text("datePol"), dateText(today + 3));
     // A payment term the user typed is kept by OK.
-    enter("datePol", dateText(today + 10));
+    type("datePol", dateText(today + 10));
     press("ok");
     ASSERT_TRUE(closed());
     auto orders = storedOrders();
@@ -182,7 +182,7 @@ TEST_F(OrderFormTest, DateSetsThePaymentTermOnlyWhenTheUserChangesIt) {
 
     // Changing the date of a stored order moves its payment term with it.
     openForm(2, orders[0]);
-    enter("date", dateText(today + 5));
+    type("date", dateText(today + 5));
     EXPECT_EQ(text("datePol"), dateText(today + 5));
     press("ok");
     ASSERT_TRUE(closed());
@@ -193,11 +193,11 @@ TEST_F(OrderFormTest, DateSetsThePaymentTermOnlyWhenTheUserChangesIt) {
 TEST_F(OrderFormTest, VatButtonsAppendTheNoteBySettingsRowThree) {
     setSettingsRow(3, 0, QStringLiteral("."));
     openForm(1);
-    enter("sum", "1000");
-    enter("prim", "Оплата по счету 12");
+    type("sum", "1000");
+    type("prim", "Оплата по счету 12");
     press("vat20");
     EXPECT_EQ(text("prim"), "Оплата по счету 12 В том числе НДС:  166.67");
-    enter("sum", "1100");
+    type("sum", "1100");
     press("vat10");
     EXPECT_EQ(text("prim"), "Оплата по счету 12 В том числе НДС:  166.67 В том числе НДС:  100");
     press("ok");
@@ -214,7 +214,7 @@ TEST_F(OrderFormTest, MissingSumFormatRowIsAddedWithTheStandardText) {
         ASSERT_EQ(KONFIG.erase(), 0);
     });
     openForm(1);
-    enter("sum", "1100");
+    type("sum", "1100");
     press("vat10");
     EXPECT_EQ(text("prim"), "В том числе НДС:  100=");
     press("cancel");
@@ -234,14 +234,14 @@ TEST_F(OrderFormTest, DuplicateNumberIsRefusedAndTheFormStaysOpen) {
     answers.push(Button::OK);
     openForm(1);
     EXPECT_EQ(text("number"), "2");
-    enter("number", "1");
+    type("number", "1");
     press("ok");
     ASSERT_FALSE(closed());
     EXPECT_EQ(answers.lastShown().number, 24);
     EXPECT_TRUE(answers.lastShown().text.contains("[По номеру]"))
         << answers.lastShown().text.toStdString();
     EXPECT_EQ(form_->focusedControl(), "number");
-    enter("number", "5");
+    type("number", "5");
     press("ok");
     ASSERT_TRUE(closed());
     EXPECT_EQ(outcome_, 1);
@@ -250,14 +250,14 @@ TEST_F(OrderFormTest, DuplicateNumberIsRefusedAndTheFormStaysOpen) {
 
 TEST_F(OrderFormTest, NumberZeroIsRefused) {
     openForm(1);
-    enter("number", "0");
+    type("number", "0");
     EXPECT_EQ(form_->focusedControl(), "number");
     // OK stops at the number: an order numbered 0 would drop out of every key.
     press("ok");
     ASSERT_FALSE(closed());
     EXPECT_EQ(form_->focusedControl(), "number");
     EXPECT_EQ(orderNumbers(), (std::vector<quint32>{1}));
-    enter("number", "3");
+    type("number", "3");
     press("ok");
     ASSERT_TRUE(closed());
     EXPECT_EQ(orderNumbers(), (std::vector<quint32>{3}));
@@ -297,14 +297,14 @@ TEST_F(OrderFormTest, ChangeByAnotherStationIsNotOverwritten) {
     });
     Answers answers;
     answers.push(Button::OK);
-    enter("kod", "K1");
+    type("kod", "K1");
     press("ok");
     ASSERT_FALSE(closed());
     EXPECT_EQ(answers.lastShown().number, 38);
     // The form shows the other station's version, and the user goes on from it.
     EXPECT_EQ(text("sum"), "777.00");
     EXPECT_EQ(storedOrders().at(0).SUMMA1, Decimal(777));
-    enter("kod", "K2");
+    type("kod", "K2");
     press("ok");
     ASSERT_TRUE(closed());
     EXPECT_EQ(outcome_, 1);
@@ -316,7 +316,7 @@ TEST_F(OrderFormTest, UnknownCurrencyCanBeAddedFromTheDropList) {
     Answers answers;
     answers.push(Button::Yes);
     openForm(1);
-    enter("currency", "Евро");
+    type("currency", "Евро");
     EXPECT_EQ(answers.lastShown().caption, "Запись не найдена");
     Window* currencyForm = findWindow("UPDATE:VAL");
     ASSERT_NE(currencyForm, nullptr);

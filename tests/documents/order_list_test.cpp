@@ -111,9 +111,9 @@ TEST_F(DocumentListTest, OrganizationTabShowsOnlyTheChosenOrganizationsOrders) {
     selectRow("tabs", 2);
     // Before an organization is chosen the tab shows no orders.
     EXPECT_TRUE(shownNumbers().empty());
-    enter("orgFilter", "ООО Ромашка");
+    type("orgFilter", "ООО Ромашка");
     EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1, 3}));
-    enter("orgFilter", "АО Василек");
+    type("orgFilter", "АО Василек");
     EXPECT_EQ(shownNumbers(), (std::vector<quint32>{2}));
 
     // A new order on this tab is preset with the organization.
@@ -138,12 +138,12 @@ TEST_F(DocumentListTest, DateTabFindsTheFirstOrderOfADate) {
     openList();
     selectRow("tabs", 3);
     EXPECT_EQ(shownNumbers(), (std::vector<quint32>{2, 3, 4, 1, 5}));
-    enter("searchDate", dateText(d + 1));
+    type("searchDate", dateText(d + 1));
     EXPECT_EQ(selectedNumber(), 3u);
     EXPECT_EQ(list_->focusedControl(), "list");
     EXPECT_TRUE(list_->text("searchDate").trimmed().isEmpty());
     // A date between two others finds the next one.
-    enter("searchDate", dateText(d + 3));
+    type("searchDate", dateText(d + 3));
     EXPECT_EQ(selectedNumber(), 5u);
     closeList();
 }
@@ -156,7 +156,7 @@ TEST_F(DocumentListTest, NumberSearchFindsTheOrderOrTheLastOne) {
         quint32 selected;
     } cases[] = {{"6", 6}, {"3", 4}, {"99", 8}, {"1", 2}};
     for (const Case& c : cases) {
-        enter("searchNumber", c.typed);
+        type("searchNumber", c.typed);
         EXPECT_EQ(selectedNumber(), c.selected) << c.typed;
     }
     closeList();
@@ -263,7 +263,7 @@ TEST_F(DocumentListTest, ChangeAndDeleteThroughTheList) {
     Window* form = findWindow("UPDATE:VESK");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->text("number").trimmed(), "2");
-    enter("number", "7");
+    type("number", "7");
     press("ok");
     EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1, 7}));
     EXPECT_EQ(selectedNumber(), 7u);
@@ -358,14 +358,14 @@ TEST_F(DocumentListTest, RequestListFiltersAndSearchesLikeTheOrders) {
     addRequest(request(3, d + 1, "3.00", kVasilek));
     openList(true);
     EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1, 2, 3}));
-    enter("searchNumber", "2");
+    type("searchNumber", "2");
     EXPECT_EQ(selectedNumber(), 2u);
     selectRow("tabs", 2);
-    enter("orgFilter", "АО Василек");
+    type("orgFilter", "АО Василек");
     EXPECT_EQ(shownNumbers(), (std::vector<quint32>{1, 3}));
     selectRow("tabs", 3);
     EXPECT_EQ(shownNumbers(), (std::vector<quint32>{2, 1, 3}));
-    enter("searchDate", dateText(d + 1));
+    type("searchDate", dateText(d + 1));
     EXPECT_EQ(selectedNumber(), 1u);
     closeList();
 }

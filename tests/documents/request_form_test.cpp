@@ -61,8 +61,8 @@ TEST_F(RequestFormTest, NewRequestTakesItsNumberAndTheSettingsDefaults) {
     EXPECT_EQ(text("selfName"), "ООО Свои рубли");
     EXPECT_EQ(text("ocherVesk"), "03");  // settings rows 6 and 7
     EXPECT_EQ(text("vidOpl"), "02");
-    enter("uslovieOpl", "С акцептом");
-    enter("kind", "ЭЛЕКТРОННО");
+    type("uslovieOpl", "С акцептом");
+    type("kind", "ЭЛЕКТРОННО");
     press("printBik1");
     press("ok");
     ASSERT_TRUE(closed());
@@ -79,7 +79,7 @@ TEST_F(RequestFormTest, NewRequestTakesItsNumberAndTheSettingsDefaults) {
 
 TEST_F(RequestFormTest, DateLeavesThePaymentTermAsItIs) {
     openForm(1);
-    enter("date", dateText(todayDay() + 4));
+    type("date", dateText(todayDay() + 4));
     EXPECT_EQ(text("datePol"), dateText(todayDay()));
     press("ok");
     ASSERT_TRUE(closed());
@@ -88,7 +88,7 @@ TEST_F(RequestFormTest, DateLeavesThePaymentTermAsItIs) {
 
 TEST_F(RequestFormTest, AnotherCurrencyBringsTheOwnOrganizationOfSettingsRowTwo) {
     openForm(1);
-    enter("currency", "Доллар США");
+    type("currency", "Доллар США");
     press("ok");
     ASSERT_TRUE(closed());
     EXPECT_EQ(storedRequests().at(0).ID_VAL, 2);
@@ -108,7 +108,7 @@ TEST_F(RequestFormTest, NewCounterpartyCompletedOrCancelled) {
     EXPECT_EQ(text("orgName"), "ООО Ромашка");
 
     press("newOrg");
-    enter("name", "ЗАО Новая");
+    type("name", "ЗАО Новая");
     press("ok");
     EXPECT_EQ(findWindow("UPDATE:ORG"), nullptr);
     EXPECT_EQ(text("orgName"), "ЗАО Новая");
@@ -122,7 +122,7 @@ TEST_F(RequestFormTest, DuplicateNumberIsRefused) {
     Answers answers;
     answers.push(Button::OK);
     openForm(1);
-    enter("number", "1");
+    type("number", "1");
     press("ok");
     ASSERT_FALSE(closed());
     EXPECT_EQ(answers.lastShown().number, 24);
@@ -135,7 +135,7 @@ TEST_F(RequestFormTest, DuplicateNumberIsRefused) {
 TEST_F(RequestFormTest, VatNoteGoesIntoThePurpose) {
     setSettingsRow(3, 0, QStringLiteral("-=1"));
     openForm(1);
-    enter("sum", "1100");
+    type("sum", "1100");
     press("vat10");
     EXPECT_EQ(text("prim"), "В том числе НДС:  100=00");
     press("ok");

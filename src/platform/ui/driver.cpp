@@ -81,8 +81,16 @@ void focus(QWidget* w) {
     w->setFocus(Qt::MouseFocusReason);
 }
 
-void typeInto(QLineEdit* e, const QString& text, QWidget* enterTo) {
-    focus(e);
+// Puts the focus in the control the way a click does, then lets the
+// program take the field it leaves (its accept handling and redisplay)
+// before anything is typed, as it would between a user's click and keys.
+void focusAndSettle(QWidget* w) {
+    focus(w);
+    runUntilIdle();
+}
+
+void typeInto(QLineEdit* e, const QString& text, QWidget* focusOn, QWidget* enterTo) {
+    focusAndSettle(focusOn);
     e->selectAll();
     e->insert(text);
     sendKey(enterTo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -172,31 +180,28 @@ void type(const QString& control, const QString& text) {
     QWidget* c = require(control);
     if (!c) return;
     if (auto* e = qobject_cast<QLineEdit*>(c)) {
-        typeInto(e, text, e);
+        typeInto(e, text, e, e);
     } else if (auto* x = qobject_cast<QComboBox*>(c)) {
         if (x->isEditable()) {
-            typeInto(x->lineEdit(), text, x->lineEdit());
+            typeInto(x->lineEdit(), text, x, x->lineEdit());
         } else {
-            focus(x);
+            focusAndSettle(x);
             int i = x->findText(text, Qt::MatchFixedString);
             if (i < 0) missed(QStringLiteral("drop list %1 has no entry %2").arg(control, text));
             x->setCurrentIndex(i);
             Q_EMIT x->activated(i);
         }
     } else if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) {
-        if (auto* e = s->findChild<QLineEdit*>()) typeInto(e, text, s);
+        if (auto* e = s->findChild<QLineEdit*>()) typeInto(e, text, s, s);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) {
-        focus(p);
+        // A text box completes when the user leaves it: the next action does.
+        focusAndSettle(p);
         p->setPlainText(text);
         p->document()->setModified(true);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(p, &out);
     } else if (auto* t = qobject_cast<QTextEdit*>(c)) {
-        focus(t);
+        focusAndSettle(t);
         t->setPlainText(text);
         t->document()->setModified(true);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(t, &out);
     } else {
         missed(QStringLiteral("cannot type into %1").arg(control));
     }
@@ -206,6 +211,9 @@ void type(const QString& control, const QString& text) {
 void press(const QString& control) {
     for (Window* w : inputWindows()) {
         if (auto* b = qobject_cast<QAbstractButton*>(w->control(control))) {
+            // A button that takes the focus on a click takes it at the
+            // press: the field left behind completes before the click.
+            if (b->isEnabled() && (b->focusPolicy() & Qt::ClickFocus)) focusAndSettle(b);
             b->click();
             runUntilIdle();
             return;

@@ -37,10 +37,14 @@ Window* findWindow(const QString& nameOrCaption);
 // The control named `name` in the windows that take input; nullptr when none.
 QWidget* findControl(const QString& name);
 
-// Puts the focus in the entry, replaces its text and presses Enter (drop
-// lists: chooses the entry with that text, or types it when editable).
+// Puts the focus in the entry and lets the program run until idle (the
+// field left behind completes and redisplays), then replaces its text and
+// presses Enter (drop lists: chooses the entry with that text, or types it
+// when editable). Text boxes are left with the focus: they complete when
+// the next action takes it elsewhere, as when the user goes on.
 void type(const QString& control, const QString& text);
-// Clicks a button (check box, radio button, tool button).
+// Clicks a button (check box, radio button, tool button); one that takes
+// the focus on a click gets it first, as under the mouse.
 void press(const QString& control);
 // Chooses a menu item by object name or text (ampersands ignored).
 void choose(const QString& menuItem);

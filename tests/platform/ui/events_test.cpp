@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -176,6 +177,50 @@ TEST_F(Events, TheProgramsOwnChangesRaiseNoEvents) {
     EXPECT_EQ(w->selectedRow("list"), 4);
     EXPECT_EQ(w->text("currency"), "Доллар США");
     EXPECT_TRUE(w->checked("print"));
+    closeWindow();
+}
+
+// A form that keeps each field's value when it completes and then shows
+// all of its values again, as the program's forms do.
+TEST_F(Events, TypingComesAfterTheFieldLeftBehindHasCompleted) {
+    auto* root = new QWidget;
+    root->setObjectName("Form");
+    auto* l = new QVBoxLayout(root);
+    for (const char* name : {"first", "second"}) {
+        auto* e = new QLineEdit;
+        e->setObjectName(name);
+        l->addWidget(e);
+    }
+    auto* note = new QPlainTextEdit;
+    note->setObjectName("note");
+    l->addWidget(note);
+    auto* ok = new QPushButton("OK");
+    ok->setObjectName("ok");
+    l->addWidget(ok);
+
+    QMap<QString, QString> kept;
+    Recorder r;
+    r.react = [&kept](Window& w, const Event& e) {
+        if (e.kind != Event::Accepted || e.control == "ok") return;
+        kept[e.control] = w.text(e.control);
+        for (const char* name : {"first", "second"}) w.setText(name, kept.value(name));
+    };
+    r.run(root);
+    // The user types into the first field and leaves it without Enter.
+    pressKey("first", Qt::Key_5);
+    type("second", "7");
+    EXPECT_EQ(kept.value("first"), "5");
+    EXPECT_EQ(kept.value("second"), "7");
+    EXPECT_EQ(findWindow("Everything")->text("second"), "7");
+
+    // A text box completes once the user goes on to the button.
+    type("note", "За товар");
+    EXPECT_FALSE(kept.contains("note"));
+    press("ok");
+    EXPECT_EQ(kept.value("note"), "За товар");
+    ASSERT_GE(r.kinds().size(), 2);
+    EXPECT_EQ(r.kinds().mid(r.kinds().size() - 2),
+              (QStringList{describe({Event::Accepted, "note"}), describe({Event::Accepted, "ok"})}));
     closeWindow();
 }
 
