@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include "data/globals.h"
 #include "data/window_position.h"
@@ -26,6 +29,22 @@ QLineEdit* entryOf(const Window& w, const QString& control) {
     if (auto* c = w.control<QComboBox>(control)) return c->lineEdit();
     return nullptr;
 }
+
+// A field that gets the focus has its text selected, so that typing
+// replaces the value. A click places the cursor after the focus arrives:
+// the selection follows once the click is done.
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* e = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, e, [p = QPointer<QLineEdit>(e)] {
+                    if (p && p->hasFocus()) p->selectAll();
+                });
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -85,8 +104,11 @@ void FormWindow::open() {
     opened_ = true;
     if (QWidget* outer = window_->frameWidget()) outer->setMinimumSize(outer->size());
     RestoreWindowPosition(*window_, LayoutIniPath, window_->name());
-    for (const Field& f : fields_)
+    auto* select = new SelectOnFocus(window_->widget());
+    for (const Field& f : fields_) {
         if (f.previous) window_->alert(kPreviousValueKey, f.control);
+        if (QLineEdit* e = entryOf(*window_, f.control)) e->installEventFilter(select);
+    }
     if (rules_->request() == 1)
         window_->setCaption(QStringLiteral("Добавление записи "));
     else if (rules_->request() == 2)
@@ -156,6 +178,8 @@ void FormWindow::refuse(const Field& f) {
     if (QLineEdit* e = entryOf(*window_, f.control)) e->setModified(false);
     show(f);
     window_->setFocusTo(f.control);
+    // The focus may already be there: the refused text is selected all the same.
+    if (QLineEdit* e = entryOf(*window_, f.control)) e->selectAll();
 }
 
 bool FormWindow::acceptField(Field& f) {

@@ -263,6 +263,31 @@ TEST_F(ListAndFormWindows, TheFormRefusesWhatTheListCouldNeverShow) {
     VALUTA.close();
 }
 
+TEST_F(ListAndFormWindows, AFieldThatGetsTheFocusIsSelectedSoTypingReplacesIt) {
+    addCurrency(1, QStringLiteral("Рубль"));
+    startList();
+    press(QStringLiteral("change"));
+    ASSERT_EQ(formCaption(), QStringLiteral("Изменение записи"));
+    auto entry = [](const char* name) {
+        return qobject_cast<QLineEdit*>(findControl(QString::fromLatin1(name)));
+    };
+    auto allSelected = [&](const char* name) {
+        QLineEdit* e = entry(name);
+        return e && e->hasFocus() && !e->text().isEmpty() && e->selectedText() == e->text();
+    };
+    // The form gives the focus to its first field; the user clicks further
+    // down and back.
+    EXPECT_TRUE(allSelected("name"));
+    click(QStringLiteral("id"));
+    EXPECT_TRUE(allSelected("id"));
+    click(QStringLiteral("name"));
+    EXPECT_TRUE(allSelected("name"));
+    pressKey(QStringLiteral("name"), Qt::Key_E, Qt::ShiftModifier);
+    EXPECT_EQ(entry("name")->text(), QStringLiteral("E"));
+    press(QStringLiteral("ok"));
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("E")});
+}
+
 TEST_F(ListAndFormWindows, CtrlQuoteCopiesTheFieldTheFormLastCompleted) {
     startList();
     press(QStringLiteral("insert"));

@@ -213,7 +213,8 @@ void press(const QString& control) {
         if (auto* b = qobject_cast<QAbstractButton*>(w->control(control))) {
             // A button that takes the focus on a click takes it at the
             // press: the field left behind completes before the click.
-            if (b->isEnabled() && (b->focusPolicy() & Qt::ClickFocus)) focusAndSettle(b);
+            if (b->isEnabled() && (b->focusPolicy() & Qt::ClickFocus) && !b->hasFocus())
+                focusAndSettle(b);
             b->click();
             runUntilIdle();
             return;
@@ -309,6 +310,9 @@ void pressKey(const QString& control, Qt::Key key, Qt::KeyboardModifiers modifie
 void click(const QString& control, Qt::MouseButton button, bool doubleClick) {
     QWidget* c = require(control);
     if (!c) return;
+    // The mouse gives the focus to a control that takes it on a click, as
+    // the press arrives.
+    if (c->isEnabled() && (c->focusPolicy() & Qt::ClickFocus) && !c->hasFocus()) focus(c);
     QWidget* target = c;
     if (auto* a = qobject_cast<QAbstractScrollArea*>(c)) target = a->viewport();
     sendClick(target, target->rect().center(), button, doubleClick);

@@ -55,7 +55,8 @@ void doubleClickRow(const QString& control, int row);
 // Presses a key in the control (empty: the focused one of the active window).
 void pressKey(const QString& control, Qt::Key key,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Clicks the mouse in the control.
+// Clicks the mouse in the control; one that takes the focus on a click
+// gets it first.
 void click(const QString& control, Qt::MouseButton button = Qt::LeftButton,
            bool doubleClick = false);
 // Makes the window the active one, as the user does by clicking on it.
