@@ -29,7 +29,7 @@
 //                               .restore = "restoreFormat", .direction = "direction"});
 //       lw.open();
 //       for (const Event& e : w.events()) {
-//           if (e.is(Event::Accepted, "delete") && list.TakeSelectedRow() &&
+//           if (e.is(Event::Accepted, "remove") && list.TakeSelectedRow() &&
 //               (VALUTA->ID_VAL == 1 || VALUTA->ID_VAL == 2)) {
 //               message("Основная валюта не может быть удалена", "Ошибка удаления", Icon::Stop);
 //               continue;

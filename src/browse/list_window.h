@@ -11,7 +11,7 @@
 //   ListWindow lw(w, list, {.list = "list", .insert = "insert", ...});
 //   lw.open();
 //   for (const Event& e : w.events()) {
-//       if (e.is(Event::Accepted, "delete") && isMainCurrency()) { ...; continue; }
+//       if (e.is(Event::Accepted, "remove") && isMainCurrency()) { ...; continue; }
 //       lw.handle(e);
 //   }
 //   lw.close();
@@ -34,7 +34,7 @@ struct ListControls {
     QString tabs;                           // QTabWidget or QTabBar: the sort orders
     QString insert = QStringLiteral("insert");
     QString change = QStringLiteral("change");
-    QString remove = QStringLiteral("delete");
+    QString remove = QStringLiteral("remove");  // "delete" cannot name a control
     QString restore;    // hidden "&Восстановить формат просмотра"
     QString direction;  // hidden "&Направление [>•"
     // Other buttons that need a current record (disabled with an empty list).

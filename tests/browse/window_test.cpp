@@ -44,7 +44,7 @@ void buildList(QWidget* w) {
     layout->addWidget(table);
     button(w, layout, QStringLiteral("insert"), QStringLiteral("&Добавить"));
     button(w, layout, QStringLiteral("change"), QStringLiteral("&Изменить"));
-    button(w, layout, QStringLiteral("delete"), QStringLiteral("&Удалить"));
+    button(w, layout, QStringLiteral("remove"), QStringLiteral("&Удалить"));
     button(w, layout, QStringLiteral("restoreFormat"),
            QStringLiteral("&Восстановить формат просмотра"))
         ->hide();
@@ -160,7 +160,7 @@ TEST_F(ListAndFormWindows, AddingChangingAndDeletingThroughTheList) {
     EXPECT_EQ(listControl()->rowCount(), 0);
     EXPECT_TRUE(enabled(QStringLiteral("insert")));
     EXPECT_FALSE(enabled(QStringLiteral("change")));
-    EXPECT_FALSE(enabled(QStringLiteral("delete")));
+    EXPECT_FALSE(enabled(QStringLiteral("remove")));
 
     pressKey(QStringLiteral("list"), Qt::Key_Insert);
     ASSERT_EQ(formCaption(), QStringLiteral("Добавление записи "));
