@@ -35,6 +35,7 @@ void BrowseVesk() {
                     QStringLiteral("VES:PRIM")};
     kind.form = UpdateVesk;
     kind.copies = true;
+    kind.bindsRegisterCurrency = true;
     // The order registers run on this list's thread; the list waits for them.
     kind.registers = [] { callProcedure(QStringLiteral("Report:Browse:VE:Reestr")); };
     kind.printSection = QStringLiteral("DEFVESK");

@@ -3,9 +3,11 @@
 #include "browse/browse_view.h"
 #include "browse/list_window.h"
 #include "browse/procedure_support.h"
+#include "data/globals.h"
 #include "data/tables.h"
 #include "documents/copy_flag.h"
 #include "documents/document_list.h"
+#include "documents/register_currency.h"
 #include "platform/expr/binding.h"
 
 namespace vesk {
@@ -60,6 +62,14 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
     // The organization whose documents the organization tab shows; none at first.
     quint32 id_ = 0;
     bindVariable(QStringLiteral("id_"), [&] { return Value(qint64(id_)); });
+    if (kind.bindsRegisterCurrency) {
+        bindVariable(
+            QStringLiteral("nameval"), [] { return Value(nameval); },
+            [](const Value& v) { nameval = v.toString().left(kNamevalLength); });
+        bindVariable(
+            QStringLiteral("baseval"), [] { return Value(qint64(baseval)); },
+            [](const Value& v) { baseval = quint8(v.toInt()); });
+    }
 
     storage::TableBase& table = *kind.table;
     list.setColumns(kind.designedFormat, kind.columns);
@@ -69,7 +79,6 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
 
     ListControls controls;
     controls.tabs = QStringLiteral("tabs");
-    controls.remove = QStringLiteral("remove");
     controls.restore = QStringLiteral("restoreFormat");
     controls.direction = QStringLiteral("direction");
     controls.recordButtons = {QStringLiteral("copy"), QStringLiteral("print"),

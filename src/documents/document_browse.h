@@ -23,6 +23,8 @@ struct DocumentListKind {
     QStringList columns;         // the field of each column
     std::function<void()> form;  // "UPDATE:VESK"
     bool copies = false;         // "&Копировать" copies the document
+    // Expressions see the currency chosen for registers ("nameval", "baseval").
+    bool bindsRegisterCurrency = false;
     // "&Отчет", once the selected row is current.
     std::function<void()> registers;
     QString printSection;   // "DEFVESK"

@@ -12,6 +12,7 @@
 #include "documents/browse_treb.h"
 #include "documents/browse_vesk.h"
 #include "documents/document_browse.h"
+#include "documents/register_currency.h"
 #include "documents/update_vesk.h"
 #include "documents_fixture.h"
 #include "platform/fiber/procedures.h"
@@ -336,6 +337,30 @@ TEST_F(DocumentListTest, PrintOffersTheFormsUnlessTheDefaultPrintsAtOnce) {
     EXPECT_EQ(started().names.back(), "Report:Browse:VE:Reestr");
     EXPECT_EQ(started().threads.back(), thread_);
     closeList();
+}
+
+TEST_F(DocumentListTest, TheOrderListShowsExpressionsTheRegisterCurrency) {
+    baseval = 2;
+    nameval = QStringLiteral("Доллар США");
+    std::optional<Value> base, name;
+    registerProcedure(QStringLiteral("Report:Browse:VE:Reestr"), [&] {
+        base = boundValue(QStringLiteral("baseval"));
+        name = boundValue(QStringLiteral("nameval"));
+        setBoundValue(QStringLiteral("baseval"), Value(qint64(3)));
+        setBoundValue(QStringLiteral("nameval"), Value(QStringLiteral("Евро Европейского союза")));
+    });
+    addOrder(order(1, 80000, "1.00"));
+    openList();
+    press("report");
+    ASSERT_TRUE(base && name);
+    EXPECT_EQ(base->toInt(), 2);
+    EXPECT_EQ(name->toString(), "Доллар США");
+    // Written through the names, they keep their sizes.
+    EXPECT_EQ(baseval, 3);
+    EXPECT_EQ(nameval, "Евро Европейского со");
+    closeList();
+    baseval = 1;
+    nameval.clear();
 }
 
 TEST_F(DocumentListTest, RequestRegistersRunBesideTheList) {

@@ -1,0 +1,7 @@
+#include "documents/register_currency.h"
+
+namespace vesk {
+
+QString nameval;
+
+}  // namespace vesk
