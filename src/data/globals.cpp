@@ -14,6 +14,7 @@ QString LayoutIniPath;
 QString HelpFileName;
 QString BuildWord;
 quint8 baseval = 0;
+QString nameval;
 QString SumFormat;
 quint8 PreviewBeforePrint = 0;
 int DesignerThread = 0;

@@ -33,8 +33,12 @@ extern QString HelpFileName;
 // The build word shown in the splash and the settings window ("32 bit").
 extern QString BuildWord;
 
-// The currency chosen for registers; 1 is the rouble.
+// The currency chosen for registers; 1 is the rouble. The register period
+// dialog sets both; expressions of the order list see them.
 extern quint8 baseval;
+// Its name, at most kNamevalLength characters.
+inline constexpr int kNamevalLength = 20;
+extern QString nameval;
 
 // Sum-format characters: the text of settings row 3, trailing blanks removed.
 extern QString SumFormat;

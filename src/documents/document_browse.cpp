@@ -7,7 +7,6 @@
 #include "data/tables.h"
 #include "documents/copy_flag.h"
 #include "documents/document_list.h"
-#include "documents/register_currency.h"
 #include "platform/expr/binding.h"
 
 namespace vesk {

@@ -12,7 +12,6 @@
 #include "documents/browse_treb.h"
 #include "documents/browse_vesk.h"
 #include "documents/document_browse.h"
-#include "documents/register_currency.h"
 #include "documents/update_vesk.h"
 #include "documents_fixture.h"
 #include "platform/fiber/procedures.h"

@@ -1,7 +1,0 @@
-#include "documents/register_currency.h"
-
-namespace vesk {
-
-QString nameval;
-
-}  // namespace vesk
