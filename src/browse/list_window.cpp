@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
 
@@ -30,7 +32,23 @@ bool blankValue(const Value& v) {
     return !v.isTrue();
 }
 
+QLineEdit* entryOf(const Window& w, const QString& control) {
+    if (control.isEmpty()) return nullptr;
+    if (auto* e = w.control<QLineEdit>(control)) return e;
+    if (auto* c = w.control<QComboBox>(control)) return c->lineEdit();
+    return nullptr;
+}
+
 }  // namespace
+
+bool entryPending(const Window& window, const QString& control) {
+    const QLineEdit* e = entryOf(window, control);
+    return e && e->isModified();
+}
+
+void setEntryPending(Window& window, const QString& control, bool pending) {
+    if (QLineEdit* e = entryOf(window, control)) e->setModified(pending);
+}
 
 ListWindow::ListWindow(Window& window, BrowseList& list, ListControls controls)
     : window_(&window), list_(&list), controls_(std::move(controls)) {
@@ -163,7 +181,8 @@ void ListWindow::display() {
         if (tab.searchEntry.isEmpty()) continue;
         if (t == list_->tabState() || list_->tabState() == 0)
             window_->setEnabled(tab.searchEntry, rows);
-        if (t == list_->tabState() && !tab.locatorField.isEmpty()) {
+        if (t == list_->tabState() && !tab.locatorField.isEmpty() &&
+            !entryPending(*window_, tab.searchEntry)) {
             const Value v = list_->view().main().value(tab.locatorField);
             window_->setText(tab.searchEntry, blankValue(v) ? QString()
                                               : tab.searchPicture.isEmpty()
@@ -193,6 +212,8 @@ void ListWindow::typed(const QString& text) {
         if (!window_->enabled(tab->searchEntry)) return;
         window_->setFocusTo(tab->searchEntry);
         window_->setText(tab->searchEntry, text);
+        // The user goes on typing there: the letter is theirs, not the list's.
+        setEntryPending(*window_, tab->searchEntry, true);
         return;
     }
     list_->stepLocate(text.front());
@@ -212,6 +233,7 @@ void ListWindow::searchAccepted(int t) {
         }
         list_->view().main().setValue(tab.locatorField, *v);
     }
+    setEntryPending(*window_, tab.searchEntry, false);
     if (list_->searchAccepted()) display();
 }
 

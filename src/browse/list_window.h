@@ -45,6 +45,13 @@ struct ListControls {
     QString doubleClick;
 };
 
+// True while the entry (a line edit or an editable drop list) holds text
+// the user typed and has not yet accepted: redisplays leave it as it is.
+bool entryPending(const Window& window, const QString& control);
+// The entry's text was taken (or put there by the program's own hand
+// for the user to go on typing, when `pending`).
+void setEntryPending(Window& window, const QString& control, bool pending);
+
 inline const QString kDirectionUp = QStringLiteral("&Направление [>•");
 inline const QString kDirectionDown = QStringLiteral("&Направление •>]");
 

@@ -125,6 +125,7 @@ void Selector::show() {
         const QString& entry = s_.orders[i].locatorEntry;
         const bool now = int(i) + 1 == order();
         if (now) w_.setEnabled(entry, rows);
+        if (entryPending(w_, entry)) continue;
         if (now || !s_.editableEntry) w_.setText(entry, locators_[i].text());
     }
     // The bank data of the current organization.
@@ -162,6 +163,7 @@ void Selector::typed(const Event& e) {
 // The typed name of "SELECT:SELF": positions the list when it is not blank.
 void Selector::entryAccepted() {
     const QString typed = w_.text(current().locatorEntry);
+    setEntryPending(w_, current().locatorEntry, false);
     if (clipped(typed).isEmpty()) return;
     locator().take(typed);
     ORGANIZ.setValue(current().locatorField, Value(typed));
@@ -310,14 +312,12 @@ void Selector::run() {
         const bool recordButton =
             e.is(Event::Accepted) &&
             (e.control == kInsert || e.control == kChange || e.control == kDelete);
-        const bool handled = lw.handle(e);
+        lw.handle(e);
         if (recordButton) {
             clearLocators();
             w_.setFocusTo(kList);
         }
-        // Only what the list did is shown again: a name being typed into
-        // the entry stays as it is.
-        if (handled && w_.isOpen()) show();
+        if (w_.isOpen()) show();
     }
     tables.release();
     lw.close();

@@ -2,6 +2,7 @@
 // "SELECT:SELF", driven as the user drives them.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include "data/globals.h"
@@ -280,6 +281,37 @@ TEST(SelectSelf, ShowsOnlyOwnOrganizationsAndReturnsTheChosenOne) {
     EXPECT_EQ(r.outcome, 1);
     EXPECT_EQ(r.id, 4u);
     EXPECT_EQ(r.name, QStringLiteral("Дельта"));
+}
+
+TEST(SelectSelf, AHalfTypedNameOutlivesRedisplaysAndLocatesWhenAccepted) {
+    DirectoryData data;
+    addOrganization(1, QStringLiteral("Гамма"), 1);
+    addOrganization(2, QStringLiteral("Альфа"), 1);
+    addOrganization(3, QStringLiteral("Дельта"), 1);
+    Returned r;
+    runSelector(SelectSelf, 4, r);
+    Window* w = findWindow(QStringLiteral("SELECT:SELF"));
+    ASSERT_NE(w, nullptr);
+    auto* entry = w->control<QLineEdit>(QStringLiteral("locator"));
+    ASSERT_NE(entry, nullptr);
+    click(QStringLiteral("locator"));
+    entry->insert(QStringLiteral("Де"));
+    runUntilIdle();
+
+    // The window regains the focus, the list is resized or reselected.
+    for (Event e : {Event{Event::GainedFocus}, Event{Event::Resized},
+                    Event{Event::NewSelection, QStringLiteral("list")}}) {
+        w->post(e);
+        runUntilIdle();
+        EXPECT_EQ(entry->text(), QStringLiteral("Де")) << int(e.kind);
+        EXPECT_EQ(w->selectedRow(QStringLiteral("list")), 1);
+    }
+
+    pressKey(QStringLiteral("locator"), Qt::Key_Return);
+    EXPECT_EQ(w->selectedRow(QStringLiteral("list")), 3);
+    EXPECT_EQ(entry->text(), QStringLiteral("Де"));
+    closeWindow(w);
+    EXPECT_TRUE(r.done);
 }
 
 TEST(SelectSelf, TheRowPopupHidesColumnsAndRestoresTheDesignedFormat) {

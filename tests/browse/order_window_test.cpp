@@ -1,0 +1,106 @@
+// The payment-order list in a window of its own: its search entries and its
+// columns as the user sees them.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "browse/list_format.h"
+#include "browse/list_window.h"
+#include "browse_support.h"
+#include "data/globals.h"
+#include "platform/fiber/scheduler.h"
+#include "platform/ini/ini.h"
+#include "platform/ui/driver.h"
+#include "platform/values/calendar.h"
+#include "support/answers.h"
+
+namespace vesk::test {
+namespace {
+
+const QString kWindow = QStringLiteral("test:orders");
+
+void buildOrders(QWidget* w) {
+    auto* layout = new QVBoxLayout(w);
+    auto* tabs = new QTabBar(w);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    for (const char* t : {"По номеру", "По организации", "По дате"})
+        tabs->addTab(QString::fromUtf8(t));
+    layout->addWidget(tabs);
+    for (const char* name : {"searchNumber", "searchDate"}) {
+        auto* e = new QLineEdit(w);
+        e->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(e);
+    }
+    auto* table = new QTableWidget(w);
+    table->setObjectName(QStringLiteral("list"));
+    layout->addWidget(table);
+    for (const char* name : {"insert", "change", "remove"}) {
+        auto* b = new QPushButton(QString::fromLatin1(name), w);
+        b->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(b);
+    }
+}
+
+void OrderWindow() {
+    OrderList orders(10);
+    Window w(buildOrders, kWindow);
+    ListControls controls;
+    controls.tabs = QStringLiteral("tabs");
+    ListWindow lw(w, orders.list, controls);
+    lw.open();
+    for (const Event& e : w.events()) lw.handle(e);
+    lw.close();
+}
+
+class OrderWindowTest : public ::testing::Test {
+protected:
+    ~OrderWindowTest() override {
+        if (thread_ && threadAlive(thread_)) {
+            closeWindow(findWindow(kWindow));
+            runUntil([&] { return !threadAlive(thread_); });
+        }
+    }
+    void start() {
+        thread_ = runOnNewThread(OrderWindow);
+        window_ = findWindow(kWindow);
+        ASSERT_NE(window_, nullptr);
+    }
+    QTableWidget* table() const { return window_->control<QTableWidget>(QStringLiteral("list")); }
+    QString selectedNumber() const {
+        const int r = table()->currentRow();
+        return r >= 0 ? table()->item(r, 0)->text().trimmed() : QString();
+    }
+
+    BrowseData data;
+    Answers nothingAsked;
+    int thread_ = 0;
+    Window* window_ = nullptr;
+};
+
+TEST_F(OrderWindowTest, ANumberHalfTypedIntoTheSearchEntryOutlivesRedisplaysUntilAccepted) {
+    addOrders(5);
+    start();
+    auto* entry = window_->control<QLineEdit>(QStringLiteral("searchNumber"));
+    ASSERT_NE(entry, nullptr);
+    click(QStringLiteral("searchNumber"));
+    entry->insert(QStringLiteral("4"));
+    runUntilIdle();
+
+    for (Event::Kind redisplay : {Event::GainedFocus, Event::Resized}) {
+        window_->post(redisplay);
+        runUntilIdle();
+        EXPECT_EQ(entry->text(), QStringLiteral("4")) << int(redisplay);
+        EXPECT_EQ(selectedNumber(), QStringLiteral("1"));
+    }
+
+    pressKey(QStringLiteral("searchNumber"), Qt::Key_Return);
+    EXPECT_EQ(selectedNumber(), QStringLiteral("4"));
+}
+
+}  // namespace
+}  // namespace vesk::test
