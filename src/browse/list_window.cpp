@@ -6,12 +6,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "data/globals.h"
 #include "data/window_position.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/dialogs.h"
+#include "platform/values/calendar.h"
+#include "platform/values/decimal.h"
 
 namespace vesk {
 
@@ -37,6 +40,42 @@ QLineEdit* entryOf(const Window& w, const QString& control) {
     if (auto* e = w.control<QLineEdit>(control)) return e;
     if (auto* c = w.control<QComboBox>(control)) return c->lineEdit();
     return nullptr;
+}
+
+// The texts a value of `picture` can show at its widest, every digit an "8";
+// none for text, whose column is meant to clip.
+QStringList widestTexts(const QString& picture) {
+    const Picture p = Picture::parse(picture);
+    QStringList samples;
+    if (p.kind == Picture::Kind::Date) {
+        // Every month and weekday name a date can show.
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 22; day <= 28; ++day)
+                samples << format(Value(qint64(dayNumber(2888, month, day))), p);
+    } else if (p.kind == Picture::Kind::Time) {
+        for (int hours : {11, 23})
+            samples << format(Value(qint64(timeValue(hours, 58, 58, 88))), p);
+    } else if (p.kind == Picture::Kind::Number || p.kind == Picture::Kind::Pattern) {
+        // The most digits the picture shows without filling it with "#".
+        const QString fraction = p.kind == Picture::Kind::Number && p.decimals > 0
+                                     ? QStringLiteral(".") + QString(p.decimals, u'9')
+                                     : QString();
+        for (int digits = std::min(p.width, 18); digits >= 1 && samples.isEmpty(); --digits)
+            for (const QString& sign : {QStringLiteral("-"), QString()}) {
+                const std::optional<Decimal> d =
+                    Decimal::parse(sign + QString(digits, u'9') + fraction);
+                if (!d) continue;
+                const QString shown = format(Value(*d), p);
+                if (!shown.contains(u'#')) {
+                    samples << shown;
+                    break;
+                }
+            }
+    }
+    for (QString& t : samples)
+        for (QChar& c : t)
+            if (c.isDigit()) c = u'8';
+    return samples;
 }
 
 }  // namespace
@@ -138,10 +177,24 @@ void ListWindow::applyColumns() {
     auto* table = window_->control<QTableWidget>(controls_.list);
     if (!table) return;
     showing_ = true;
+    const ListFormat shown(list_->currentFormat());
+    const QFontMetrics metrics = table->fontMetrics();
+    // A cell draws its text inside the focus frame's margin on either side
+    // and gives one pixel to the grid.
+    const int margins =
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) +
+        (table->showGrid() ? 1 : 0);
     for (int c = 0; c < list_->columnCount(); ++c) {
         const int w = list_->columnWidth(c);
         table->setColumnHidden(c, w <= 0);
-        if (w > 0) table->setColumnWidth(c, toPixels(w));
+        if (w <= 0) continue;
+        // Fonts wider than the designer's would cut a value the column was
+        // made for; the stored format keeps its designed width.
+        int pixels = toPixels(w);
+        if (c < shown.columnCount())
+            for (const QString& t : widestTexts(shown.column(c).picture))
+                pixels = std::max(pixels, metrics.horizontalAdvance(t) + margins);
+        table->setColumnWidth(c, pixels);
     }
     showing_ = false;
 }

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -100,6 +101,32 @@ TEST_F(OrderWindowTest, ANumberHalfTypedIntoTheSearchEntryOutlivesRedisplaysUnti
 
     pressKey(QStringLiteral("searchNumber"), Qt::Key_Return);
     EXPECT_EQ(selectedNumber(), QStringLiteral("4"));
+}
+
+TEST_F(OrderWindowTest, ColumnsAreWideEnoughForTheirValuesWhileTheLayoutKeepsTheDesignedWidths) {
+    addOrder(1, quint32(dayNumber(2026, 12, 21)));
+    start();
+    QTableWidget* t = table();
+    const int margins =
+        2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + 1;
+    const QFontMetrics metrics = t->fontMetrics();
+    struct Case {
+        int column;
+        QString widest;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("88.88.8888")},       // "@D6." designed 47 wide
+        {2, QStringLiteral("-888,888,888.88")},  // "@n-15.2"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_GE(t->columnWidth(c.column), metrics.horizontalAdvance(c.widest) + margins);
+    }
+    EXPECT_EQ(t->item(0, 1)->text().trimmed(), QStringLiteral("21.12.2026"));
+
+    closeWindow(window_);
+    runUntil([&] { return !threadAlive(thread_); });
+    EXPECT_EQ(getIni(u"browse:vesk", u"?Browse:1", u"(none)", LayoutIniPath), kOrderFormat);
 }
 
 }  // namespace
