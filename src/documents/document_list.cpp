@@ -4,16 +4,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <algorithm>
-#include <vector>
 
-#include "browse/browse_view.h"
 #include "data/globals.h"
-#include "data/standard_message.h"
 #include "data/tables.h"
+#include "documents/name_drop_list.h"
 #include "platform/fiber/procedures.h"
 #include "platform/ini/ini.h"
-#include "platform/storage/errors.h"
 
 namespace vesk {
 
@@ -42,47 +38,10 @@ OrganizationFilter::OrganizationFilter(Window& window, const QString& control)
     : window_(&window), control_(control) {}
 
 bool OrganizationFilter::fill(quint32 inUse) {
-    auto* box = window_->control<QComboBox>(control_);
-    if (!box) return false;
-    QString text = clipped(box->currentText());
-    struct Entry {
-        QString name;
-        quint32 id;
-    };
-    std::vector<Entry> entries;
-    BrowseView view(ORGANIZ);
-    view.setKey(QStringLiteral("ORG:BY_ID"));
-    if (view.open() != 0) {
-        StandardMessage(36);
-        return false;
-    }
-    int rc;
-    while ((rc = view.readDown()) == storage::NoError) {
-        entries.push_back({clipped(ORGANIZ->NAME), ORGANIZ->ID_ORG});
-        if (text.isEmpty() && ORGANIZ->ID_ORG == inUse) text = entries.back().name;
-    }
-    view.close();
-    if (rc != storage::RecordNotAvailable) {
-        StandardMessage(35, QStringLiteral("ORGANIZ"));
-        window_->post(Event::CloseRequest);
-        return false;
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.name.localeAwareCompare(b.name) < 0;
-    });
-    box->clear();
-    for (const Entry& e : entries) box->addItem(e.name, uint(e.id));
-    if (entries.empty()) {
-        box->setEditText(QString());
-        return true;
-    }
-    int chosen = -1;
-    for (int i = 0; i < box->count() && chosen < 0; ++i)
-        if (box->itemData(i).toUInt() == inUse && box->itemText(i) == text) chosen = i;
-    if (chosen < 0) chosen = box->findText(text, Qt::MatchExactly);
-    box->setCurrentIndex(chosen);
-    box->setEditText(text);
-    return true;
+    return fillNameDropList(*window_, control_,
+                            {ORGANIZ, QStringLiteral("ORG:BY_ID"), QStringLiteral("ORGANIZ"),
+                             [] { return ORGANIZ->NAME; }, [] { return ORGANIZ->ID_ORG; }},
+                            inUse);
 }
 
 quint32 OrganizationFilter::accept() const {

@@ -1,15 +1,11 @@
 #include "documents/document_lookups.h"
 
 #include <QComboBox>
-#include <algorithm>
-#include <vector>
 
-#include "browse/browse_view.h"
 #include "data/globals.h"
-#include "data/standard_message.h"
 #include "data/tables.h"
+#include "documents/name_drop_list.h"
 #include "platform/fiber/procedures.h"
-#include "platform/storage/errors.h"
 
 namespace vesk {
 
@@ -33,46 +29,11 @@ int CurrencyChoice::entryOf(quint8 id) const {
 }
 
 bool CurrencyChoice::fill(quint8 id) {
-    auto* box = window_->control<QComboBox>(control_);
-    if (!box) return false;
-    QString text = clipped(box->currentText());
-    struct Entry {
-        QString name;
-        quint8 id;
-    };
-    std::vector<Entry> entries;
-    BrowseView view(VALUTA);
-    view.setKey(QStringLiteral("VAL:BY_ID"));
-    if (view.open() != 0) {
-        StandardMessage(36);
-        return false;
-    }
-    int rc;
-    while ((rc = view.readDown()) == storage::NoError) {
-        entries.push_back({clipped(VALUTA->NAME_VAL), VALUTA->ID_VAL});
-        if (text.isEmpty() && VALUTA->ID_VAL == id) text = entries.back().name;
-    }
-    view.close();
-    if (rc != storage::RecordNotAvailable) {
-        StandardMessage(35, QStringLiteral("VALUTA"));
-        window_->post(Event::CloseRequest);
-        return false;
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.name.localeAwareCompare(b.name) < 0;
-    });
-    box->clear();
-    for (const Entry& e : entries) box->addItem(e.name, uint(e.id));
-    if (entries.empty()) {
-        box->setEditText(QString());
-        return true;
-    }
-    // The entry of the document's own currency, when its name is shown.
-    int chosen = entryOf(id);
-    if (chosen < 0 || box->itemText(chosen) != text) chosen = box->findText(text, Qt::MatchExactly);
-    box->setCurrentIndex(chosen);
-    box->setEditText(text);
-    return true;
+    return fillNameDropList(
+        *window_, control_,
+        {VALUTA, QStringLiteral("VAL:BY_ID"), QStringLiteral("VALUTA"),
+         [] { return VALUTA->NAME_VAL; }, [] { return quint32(VALUTA->ID_VAL); }},
+        id);
 }
 
 quint8 CurrencyChoice::accept(FormRules& form) {

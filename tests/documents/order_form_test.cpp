@@ -344,6 +344,26 @@ TEST_F(OrderFormTest, CurrencyIsTakenByTheChosenEntryNotByItsName) {
     EXPECT_EQ(storedOrders().at(0).ID_VAL, 4);
 }
 
+TEST_F(OrderFormTest, CurrencyDropListSortsAsTheProgramSortsNames) {
+    // Е before Ё, and a lower-case name before its capital: neither the
+    // code order nor a system locale gives this order.
+    addCurrency(QStringLiteral("Ёлка"));
+    const quint8 capital = addCurrency(QStringLiteral("Ель"));
+    addCurrency(QStringLiteral("ель"));
+    VeskRecord o = order(1, 80000, "5.00", kRomashka);
+    o.ID_VAL = capital;
+    addOrder(o);
+    openForm(2, o);
+    auto* box = form_->control<QComboBox>("currency");
+    ASSERT_NE(box, nullptr);
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
+    EXPECT_EQ(names.join(u'|'), "Доллар США|ель|Ель|Ёлка|Рубль");
+    ASSERT_GE(box->currentIndex(), 0);
+    EXPECT_EQ(box->itemData(box->currentIndex()).toUInt(), capital);
+    closeWindow(form_);
+}
+
 TEST_F(OrderFormTest, UnreadableSettingsRowStopsAndIgnoreGoesOn) {
     withTables({&KONFIG}, [] {
         KONFIG.clear();
