@@ -40,6 +40,17 @@ FileKind inspect(const QString& path) {
     return head == QByteArray("SQLite format 3\0", 16) ? FileKind::Database : FileKind::Other;
 }
 
+// The file and table a declaration's name variable points to now; 0, or
+// the error that stops both opening and creating it.
+int resolveTarget(const TableCore& core, const QString& fileName, TableName& name,
+                  QString& table) {
+    if (!core.valid) return InvalidRecordDeclaration;
+    name = splitTableName(fileName);
+    if (name.file.isEmpty()) return FileNotFound;
+    table = name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
+    return 0;
+}
+
 }  // namespace
 
 // --- Files --------------------------------------------------------------------
@@ -55,11 +66,9 @@ int TableBase::open(int mode) {
     detail::TableState& st = state();
     if (st.open) return fail(FileAlreadyOpen);
     TableCore& core = *core_;
-    if (!core.valid) return fail(InvalidRecordDeclaration);
-    const TableName name = splitTableName(fileName());
-    if (name.file.isEmpty()) return fail(FileNotFound);
-    const QString table =
-        name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
+    TableName name;
+    QString table;
+    if (const int rc = resolveTarget(core, fileName(), name, table)) return fail(rc);
 
     switch (inspect(name.file)) {
         case FileKind::NoFolder:
@@ -143,11 +152,9 @@ int TableBase::create() {
     detail::TableState& st = state();
     if (st.open) return fail(FileAlreadyOpen);
     TableCore& core = *core_;
-    if (!core.valid) return fail(InvalidRecordDeclaration);
-    const TableName name = splitTableName(fileName());
-    if (name.file.isEmpty()) return fail(FileNotFound);
-    const QString table =
-        name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
+    TableName name;
+    QString table;
+    if (const int rc = resolveTarget(core, fileName(), name, table)) return fail(rc);
     switch (inspect(name.file)) {
         case FileKind::NoFolder:
             return fail(PathNotFound);
