@@ -71,19 +71,7 @@ void UpdateOrg() {
                   format(Value(qint64(ORGANIZ->ID_ORG)), QStringLiteral("@n_13")));
     });
 
-    fw.open();
-    fillMissingIcons(w);
-    w.setCaption(form.request() == 1 ? QStringLiteral("Добавление записи")
-                                     : QStringLiteral("Изменение записи"));
-    for (const Event& e : w.events()) {
-        if (e.is(Event::Accepted, QStringLiteral("help"))) {
-            standardHelp();
-            continue;
-        }
-        if (fw.handle(e)) break;
-    }
-    fw.close();
-    form.finish();
+    runDirectoryForm(w, fw, form, QStringLiteral("Добавление записи"), QStringLiteral("Изменение записи"));
 }
 
 }  // namespace vesk

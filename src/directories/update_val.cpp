@@ -67,19 +67,7 @@ void UpdateVal() {
     // A currency without a name could never be told from the others.
     fw.setFieldCheck(QStringLiteral("name"), [] { return !blankName(VALUTA->NAME_VAL); });
 
-    fw.open();
-    fillMissingIcons(w);
-    w.setCaption(form.request() == 1 ? QStringLiteral("Добавление записи ")
-                                     : QStringLiteral("Изменение записи "));
-    for (const Event& e : w.events()) {
-        if (e.is(Event::Accepted, QStringLiteral("help"))) {
-            standardHelp();
-            continue;
-        }
-        if (fw.handle(e)) break;
-    }
-    fw.close();
-    form.finish();
+    runDirectoryForm(w, fw, form, QStringLiteral("Добавление записи "), QStringLiteral("Изменение записи "));
 }
 
 }  // namespace vesk

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "browse/form_rules.h"
+#include "browse/form_window.h"
 #include "data/globals.h"
 #include "platform/fiber/procedures.h"
 #include "platform/ini/ini.h"
@@ -26,6 +28,22 @@ void fillMissingIcons(Window& w) {
         if (b && b->icon().pixmap(16, 16).isNull())
             b->setIcon(QApplication::style()->standardIcon(s.icon));
     }
+}
+
+void runDirectoryForm(Window& w, FormWindow& fw, FormRules& form, const QString& insertCaption,
+                      const QString& changeCaption) {
+    fw.open();
+    fillMissingIcons(w);
+    w.setCaption(form.request() == 1 ? insertCaption : changeCaption);
+    for (const Event& e : w.events()) {
+        if (e.is(Event::Accepted, QStringLiteral("help"))) {
+            standardHelp();
+            continue;
+        }
+        if (fw.handle(e)) break;
+    }
+    fw.close();
+    form.finish();
 }
 
 void standardHelp() {
