@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "bench_support.h"
 #include "browse/browse_list.h"
 #include "browse/browse_view.h"
 #include "data/globals.h"
@@ -21,14 +22,11 @@
 
 namespace {
 
+using vesk::bench::minTime;
+using vesk::bench::smoke;
+
 using namespace vesk;
 
-bool smoke() {
-    return std::getenv("VESK_BENCH_SMOKE") != nullptr;
-}
-double minTime() {
-    return smoke() ? 0.01 : 0.5;
-}
 qint64 bigTable() {
     return smoke() ? 2000 : 1000000;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_support.h"
 #include "browse/browse_list.h"
 #include "browse/browse_view.h"
 #include "browse/form_rules.h"
@@ -23,14 +24,10 @@
 
 namespace {
 
-using namespace vesk;
+using vesk::bench::minTime;
+using vesk::bench::smoke;
 
-bool smoke() {
-    return std::getenv("VESK_BENCH_SMOKE") != nullptr;
-}
-double minTime() {
-    return smoke() ? 0.01 : 0.5;
-}
+using namespace vesk;
 
 quint32 orderCount() {
     return smoke() ? 2000 : 1000000;

@@ -5,14 +5,14 @@
 
 #include <cstdlib>
 
+#include "bench_support.h"
 #include "platform/expr/binding.h"
 #include "platform/expr/evaluate.h"
 
 namespace {
 
-bool smoke() {
-    return std::getenv("VESK_BENCH_SMOKE") != nullptr;
-}
+using vesk::bench::minTime;
+using vesk::bench::smoke;
 
 struct Record {
     qint64 nom = 17;

@@ -8,21 +8,19 @@
 #include <memory>
 #include <random>
 
+#include "bench_support.h"
 #include "platform/storage/storage.h"
 #include "platform/text/text.h"
 
 namespace {
 
+using vesk::bench::minTime;
+using vesk::bench::smoke;
+
 using namespace vesk;
 using namespace vesk::storage;
 
-bool smoke() {
-    return std::getenv("VESK_BENCH_SMOKE") != nullptr;
-}
 // A smoke run only shows that everything runs.
-double minTime() {
-    return smoke() ? 0.01 : 0.5;
-}
 
 struct OrgRecord {
     quint32 ID = 0;

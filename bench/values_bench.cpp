@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "bench_support.h"
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
 #include "platform/values/decimal.h"
@@ -14,13 +15,14 @@
 
 namespace {
 
+using vesk::bench::minTime;
+using vesk::bench::smoke;
+
 using namespace vesk;
 
-bool smoke() { return std::getenv("VESK_BENCH_SMOKE") != nullptr; }
-
 QStringList names(int count) {
-    static const QString kWords[] = {u"ООО"_qs, u"Ромашка"_qs, u"Зао"_qs,   u"ёлка"_qs,
-                                     u"Василёк"_qs, u"Торг"_qs, u"Альфа"_qs, u"сервис"_qs};
+    static const QString kWords[] = {u"ООО"_qs,     u"Ромашка"_qs, u"Зао"_qs,   u"ёлка"_qs,
+                                     u"Василёк"_qs, u"Торг"_qs,    u"Альфа"_qs, u"сервис"_qs};
     QStringList list;
     for (int i = 0; i < count; ++i)
         list << kWords[i % 8] + u' ' + kWords[(i * 7 + 3) % 8] + u' ' + QString::number(i * 37);
