@@ -14,7 +14,7 @@
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "platform/fiber/scheduler.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "support/answers.h"
 
 namespace vesk::test {

@@ -16,7 +16,7 @@
 #include "data/globals.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/values/calendar.h"
 #include "support/answers.h"
 

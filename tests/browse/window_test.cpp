@@ -19,7 +19,7 @@
 #include "data/tables.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "support/answers.h"
 
 namespace vesk::test {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/ini/ini.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "support/data_folder.h"
 

@@ -9,7 +9,7 @@
 #include "browse/form_rules.h"
 #include "data/globals.h"
 #include "data/table_use.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 

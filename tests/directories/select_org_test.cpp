@@ -10,7 +10,7 @@
 #include "directories_support.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "support/answers.h"
 

@@ -8,7 +8,7 @@
 #include "directories/directories.h"
 #include "directories_support.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "support/answers.h"
 

@@ -12,7 +12,7 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "support/answers.h"

@@ -19,7 +19,7 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/text/locale.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include "data/upgrade.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/storage/table.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "shell/main_frame.h"
 #include "shell/shell_procedures.h"

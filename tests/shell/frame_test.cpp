@@ -18,7 +18,7 @@
 #include "platform/ini/ini.h"
 #include "platform/storage/table.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "shell/main_frame.h"

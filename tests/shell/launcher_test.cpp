@@ -10,7 +10,7 @@
 #include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "shell/launcher.h"
 #include "shell/splash.h"

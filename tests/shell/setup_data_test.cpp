@@ -15,7 +15,7 @@
 #include "data/upgrade.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/text/text.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "shell/setup_data.h"
 #include "shell_fixture.h"

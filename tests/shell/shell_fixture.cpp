@@ -5,7 +5,7 @@
 #include "data/tables.h"
 #include "data/upgrade.h"
 #include "platform/text/locale.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "shell/key_substitution.h"
 #include "shell/program_main.h"
 

@@ -11,7 +11,7 @@
 #include <deque>
 
 #include "platform/ui/dialogs.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 

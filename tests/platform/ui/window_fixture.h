@@ -12,7 +12,7 @@
 
 #include "platform/fiber/scheduler.h"
 #include "platform/text/locale.h"
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 #include "platform/ui/window.h"
 
 namespace vesk::test {

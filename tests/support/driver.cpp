@@ -1,4 +1,4 @@
-#include "platform/ui/driver.h"
+#include "support/driver.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
