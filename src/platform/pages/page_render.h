@@ -1,0 +1,16 @@
+#pragma once
+// Draws a page image on any painter (widget, image, printer, PDF writer).
+
+class QPainter;
+class QRectF;
+
+namespace vesk::pages {
+
+struct PageImage;
+
+// Draws `page` so that its full size fills `target` (device coordinates of
+// the painter); text is laid out at the measuring resolution and scaled, so
+// it breaks and spaces exactly as measured.
+void renderPage(const PageImage& page, QPainter& painter, const QRectF& target);
+
+}  // namespace vesk::pages
