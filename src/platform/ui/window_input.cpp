@@ -113,6 +113,11 @@ bool InputFilter::firstSight(QWidget* r, QEvent* ev) {
 }
 
 bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
+    if (ev->type() == QEvent::ChildAdded || ev->type() == QEvent::ChildPolished) {
+        if (Window* w = Window::Private::ownerOf(obj); w && w->isOpen())
+            Window::Private::childAdded(w, static_cast<QChildEvent*>(ev)->child());
+        return false;
+    }
     QWidget* r = nullptr;
     if (obj->isWidgetType())
         r = static_cast<QWidget*>(obj);
