@@ -68,6 +68,7 @@ bool stillOpen(const Window* w) {
 
 class InputFilter : public QObject {
 public:
+    using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
@@ -327,7 +328,8 @@ void Window::Private::installOnce() {
     static bool done = false;
     if (done || !QCoreApplication::instance()) return;
     done = true;
-    QCoreApplication::instance()->installEventFilter(new InputFilter);
+    // Owned by the application, so it goes with it.
+    QCoreApplication::instance()->installEventFilter(new InputFilter(QCoreApplication::instance()));
     // The program ends with its last thread, not with its last window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setCloseDownHandler([](int thread) {
