@@ -1,3 +1,12 @@
+# VESK_SANITIZE: every library, test and program is built with the address
+# and undefined-behaviour sanitizers; any report of either ends the run.
+option(VESK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(VESK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # vesk_library(<name> [DEPS <targets>...])
 # One static library per source folder: every .cpp, .h and .ui in the folder
 # (not below it) belongs to it, so adding a file needs no edit here.

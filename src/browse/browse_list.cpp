@@ -9,6 +9,7 @@
 #include "platform/ini/ini.h"
 #include "platform/picture/picture.h"
 #include "platform/storage/errors.h"
+#include "platform/text/text.h"
 #include "platform/ui/wait.h"
 
 namespace vesk {
@@ -27,12 +28,6 @@ std::unique_ptr<WaitCursor> busy() {
 bool blankValue(const Value& v) {
     if (v.isString()) return v.toString().trimmed().isEmpty();
     return !v.isTrue();
-}
-
-QString clipped(const QString& s) {
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == u' ') --n;
-    return s.left(n);
 }
 
 }  // namespace
@@ -542,7 +537,7 @@ void BrowseList::restoreLayout() {
     const QString original = stored == missing ? designed : stored;
     if (stored != designed) putIni(section_, originalKey, designed, LayoutIniPath);
     format_ = designed_;
-    if (clipped(original) == clipped(designed)) {
+    if (clipRight(original) == clipRight(designed)) {
         format_.takeWidths(ListFormat(getIni(section_, layoutKey_, designed, LayoutIniPath)));
     }
     for (int i = 0; i < format_.columnCount(); ++i) {

@@ -7,6 +7,7 @@
 #include "data/integrity.h"
 #include "data/standard_message.h"
 #include "platform/storage/errors.h"
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/wait.h"
 
@@ -35,14 +36,8 @@ void putValues(TableBase& table, const std::vector<Value>& values) {
             table.setValue(FieldRef{f, e}, values[i]);
 }
 
-QString clipped(const QString& s) {
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == u' ') --n;
-    return s.left(n);
-}
-
 bool sameValue(const Value& a, const Value& b) {
-    if (a.isString() || b.isString()) return clipped(a.toString()) == clipped(b.toString());
+    if (a.isString() || b.isString()) return clipRight(a.toString()) == clipRight(b.toString());
     if (a.isBlank() || b.isBlank()) return a.toDecimal() == b.toDecimal();
     return a == b || a.toDecimal() == b.toDecimal();
 }

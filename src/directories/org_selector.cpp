@@ -10,6 +10,7 @@
 #include "browse/list_window.h"
 #include "browse/procedure_support.h"
 #include "data/tables.h"
+#include "platform/text/text.h"
 #include "directories/update_org.h"
 #include "directories/window_support.h"
 #include "platform/ui/event.h"
@@ -41,9 +42,7 @@ void IncrementalLocator::character(QChar c) {
 
 void IncrementalLocator::take(const QString& typed) {
     text_ = typed.left(kKept);
-    int n = int(typed.size());
-    while (n > 0 && typed[n - 1] == u' ') --n;
-    length_ = n;
+    length_ = int(clipRight(typed).size());
 }
 
 void IncrementalLocator::clear() {
@@ -77,12 +76,6 @@ const QString kDirection = QStringLiteral("direction");
 const int kBackspace = Key::code(Qt::Key_Backspace);
 const int kReturn = Key::code(Qt::Key_Return);
 const int kEnter = Key::code(Qt::Key_Enter, Qt::KeypadModifier);
-
-QString clipped(const QString& s) {
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == u' ') --n;
-    return s.left(n);
-}
 
 class Selector {
 public:
@@ -129,11 +122,11 @@ void Selector::show() {
         if (now || !s_.editableEntry) w_.setText(entry, locators_[i].text());
     }
     // The bank data of the current organization.
-    w_.setText(QStringLiteral("rc"), clipped(ORGANIZ->R_C));
-    w_.setText(QStringLiteral("bank"), clipped(ORGANIZ->BANK));
-    w_.setText(QStringLiteral("kc"), clipped(ORGANIZ->K_C));
-    w_.setText(QStringLiteral("bik"), clipped(ORGANIZ->BIK));
-    w_.setText(QStringLiteral("bik1"), clipped(ORGANIZ->BIK1));
+    w_.setText(QStringLiteral("rc"), clipRight(ORGANIZ->R_C));
+    w_.setText(QStringLiteral("bank"), clipRight(ORGANIZ->BANK));
+    w_.setText(QStringLiteral("kc"), clipRight(ORGANIZ->K_C));
+    w_.setText(QStringLiteral("bik"), clipRight(ORGANIZ->BIK));
+    w_.setText(QStringLiteral("bik1"), clipRight(ORGANIZ->BIK1));
 }
 
 void Selector::syncSelection() {
@@ -164,7 +157,7 @@ void Selector::typed(const Event& e) {
 void Selector::entryAccepted() {
     const QString typed = w_.text(current().locatorEntry);
     setEntryPending(w_, current().locatorEntry, false);
-    if (clipped(typed).isEmpty()) return;
+    if (clipRight(typed).isEmpty()) return;
     locator().take(typed);
     ORGANIZ.setValue(current().locatorField, Value(typed));
     list_.LocateByKey(Locate::ByValue);

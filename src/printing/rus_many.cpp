@@ -4,6 +4,7 @@
 
 #include "data/tables.h"
 #include "platform/expr/binding.h"
+#include "platform/text/text.h"
 #include "platform/values/value.h"
 
 namespace vesk {
@@ -53,15 +54,9 @@ int formOfDigit(int digit) {
     return 2;
 }
 
-QString clipped(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ') --end;
-    return text.left(end);
-}
-
 // The text grows piece by piece: trailing blanks go, then a blank and the piece.
 void append(QString& text, const QString& piece) {
-    text = clipped(text);
+    text = clipRight(text);
     text += u' ';
     text += piece;
 }
@@ -75,8 +70,8 @@ void append(QString& text, const char16_t* piece) {
 QString RusMany(const Decimal& amount, const CurrencyWords& words) {
     QString unit[3], subunit[3];
     for (int i = 0; i < 3; ++i) {
-        unit[i] = clipped(words.unit[i]);
-        subunit[i] = clipped(words.subunit[i]);
+        unit[i] = clipRight(words.unit[i]);
+        subunit[i] = clipRight(words.subunit[i]);
     }
 
     // An amount too large for any number has no words: nothing is written

@@ -6,25 +6,16 @@
 #include <algorithm>
 
 #include "platform/ini/ini.h"
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 
 namespace vesk {
 
 namespace {
 
-QString clippedRight(QStringView text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ') --end;
-    return text.first(end).toString();
-}
-
-bool isBlank(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
-}
-
 // A path written with "\" in the host's form.
 QString hostPath(QStringView path) {
-    QString host = clippedRight(path);
+    QString host = clipRight(path);
     host.replace(u'\\', u'/');
     return host;
 }
@@ -80,9 +71,9 @@ bool ReplaceInFile(const QString& fileName, const QString& find, const QString& 
 }
 
 void ForceExtension(QString& fileName, const QString& extension, qsizetype size) {
-    const QString ext = clippedRight(extension);
+    const QString ext = clipRight(extension);
     if (ext.isEmpty() || ext.size() > 3 || ext.contains(u'.')) return;
-    const QString name = clippedRight(fileName);
+    const QString name = clipRight(fileName);
     const QString ending = u'.' + ext;
     if (name.endsWith(ending, Qt::CaseInsensitive)) return;
 
@@ -130,7 +121,7 @@ QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QStri
     if (QFileInfo(hostPath(fileName)).isFile()) return hostPath(fileName);
 
     QStringList folders;
-    if (!skipStartFolder) folders << clippedRight(startFolder);
+    if (!skipStartFolder) folders << clipRight(startFolder);
     // PATH is split at the host's list separator; an empty entry ends it and a
     // last entry of one character is left out.
     const QStringList entries =
@@ -145,7 +136,7 @@ QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QStri
         }
     }
 
-    const QString clippedName = clippedRight(fileName);
+    const QString clippedName = clipRight(fileName);
     qsizetype cut = -1;
     for (QChar separator : {u'\\', u'/', u':'})
         cut = std::max(cut, clippedName.lastIndexOf(separator));
@@ -153,7 +144,7 @@ QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QStri
     if (base.isEmpty()) return fileName;
 
     for (const QString& entry : folders) {
-        const QString folder = clippedRight(entry);
+        const QString folder = clipRight(entry);
         // A drive ("C:") or a folder ending in a separator needs no separator;
         // a folder ending in "." (".", "..") does.
         const bool joined =

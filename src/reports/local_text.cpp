@@ -1,16 +1,11 @@
 #include "reports/local_text.h"
 
 #include "platform/ini/ini.h"
+#include "platform/text/text.h"
 
 namespace vesk {
 
 namespace {
-
-QString clippedRight(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ') --end;
-    return text.left(end);
-}
 
 // An ini value is read into a buffer of this many characters.
 constexpr qsizetype kOverrideWidth = 512;
@@ -20,12 +15,12 @@ constexpr qsizetype kOverrideWidth = 512;
 ReportLanguageSetting ReportLanguage;
 
 ReportLanguageSetting& ReportLanguageSetting::operator=(const QString& language) {
-    text_ = clippedRight(language.left(Width));
+    text_ = clipRight(language.left(Width));
     return *this;
 }
 
 bool ReportLanguageSetting::operator==(const QString& other) const {
-    return text_ == clippedRight(other.left(Width));
+    return text_ == clipRight(other.left(Width));
 }
 
 QString localTextFile() {
@@ -39,7 +34,7 @@ QString LocalText(const QString& english, const QString& russian, const QString&
 
     const QString file = localTextFile();
     const QString value = getIni(section, key, QString(), file).left(kOverrideWidth);
-    if (!clippedRight(value).isEmpty()) return value;
+    if (!clipRight(value).isEmpty()) return value;
     // Blank or missing: the English text stands in and is written down, so a
     // translator finds every text that was asked for.
     putIni(section, key, english, file);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text/text.h"
+
 namespace vesk {
 
 namespace {
@@ -9,12 +11,6 @@ namespace {
 // The longest currency text and pattern a choice can hold.
 constexpr int kSymbolLength = 11;
 constexpr int kPatternLength = 128;
-
-QString clipped(QStringView text) {
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == u' ') --n;
-    return text.first(n).toString();
-}
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -224,7 +220,7 @@ int parseString(const QString& t, PictureChoices& c) {
 }
 
 QString currencyText(const PictureChoices& c) {
-    QString symbol = clipped(c.currencySymbol);
+    QString symbol = clipRight(c.currencySymbol);
     // A "~" inside the symbol would end it early and break the picture.
     symbol.remove(u'~');
     if (symbol == u"$") return symbol;
@@ -298,7 +294,7 @@ QString buildDateOrTime(QStringView head, int format, int separator, int leading
 QString numericSample(const PictureChoices& c) {
     const int size = c.numericSize;
     const int decimals = c.numericDecimals;
-    const QString symbol = clipped(c.currencySymbol);
+    const QString symbol = clipRight(c.currencySymbol);
     int k = decimals > 0 ? 1 : 0;
     if (c.currencyPosition != 1) k += int(symbol.size());
     if (c.minusSign != 1) k += 1;
@@ -384,7 +380,7 @@ QString dateOrTimeSample(QStringView shape, QChar mark, int separator, int leadi
 }  // namespace
 
 int ParsePicture(QStringView picture, PictureChoices& choices) {
-    const QString t = clipped(picture);
+    const QString t = clipRight(picture);
     if (t.size() < 2 || t[0] != u'@') return 0;
     switch (t[1].toUpper().unicode()) {
         case u'N':
@@ -430,7 +426,7 @@ QString BuildPicture(const PictureChoices& c) {
                                 c.timeBlankWhenZero);
             break;
         case PictureChoices::Pattern: {
-            const QString pattern = clipped(c.pattern);
+            const QString pattern = clipRight(c.pattern);
             if (!pattern.isEmpty())
                 p = QStringLiteral("@P") + pattern +
                     QLatin1String(c.patternBlankWhenZero ? "PB" : "P");
@@ -442,7 +438,7 @@ QString BuildPicture(const PictureChoices& c) {
         default:
             break;
     }
-    return clipped(p);
+    return clipRight(p);
 }
 
 QString PictureSample(const PictureChoices& c) {
@@ -473,7 +469,7 @@ QString PictureSample(const PictureChoices& c) {
         default:
             break;
     }
-    return clipped(s);
+    return clipRight(s);
 }
 
 QString PictureSampleOf(QStringView picture) {

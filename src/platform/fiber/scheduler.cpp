@@ -16,6 +16,17 @@
 
 #include "platform/fiber/thread_local.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef VESK_ADDRESS_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace ctx = boost::context;
 
 namespace vesk {
@@ -26,6 +37,40 @@ namespace {
 constexpr std::size_t RealStackBytes = 4 * 1024 * 1024;
 
 using Slots = std::vector<std::shared_ptr<void>>;
+
+// Where a stack lies in memory. The address sanitizer is told of every
+// switch between stacks; otherwise an exception thrown on a fiber's stack
+// looks to it like a jump far off the thread's own stack, and its reports
+// after that cannot be trusted.
+struct StackBounds {
+    const void* bottom = nullptr;
+    std::size_t size = 0;
+};
+
+// Right before a switch to the stack `to`. `fake` keeps this side's state
+// for finishSwitch; nullptr when this side never runs again (a fiber's end).
+inline void startSwitch(void** fake, const StackBounds& to) {
+#ifdef VESK_ADDRESS_SANITIZER
+    __sanitizer_start_switch_fiber(fake, to.bottom, to.size);
+#else
+    (void)fake;
+    (void)to;
+#endif
+}
+
+// First thing after a switch arrived here; `from` learns the stack it came
+// from (where the next switch back goes).
+inline void finishSwitch(void* fake, StackBounds* from) {
+#ifdef VESK_ADDRESS_SANITIZER
+    const void* bottom = nullptr;
+    std::size_t size = 0;
+    __sanitizer_finish_switch_fiber(fake, &bottom, &size);
+    if (from) *from = {bottom, size};
+#else
+    (void)fake;
+    (void)from;
+#endif
+}
 
 struct ProgramThread {
     enum State { Fresh, Running, Waiting, Ended };
@@ -38,8 +83,35 @@ struct ProgramThread {
     std::function<void()> procedure;
     ctx::fiber self;    // the suspended thread, while it waits
     ctx::fiber caller;  // whoever resumed it, while it runs
+    StackBounds stack;        // the fiber's own
+    StackBounds callerStack;  // whoever resumed it last
     Slots slots;
 };
+
+// The guarded stack of a fiber, which records where it lies.
+class RecordedStack {
+public:
+    explicit RecordedStack(StackBounds* bounds) : inner_(RealStackBytes), bounds_(bounds) {}
+    ctx::stack_context allocate() {
+        ctx::stack_context sc = inner_.allocate();
+        // Stacks grow down: sp is the top.
+        *bounds_ = {static_cast<const char*>(sc.sp) - sc.size, sc.size};
+        return sc;
+    }
+    void deallocate(ctx::stack_context& sc) noexcept { inner_.deallocate(sc); }
+
+private:
+    ctx::protected_fixedsize_stack inner_;
+    StackBounds* bounds_;
+};
+
+// From a fiber to whoever resumed it; returns when it is resumed again.
+void switchToCaller(ProgramThread* t) {
+    void* fake = nullptr;
+    startSwitch(&fake, t->callerStack);
+    t->caller = std::move(t->caller).resume();
+    finishSwitch(fake, &t->callerStack);
+}
 
 struct Scheduler {
     std::array<std::unique_ptr<ProgramThread>, MaxThreads + 1> threads;
@@ -139,7 +211,10 @@ void resume(ProgramThread* t) {
     Scheduler& s = scheduler();
     s.running.push_back(t);
     t->state = ProgramThread::Running;
+    void* fake = nullptr;
+    startSwitch(&fake, t->stack);
     t->self = std::move(t->self).resume();
+    finishSwitch(fake, nullptr);
     s.running.pop_back();
     if (t->state == ProgramThread::Ended) {
         int number = t->number;
@@ -193,13 +268,14 @@ int start(std::function<void()> procedure, int stackSize) {
     t->number = number;
     t->stackSize = stackSize;
     t->procedure = std::move(procedure);
-    t->self = ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(RealStackBytes),
-                         [t](ctx::fiber&& caller) {
-                             t->caller = std::move(caller);
-                             runProcedure(t);
-                             t->state = ProgramThread::Ended;
-                             return std::move(t->caller);
-                         });
+    t->self = ctx::fiber(std::allocator_arg, RecordedStack(&t->stack), [t](ctx::fiber&& caller) {
+        finishSwitch(nullptr, &t->callerStack);
+        t->caller = std::move(caller);
+        runProcedure(t);
+        t->state = ProgramThread::Ended;
+        startSwitch(nullptr, t->callerStack);  // this stack is done with
+        return std::move(t->caller);
+    });
     s.threads[number] = std::move(owned);
     resume(t);
     return number;
@@ -244,7 +320,7 @@ void suspendCurrent() {
         return;
     }
     t->state = ProgramThread::Waiting;
-    t->caller = std::move(t->caller).resume();
+    switchToCaller(t);
     t->state = ProgramThread::Running;
     t->wakePending = false;
 }
@@ -261,7 +337,7 @@ void yieldThread() {
     t->queued = true;
     s.ready.push_back(t->number);
     s.dispatchWanted = true;  // posted once control is back at thread 0
-    t->caller = std::move(t->caller).resume();
+    switchToCaller(t);
     t->state = ProgramThread::Running;
     t->wakePending = false;
 }

@@ -1,5 +1,9 @@
 #include "platform/text/locale.h"
 
+#include <QLocale>
+
+#include "platform/text/text.h"
+
 namespace vesk {
 
 namespace {
@@ -8,12 +12,23 @@ QStringList split(const char* commaSeparated) {
     return QString::fromUtf8(commaSeparated).split(u',');
 }
 
+// Long month names as dates use them (Russian: the genitive, "января");
+// short ones are the first three letters of the month's own name, with a
+// capital ("Янв", "Май"), as the pictures expect them.
+void takeMonthNames(ProgramLocale& l, QLocale::Language language) {
+    const QLocale locale(language);
+    l.shortMonths.clear();
+    l.longMonths.clear();
+    for (int month = 1; month <= 12; ++month) {
+        const QString own = locale.standaloneMonthName(month, QLocale::LongFormat).left(3);
+        l.shortMonths.append(toUpperRu(QStringView(own).left(1)) + own.mid(1));
+        l.longMonths.append(locale.monthName(month, QLocale::LongFormat));
+    }
+}
+
 ProgramLocale englishLocale() {
     ProgramLocale l;
-    l.shortMonths = split("Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec");
-    l.longMonths = split(
-        "January,February,March,April,May,June,July,August,September,October,November,"
-        "December");
+    takeMonthNames(l, QLocale::English);
     l.buttonTexts = split("OK,&Yes,&No,&Abort,&Retry,&Ignore,Cancel,&Help");
     return l;
 }
@@ -27,9 +42,7 @@ ProgramLocale& programLocale() {
 
 void setRussianLocale() {
     ProgramLocale& l = programLocale();
-    l.shortMonths = split("Янв,Фев,Мар,Апр,Май,Июн,Июл,Авг,Сен,Окт,Ноя,Дек");
-    l.longMonths = split(
-        "января,февраля,марта,апреля,мая,июня,июля,августа,сентября,октября,ноября,декабря");
+    takeMonthNames(l, QLocale::Russian);
     l.buttonTexts = split("OK,&Да,&Нет,&Да,&Повторить,&Нет,Отменить,&Справка");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -101,23 +102,27 @@ int message(const Question& asked) {
         int b = a->answer(q).button;
         return offered.contains(b) ? b : q.defaultButton;
     }
-    Window box(new MessageBoxWidget(q, boxParent()), QStringLiteral("MessageBox"));
+    const int escape = escapeButton(q.buttons);
+    // Shown, not run: the box is a window of this thread like any other, so
+    // the other threads' windows go on taking input.
+    auto* widget = new MessageBoxWidget(q, escape, boxParent());
+    // The box answers its own close box and Esc with its escape button.
+    widget->setProperty(OwnCloseProperty, true);
+    Window box(widget, QStringLiteral("MessageBox"));
     box.setInternal(true);
     box.setTopLevel(true);
-    int escape = escapeButton(q.buttons);
+    int answer = 0;
+    QObject::connect(widget, &QMessageBox::buttonClicked, widget,
+                     [&box, &answer](QAbstractButton* b) {
+                         answer = b->objectName().mid(6).toInt();
+                         box.post(Event::Accepted, QStringLiteral("_answered"));
+                     });
     box.open();
     box.setFocusTo(QStringLiteral("button%1").arg(q.defaultButton));
     for (const Event& e : box.events()) {
-        if (e.kind == Event::Accepted && e.control.startsWith(QLatin1String("button"))) {
-            int b = e.control.mid(6).toInt();
-            if (offered.contains(b)) return b;
-        } else if (e.kind == Event::CloseRequest) {
-            if (escape) return escape;
-            box.refuseClose();  // only a button answers this box
-            beep();
-        } else if (e.kind == Event::CloseDown) {
-            box.refuseClose();
-        }
+        if (e.is(Event::Accepted, QStringLiteral("_answered")) && offered.contains(answer))
+            return answer;
+        if (e.kind == Event::CloseRequest || e.kind == Event::CloseDown) box.refuseClose();
     }
     return escape ? escape : q.defaultButton;
 }

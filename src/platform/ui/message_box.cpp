@@ -1,11 +1,9 @@
 #include "platform/ui/message_box.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
 
 #include "platform/text/locale.h"
 
@@ -30,64 +28,74 @@ QString buttonText(int button) {
 
 namespace {
 
-QStyle::StandardPixmap pixmapOf(Icon icon) {
+QMessageBox::Icon iconOf(Icon icon) {
     switch (icon) {
         case Icon::Exclamation:
-            return QStyle::SP_MessageBoxWarning;
+            return QMessageBox::Warning;
         case Icon::Question:
-            return QStyle::SP_MessageBoxQuestion;
+            return QMessageBox::Question;
         case Icon::Information:
-            return QStyle::SP_MessageBoxInformation;
+            return QMessageBox::Information;
         case Icon::Hand:
-            return QStyle::SP_MessageBoxCritical;
+            return QMessageBox::Critical;
         case Icon::None:
             break;
     }
-    return QStyle::SP_CustomBase;
+    return QMessageBox::NoIcon;
+}
+
+// Abort, Retry and Ignore share one role, so they keep their order among
+// themselves; none of them is taken for an escape the box does not offer.
+QMessageBox::ButtonRole roleOf(int button) {
+    switch (button) {
+        case Button::OK:
+            return QMessageBox::AcceptRole;
+        case Button::Yes:
+            return QMessageBox::YesRole;
+        case Button::No:
+            return QMessageBox::NoRole;
+        case Button::Cancel:
+            return QMessageBox::RejectRole;
+        case Button::Help:
+            return QMessageBox::HelpRole;
+        default:
+            return QMessageBox::ActionRole;
+    }
 }
 
 }  // namespace
 
-MessageBoxWidget::MessageBoxWidget(const Question& q, QWidget* parent) : QDialog(parent) {
+MessageBoxWidget::MessageBoxWidget(const vesk::Question& q, int escape, QWidget* parent)
+    : QMessageBox(parent), escapable_(escape != 0) {
     setObjectName(QStringLiteral("MessageBox"));
     setWindowTitle(q.caption);
-    auto* top = new QHBoxLayout;
-    if (q.icon != Icon::None) {
-        auto* icon = new QLabel;
-        icon->setObjectName(QStringLiteral("icon"));
-        int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        icon->setPixmap(style()->standardIcon(pixmapOf(q.icon), nullptr, this).pixmap(size, size));
-        icon->setAlignment(Qt::AlignTop);
-        top->addWidget(icon);
-    }
-    auto* text = new QLabel(q.text);
-    text->setObjectName(QStringLiteral("text"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setMinimumWidth(240);
-    top->addWidget(text, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
+    setIcon(iconOf(q.icon));
+    setTextFormat(Qt::PlainText);
+    setText(q.text);
     for (int b : offeredButtons(q.buttons)) {
-        auto* button = new QPushButton(buttonText(b));
+        QPushButton* button = addButton(vesk::buttonText(b), roleOf(b));
         button->setObjectName(QStringLiteral("button%1").arg(b));
-        button->setAutoDefault(true);
-        if (b == q.defaultButton) {
-            button->setDefault(true);
-            button->setFocus();
-        }
-        row->addWidget(button);
+        if (b == q.defaultButton) setDefaultButton(button);
+        if (b == escape) setEscapeButton(button);
     }
-    row->addStretch();
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(top);
-    all->addLayout(row);
-    all->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void MessageBoxWidget::reject() {
-    close();
+void MessageBoxWidget::keyPressEvent(QKeyEvent* event) {
+    // Left alone, the box would take a lone No or Abort for Esc.
+    if (!escapable_ && event->matches(QKeySequence::Cancel)) {
+        QApplication::beep();
+        return;
+    }
+    QMessageBox::keyPressEvent(event);
+}
+
+void MessageBoxWidget::closeEvent(QCloseEvent* event) {
+    if (!escapable_) {
+        event->ignore();
+        QApplication::beep();
+        return;
+    }
+    QMessageBox::closeEvent(event);
 }
 
 }  // namespace vesk

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,13 +40,6 @@ QPointer<QMdiArea>& area() {
 
 const char* const HookedProperty = "_vesk_hooked";
 
-// The window an object belongs to: the nearest window up its parents.
-Window* ownerOf(QObject* o) {
-    for (; o; o = o->parent())
-        if (o->isWidgetType()) return Window::owning(static_cast<QWidget*>(o));
-    return nullptr;
-}
-
 // Widgets of closed windows that still hold other windows (the frame's
 // area holds the child windows): deleted once those are gone.
 QList<QPointer<QWidget>>& holding() {
@@ -59,6 +53,12 @@ QSet<Window*>& liveWindows() {
 }
 
 }  // namespace
+
+Window* Window::Private::ownerOf(QObject* o) {
+    for (; o; o = o->parent())
+        if (o->isWidgetType()) return Window::owning(static_cast<QWidget*>(o));
+    return nullptr;
+}
 
 QList<Window*>& Window::Private::openList() {
     static QList<Window*> list;
@@ -266,7 +266,7 @@ Event Window::accept() {
     if (state_ == State::Built) open();
     closeRefused_ = false;
     while (state_ == State::Open && queue_.empty()) {
-        Private::hookControls(this);
+        Private::hookAdded(this);
         suspendCurrent();
     }
     if (state_ != State::Open) return {};
@@ -368,86 +368,130 @@ QString Window::Private::controlName(const Window* w, const QObject* o) {
     return {};
 }
 
-void Window::Private::hookControls(Window* w) {
+// Connects the signals of one control so that they become its events.
+void Window::Private::hookOne(Window* w, QObject* o) {
+    if (o->property(HookedProperty).isValid()) return;
+    o->setProperty(HookedProperty, true);
+    using P = Window::Private;
     QObject* ctx = w->d_->context.get();
-    if (!w->root_) return;
-    auto accepted = [w](QObject* o) {
-        QPointer<QObject> p(o);
+    auto accepted = [w](QObject* obj) {
+        QPointer<QObject> p(obj);
         return [w, p] {
-            if (p) fromUser(w, {Event::Accepted, controlName(w, p)});
+            if (p) P::fromUser(w, {Event::Accepted, P::controlName(w, p)});
         };
     };
-    auto newSelection = [w](QObject* o) {
-        QPointer<QObject> p(o);
+    auto newSelection = [w](QObject* obj) {
+        QPointer<QObject> p(obj);
         return [w, p] {
-            if (p) fromUser(w, {Event::NewSelection, controlName(w, p)});
+            if (p) P::fromUser(w, {Event::NewSelection, P::controlName(w, p)});
         };
     };
-    QList<QObject*> objects = w->root_->findChildren<QObject*>();
-    objects.prepend(w->root_);
-    for (QObject* o : objects) {
-        if (o->property(HookedProperty).isValid()) continue;
-        // Windows opened over this one (dialogs, MDI children) hook their own.
-        if (ownerOf(o) != w) continue;
-        o->setProperty(HookedProperty, true);
-        if (auto* b = qobject_cast<QAbstractButton*>(o)) {
-            auto* tool = qobject_cast<QToolButton*>(b);
-            if (tool && tool->defaultAction()) continue;  // the action raises it
-            QObject::connect(b, &QAbstractButton::clicked, ctx, accepted(b));
-        } else if (auto* a = qobject_cast<QAction*>(o)) {
-            if (a->menu()) continue;  // a submenu's own item chooses nothing
-            QObject::connect(a, &QAction::triggered, ctx, accepted(a));
-        } else if (auto* c = qobject_cast<QComboBox*>(o)) {
-            QPointer<QComboBox> p(c);
-            QObject::connect(c, &QComboBox::activated, ctx, [w, p] {
-                if (!p) return;
-                QString n = controlName(w, p);
-                // An editable drop list completes through its entry too.
-                if (!w->queue_.empty() && w->queue_.back().is(Event::Accepted, n)) return;
-                fromUser(w, {Event::Accepted, n});
-            });
-            if (c->lineEdit()) {
-                QObject::connect(c->lineEdit(), &QLineEdit::editingFinished, ctx, [w, p] {
-                    if (!p) return;
-                    QString n = controlName(w, p);
-                    if (!w->queue_.empty() && w->queue_.back().is(Event::Accepted, n)) return;
-                    fromUser(w, {Event::Accepted, n});
-                });
-            }
-        } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
-            if (qobject_cast<QComboBox*>(e->parent()) ||
-                qobject_cast<QAbstractSpinBox*>(e->parent()))
-                continue;
-            QObject::connect(e, &QLineEdit::editingFinished, ctx, accepted(e));
-            QPointer<QObject> p(e);
-            QObject::connect(e, &QLineEdit::inputRejected, ctx, [w, p] {
-                if (p) fromUser(w, {Event::Rejected, controlName(w, p)});
-            });
-        } else if (auto* s = qobject_cast<QAbstractSpinBox*>(o)) {
-            QObject::connect(s, &QAbstractSpinBox::editingFinished, ctx, accepted(s));
-        } else if (auto* t = qobject_cast<QTabWidget*>(o)) {
-            QObject::connect(t, &QTabWidget::currentChanged, ctx, newSelection(t));
-        } else if (auto* t = qobject_cast<QTabBar*>(o)) {
-            if (qobject_cast<QTabWidget*>(t->parent())) continue;
-            QObject::connect(t, &QTabBar::currentChanged, ctx, newSelection(t));
-        } else if (auto* v = qobject_cast<QAbstractItemView*>(o)) {
-            if (qobject_cast<QComboBox*>(v->parentWidget() ? v->parentWidget()->parentWidget()
-                                                           : nullptr))
-                continue;
-            w->d_->views.append({QPointer<QAbstractItemView>(v), QPointer<QItemSelectionModel>()});
-        }
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+        auto* tool = qobject_cast<QToolButton*>(b);
+        if (tool && tool->defaultAction()) return;  // the action raises it
+        QObject::connect(b, &QAbstractButton::clicked, ctx, accepted(b));
+    } else if (auto* a = qobject_cast<QAction*>(o)) {
+        if (a->menu()) return;  // a submenu's own item chooses nothing
+        QObject::connect(a, &QAction::triggered, ctx, accepted(a));
+    } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+        QPointer<QComboBox> p(c);
+        // An editable drop list completes through its entry too: one event.
+        auto complete = [w, p] {
+            if (!p) return;
+            QString n = P::controlName(w, p);
+            if (!w->queue_.empty() && w->queue_.back().is(Event::Accepted, n)) return;
+            P::fromUser(w, {Event::Accepted, n});
+        };
+        QObject::connect(c, &QComboBox::activated, ctx, complete);
+        if (c->lineEdit())
+            QObject::connect(c->lineEdit(), &QLineEdit::editingFinished, ctx, complete);
+    } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
+        if (qobject_cast<QComboBox*>(e->parent()) || qobject_cast<QAbstractSpinBox*>(e->parent()))
+            return;
+        QObject::connect(e, &QLineEdit::editingFinished, ctx, accepted(e));
+        QPointer<QObject> p(e);
+        QObject::connect(e, &QLineEdit::inputRejected, ctx, [w, p] {
+            if (p) P::fromUser(w, {Event::Rejected, P::controlName(w, p)});
+        });
+    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(o)) {
+        QObject::connect(s, &QAbstractSpinBox::editingFinished, ctx, accepted(s));
+    } else if (auto* t = qobject_cast<QTabWidget*>(o)) {
+        QObject::connect(t, &QTabWidget::currentChanged, ctx, newSelection(t));
+    } else if (auto* t = qobject_cast<QTabBar*>(o)) {
+        if (qobject_cast<QTabWidget*>(t->parent())) return;
+        QObject::connect(t, &QTabBar::currentChanged, ctx, newSelection(t));
+    } else if (auto* v = qobject_cast<QAbstractItemView*>(o)) {
+        if (qobject_cast<QComboBox*>(v->parentWidget() ? v->parentWidget()->parentWidget()
+                                                       : nullptr))
+            return;
+        // A table's headers share its selection: one event, from the table.
+        if (qobject_cast<QHeaderView*>(v)) return;
+        w->d_->views.append({QPointer<QAbstractItemView>(v), QPointer<QItemSelectionModel>()});
     }
-    // A view gets a new selection model with every new model: follow it.
+}
+
+// Hooks `o` and everything below it, except what belongs to another window
+// (a dialog or an MDI child opened over this one hooks its own).
+void Window::Private::hookTree(Window* w, QObject* o) {
+    if (o != w->widget() && o->isWidgetType()) {
+        Window* own = Window::owning(static_cast<QWidget*>(o));
+        if (own && own != w) return;
+    }
+    hookOne(w, o);
+    for (QObject* child : o->children()) hookTree(w, child);
+}
+
+// A view gets a new selection model with every new model: follow it.
+void Window::Private::followViews(Window* w) {
     w->d_->views.removeIf([](const auto& v) { return v.first.isNull(); });
     for (auto& [view, model] : w->d_->views) {
         if (!view || view->selectionModel() == model) continue;
         model = view->selectionModel();
         if (!model) continue;
         QPointer<QAbstractItemView> p(view);
-        QObject::connect(model, &QItemSelectionModel::currentRowChanged, ctx, [w, p] {
-            if (p) fromUser(w, {Event::NewSelection, controlName(w, p)});
-        });
+        QObject::connect(model, &QItemSelectionModel::currentRowChanged, w->d_->context.get(),
+                         [w, p] {
+                             if (p)
+                                 Window::Private::fromUser(
+                                     w, {Event::NewSelection, Window::Private::controlName(w, p)});
+                         });
     }
+}
+
+namespace {
+
+bool below(const QObject* o, const QObject* top) {
+    for (; o; o = o->parent())
+        if (o == top) return true;
+    return false;
+}
+
+}  // namespace
+
+void Window::Private::hookControls(Window* w) {
+    if (!w->root_) return;
+    w->d_->added.clear();
+    hookTree(w, w->root_);
+    followViews(w);
+}
+
+void Window::Private::childAdded(Window* w, QObject* child) {
+    if (w->state_ != State::Open) return;
+    w->d_->added.append(child);
+    if (w->d_->hookPosted) return;
+    w->d_->hookPosted = true;
+    // Also from the event loop, for children made while no thread waits
+    // in accept (a thread waiting for a box over this window).
+    QTimer::singleShot(0, w->d_->context.get(), [w] { hookAdded(w); });
+}
+
+void Window::Private::hookAdded(Window* w) {
+    w->d_->hookPosted = false;
+    if (!w->root_) return;
+    const QList<QPointer<QObject>> added = std::exchange(w->d_->added, {});
+    for (const QPointer<QObject>& o : added)
+        if (o && below(o, w->root_) && ownerOf(o) == w) hookTree(w, o);
+    followViews(w);
 }
 
 }  // namespace vesk

@@ -68,6 +68,7 @@ bool stillOpen(const Window* w) {
 
 class InputFilter : public QObject {
 public:
+    using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
@@ -113,6 +114,11 @@ bool InputFilter::firstSight(QWidget* r, QEvent* ev) {
 }
 
 bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
+    if (ev->type() == QEvent::ChildAdded || ev->type() == QEvent::ChildPolished) {
+        if (Window* w = Window::Private::ownerOf(obj); w && w->isOpen())
+            Window::Private::childAdded(w, static_cast<QChildEvent*>(ev)->child());
+        return false;
+    }
     QWidget* r = nullptr;
     if (obj->isWidgetType())
         r = static_cast<QWidget*>(obj);
@@ -322,7 +328,8 @@ void Window::Private::installOnce() {
     static bool done = false;
     if (done || !QCoreApplication::instance()) return;
     done = true;
-    QCoreApplication::instance()->installEventFilter(new InputFilter);
+    // Owned by the application, so it goes with it.
+    QCoreApplication::instance()->installEventFilter(new InputFilter(QCoreApplication::instance()));
     // The program ends with its last thread, not with its last window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setCloseDownHandler([](int thread) {

@@ -29,6 +29,8 @@ struct Window::Private {
     QHash<QString, QString> dragIds;
     QHash<QString, QString> dropIds;
     QList<QPair<QPointer<QAbstractItemView>, QPointer<QItemSelectionModel>>> views;
+    QList<QPointer<QObject>> added;  // children added since they were last hooked
+    bool hookPosted = false;
     bool closingByProgram = false;
 
     // Queues an event and wakes the window's thread.
@@ -36,8 +38,19 @@ struct Window::Private {
     // Queues an event caused by the user: dropped while the window's own
     // thread is running (then it is the program's own change).
     static void fromUser(Window* w, Event e);
-    // Connects the signals of controls not connected yet.
+    // Connects the signals of every control of the window (when it opens).
     static void hookControls(Window* w);
+    // A child was added below one of the window's objects: it is hooked
+    // once the code that made it has finished (the next wait of a thread).
+    static void childAdded(Window* w, QObject* child);
+    // Hooks the children added since the last time, and follows the item
+    // views to their current selection models.
+    static void hookAdded(Window* w);
+    // The window an object belongs to: the nearest window up its parents.
+    static Window* ownerOf(QObject* o);
+    static void hookOne(Window* w, QObject* o);
+    static void hookTree(Window* w, QObject* o);
+    static void followViews(Window* w);
     // Object name of the control `o` belongs to; empty for the window.
     static QString controlName(const Window* w, const QObject* o);
     static bool programRunning(const Window* w);

@@ -1,5 +1,7 @@
 #include "platform/values/calendar.h"
 
+#include <QLocale>
+
 namespace vesk {
 
 namespace {
@@ -11,12 +13,11 @@ constexpr int kPerSecond = 100, kPerMinute = 60 * kPerSecond, kPerHour = 60 * kP
 
 }  // namespace
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) { return QDate::isLeapYear(year); }
 
 int daysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+    const QDate first(year, month, 1);
+    return first.isValid() ? first.daysInMonth() : 0;
 }
 
 int dayNumber(int year, int month, int day) {
@@ -52,7 +53,16 @@ int dayOfMonthOfDay(int day) {
     return d.isValid() ? d.day() : 0;
 }
 
-int weekdayOfDay(int day) { return day >= kFirstDayNumber ? day % 7 : -1; }
+int weekdayOfDay(int day) {
+    const QDate d = dateOfDay(day);
+    return d.isValid() ? d.dayOfWeek() % 7 : -1;  // Qt counts Monday 1 .. Sunday 7
+}
+
+QString weekdayName(int weekday) {
+    if (weekday < 0 || weekday > 6) return {};
+    const QString name = QLocale(QLocale::Russian).standaloneDayName(weekday == 0 ? 7 : weekday);
+    return name.left(1).toUpper() + name.mid(1);
+}
 
 int timeValue(int hours, int minutes, int seconds, int hundredths) {
     if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59 ||

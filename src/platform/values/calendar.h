@@ -10,6 +10,7 @@
 // midnight is 1 and 23:59:59.99 is 8640000. 0 means "no time".
 
 #include <QDate>
+#include <QString>
 #include <QTime>
 
 namespace vesk {
@@ -35,6 +36,9 @@ int monthOfDay(int day);
 int dayOfMonthOfDay(int day);
 // 0 Sunday .. 6 Saturday; -1 for no date.
 int weekdayOfDay(int day);
+// The Russian name of a weekday, capitalized: 0 "Воскресенье" .. 6
+// "Суббота"; blank outside 0..6.
+QString weekdayName(int weekday);
 
 // 0 when a part is out of range (hours 0..23, minutes and seconds 0..59,
 // hundredths 0..99).

@@ -7,7 +7,9 @@ namespace {
 
 TEST(ProgramLocale, EnglishUntilStartUpSetsRussian) {
     setEnglishLocale();
-    EXPECT_EQ(programLocale().shortMonth(1), u"Jan"_qs);
+    EXPECT_EQ(programLocale().shortMonths.join(u','),
+              u"Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"_qs);
+    EXPECT_EQ(programLocale().longMonth(9), u"September"_qs);
     EXPECT_EQ(programLocale().buttonText(LocaleButton::Retry), u"&Retry"_qs);
 
     setRussianLocale();

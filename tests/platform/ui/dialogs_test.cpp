@@ -3,12 +3,16 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 
+#include "platform/ui/message_box.h"
 #include "platform/ui/wait.h"
 #include "support/answers.h"
 #include "window_fixture.h"
@@ -89,41 +93,72 @@ TEST_F(Dialogs, AnUnexpectedQuestionFailsTheTestAndTakesTheDefault) {
         "never asked for");
 }
 
+// The buttons of a shown box, left to right as they stand on the screen.
+QStringList buttonsOnScreen(QMessageBox* box) {
+    QList<QPushButton*> shown = box->findChildren<QPushButton*>();
+    std::sort(shown.begin(), shown.end(), [](QPushButton* a, QPushButton* b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    QStringList texts;
+    for (QPushButton* b : shown) texts << b->text();
+    return texts;
+}
+
 TEST_F(Dialogs, TheRealBoxShowsTheButtonsInOrderAndReturnsThePressedOne) {
     int got = 0;
     runOnNewThread([&] {
         got = message("Сохранить изменения в этой записи?", "Запись изменена", Icon::Question,
                       Button::Yes | Button::No | Button::Cancel, Button::No);
     });
-    QWidget* box = shownMessageBox();
+    auto* box = qobject_cast<QMessageBox*>(shownMessageBox());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Запись изменена");
-    EXPECT_EQ(box->findChild<QLabel*>("text")->text(), "Сохранить изменения в этой записи?");
-    QStringList texts;
-    for (QPushButton* b : box->findChildren<QPushButton*>()) texts << b->text();
-    EXPECT_EQ(texts, (QStringList{"&Да", "&Нет", "Отменить"}));
-    EXPECT_TRUE(box->findChild<QPushButton*>("button4")->isDefault());
+    EXPECT_EQ(box->text(), "Сохранить изменения в этой записи?");
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->defaultButton(), box->findChild<QPushButton*>("button4"));
     answerMessageBox("Нет");
     EXPECT_EQ(got, Button::No);
 }
 
-TEST_F(Dialogs, EscapeAnswersCancelOnlyWhereABoxHasIt) {
-    int got = 0;
-    runOnNewThread([&] {
-        got = message("Удалить?", "", Icon::Question, Button::Yes | Button::No, Button::No);
-    });
-    pressKey({}, Qt::Key_Escape);
-    closeWindow(activeWindow());
-    EXPECT_EQ(got, 0) << "a Yes/No box needs a button";
-    ASSERT_NE(shownMessageBox(), nullptr);
-    answerMessageBox("Да");
-    EXPECT_EQ(got, Button::Yes);
-
-    runOnNewThread([&] {
-        got = message("Повторить?", "", Icon::Exclamation, Button::Retry | Button::Cancel, 0);
-    });
-    pressKey({}, Qt::Key_Escape);
-    EXPECT_EQ(got, Button::Cancel);
+// Esc and the close box answer with Cancel, or OK when it is the only
+// button; any other box waits for a button. The stop box above all: Esc
+// must never be taken for Abort, which ends the program.
+TEST_F(Dialogs, ButtonOrderAndWhatEscAnswers) {
+    struct Case {
+        int buttons;
+        Icon icon;
+        QStringList onScreen;
+        int escape;  // 0: Esc and the close box leave the box open
+        QMessageBox::Icon shownIcon;
+    };
+    const Case cases[] = {
+        {Button::Yes | Button::No, Icon::Question, {"&Да", "&Нет"}, 0, QMessageBox::Question},
+        {Button::Yes | Button::No | Button::Cancel, Icon::Question, {"&Да", "&Нет", "Отменить"},
+         Button::Cancel, QMessageBox::Question},
+        {Button::Abort | Button::Ignore, Icon::Hand, {"&Да", "&Нет"}, 0, QMessageBox::Critical},
+        {Button::Retry | Button::Cancel, Icon::Exclamation, {"&Повторить", "Отменить"},
+         Button::Cancel, QMessageBox::Warning},
+        {Button::OK, Icon::Information, {"OK"}, Button::OK, QMessageBox::Information},
+        {Button::OK | Button::Cancel | Button::Help, Icon::None, {"OK", "Отменить", "&Справка"},
+         Button::Cancel, QMessageBox::NoIcon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onScreen.join(' ').toStdString());
+        int got = 0;
+        runOnNewThread([&] { got = message("Текст", "Заголовок", c.icon, c.buttons, 0); });
+        auto* box = qobject_cast<QMessageBox*>(shownMessageBox());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(buttonsOnScreen(box), c.onScreen);
+        EXPECT_EQ(box->icon(), c.shownIcon);
+        pressKey({}, Qt::Key_Escape);
+        EXPECT_EQ(got, c.escape);
+        if (c.escape) continue;
+        closeWindow(activeWindow());
+        EXPECT_EQ(got, 0) << "the close box answered";
+        ASSERT_NE(shownMessageBox(), nullptr);
+        answerMessageBox(c.onScreen.last());
+        EXPECT_EQ(got, offeredButtons(c.buttons).last());
+    }
 }
 
 TEST_F(Dialogs, TheStopBoxIgnoreGoesOn) {

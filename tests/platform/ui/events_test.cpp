@@ -180,6 +180,42 @@ TEST_F(Events, TheProgramsOwnChangesRaiseNoEvents) {
     closeWindow();
 }
 
+// Controls the procedure makes while the window is open are hooked as they
+// come: a button, the items of a pop-up menu built on the spot (also a
+// group of them made before it was put in the window), and a list that got
+// a new model.
+TEST_F(Events, ControlsMadeAfterOpeningRaiseTheirEventsToo) {
+    Recorder r;
+    r.react = [](Window& w, const Event& e) {
+        if (!e.is(Event::Accepted, "ok")) return;
+        QWidget* body = w.control("ok")->parentWidget();
+        auto* later = new QPushButton("Позже", body);
+        later->setObjectName("later");
+        body->layout()->addWidget(later);
+        later->show();
+        auto* menu = new QMenu(w.widget());
+        menu->addAction("Добавить")->setObjectName("popupAdd");
+        auto* group = new QMenu;
+        group->addAction("Колонка")->setObjectName("popupColumn");
+        group->setParent(menu, group->windowFlags());
+        auto* list = w.control<QTableView>("list");
+        auto* model = new QStandardItemModel(3, 1, list);
+        list->setModel(model);
+    };
+    r.run(everything());
+    press("ok");
+    press("later");
+    choose("popupAdd");
+    choose("popupColumn");
+    selectRow("list", 2);
+    EXPECT_EQ(r.kinds(), (QStringList{describe({Event::Opened}), describe({Event::Accepted, "ok"}),
+                                      describe({Event::Accepted, "later"}),
+                                      describe({Event::Accepted, "popupAdd"}),
+                                      describe({Event::Accepted, "popupColumn"}),
+                                      describe({Event::NewSelection, "list"})}));
+    closeWindow();
+}
+
 // A form that keeps each field's value when it completes and then shows
 // all of its values again, as the program's forms do.
 TEST_F(Events, TypingComesAfterTheFieldLeftBehindHasCompleted) {

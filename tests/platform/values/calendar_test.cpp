@@ -42,6 +42,15 @@ TEST(DayNumbers, RoundTripAndWeekdayOverTheWholeRange) {
     EXPECT_EQ(weekdayOfDay(4), 4);      // 01.01.1801 a Thursday
 }
 
+TEST(DayNumbers, WeekdayNames) {
+    const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
+                                 "Четверг",     "Пятница",     "Суббота"};
+    for (int w = 0; w < 7; ++w) EXPECT_EQ(weekdayName(w), QString::fromUtf8(names[w])) << w;
+    EXPECT_EQ(weekdayName(weekdayOfDay(73103)), "Вторник");
+    EXPECT_EQ(weekdayName(-1), QString());
+    EXPECT_EQ(weekdayName(7), QString());
+}
+
 TEST(DayNumbers, NoDate) {
     for (int day : {0, -1, -73103, kLastDayNumber + 1}) {
         EXPECT_FALSE(dateOfDay(day).isValid()) << day;
@@ -50,6 +59,7 @@ TEST(DayNumbers, NoDate) {
         EXPECT_EQ(dayOfMonthOfDay(day), 0);
     }
     EXPECT_EQ(weekdayOfDay(0), -1);
+    EXPECT_EQ(weekdayOfDay(kLastDayNumber + 1), -1);
     EXPECT_EQ(dayOfDate(QDate()), 0);
     EXPECT_EQ(dayOfDate(QDate(1700, 1, 1)), 0);
     EXPECT_EQ(todayDay(), dayOfDate(QDate::currentDate()));
