@@ -72,8 +72,10 @@ int driverCodeOf(int rc) {
         case SQLITE_CONSTRAINT:
             return rc == SQLITE_CONSTRAINT_UNIQUE ? DuplicateKey : FileSystemError;
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
             return InvalidDataFile;
+        case SQLITE_CORRUPT:
+            // Mostly a damaged key page: rebuilding the keys mends it.
+            return KeyFileMustBeRebuilt;
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH:
