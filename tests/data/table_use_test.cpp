@@ -221,8 +221,8 @@ TEST_P(NotADataFile, ShowsMessage30AndHaltsWithoutTouchingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, NotADataFile,
     ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
-                      // Orders convert from their first layout, whose open halts.
-                      NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Disk Error"}));
+                      // Never taken for a file of the orders' first layout.
+                      NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Ошибка диска"}));
 
 // What the standard open cannot repair ends the program after its message.
 TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {
