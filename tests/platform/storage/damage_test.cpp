@@ -2,12 +2,11 @@
 // the whole-file check after a run that did not end normally, leftover
 // commit journals, and names of places this system does not have.
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 
 #include "storage_fixture.h"
+#include "support/damage.h"
 
 namespace vesk::test {
 namespace {
@@ -29,30 +28,8 @@ protected:
         org.close();
     }
 
-    // Overwrites the page header of the b-tree `name` (an index or a table),
-    // as a torn write or a bad sector would.
     void damagePageOf(const QString& name) {
-        const QString path = folder.file("ORGAN.TPS");
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
-                  SQLITE_OK);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &s,
-                           nullptr);
-        const QByteArray n = name.toUtf8();
-        sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW) << name.toStdString();
-        const qint64 page = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-        const qint64 pageSize = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((page - 1) * pageSize));
-        f.write(QByteArray(16, '\x7f'));
+        ASSERT_TRUE(test::damagePageOf(folder.file("ORGAN.TPS"), name)) << name.toStdString();
     }
 
     QStringList namesByName() {
