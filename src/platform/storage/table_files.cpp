@@ -55,10 +55,11 @@ int resolveTarget(const TableCore& core, const QString& fileName, TableName& nam
 }
 
 // Files checked whole at their first open in this process, after a run that
-// did not end normally: by host path, whether the check found damage.
+// did not end normally, by host path.
+enum class Checked { Damaged, Rebuilt, Sound };
 struct FirstOpenCheck {
     bool on = false;
-    QHash<QString, bool> checked;  // path -> damaged
+    QHash<QString, Checked> files;
 };
 FirstOpenCheck& firstOpenCheck() {
     static FirstOpenCheck check;
@@ -78,8 +79,16 @@ bool fileIsSound(Connection& c) {
 
 void checkFilesOnFirstOpen(bool on) {
     firstOpenCheck().on = on;
-    firstOpenCheck().checked.clear();
+    firstOpenCheck().files.clear();
 }
+
+namespace detail {
+void keysRebuilt(const QString& path) {
+    auto& files = firstOpenCheck().files;
+    if (auto it = files.find(path); it != files.end() && it.value() == Checked::Damaged)
+        it.value() = Checked::Rebuilt;
+}
+}  // namespace detail
 
 int removeLeftoverJournals(const QString& hostFile) {
     const QDir folder = QFileInfo(hostFile).absoluteDir();
@@ -198,14 +207,14 @@ int TableBase::open(int mode) {
 
     FirstOpenCheck& check = firstOpenCheck();
     if (check.on && keysComplete) {
-        auto done = check.checked.constFind(name.file);
-        if (done == check.checked.constEnd() || done.value()) {
+        const auto it = check.files.constFind(name.file);
+        if (it == check.files.constEnd() || it.value() == Checked::Rebuilt) {
             const bool damaged = !fileIsSound(c);
             // Damage that a rebuild of the keys did not mend is not theirs.
-            if (damaged && done != check.checked.constEnd()) return fail(InvalidDataFile);
-            check.checked.insert(name.file, damaged);
-            if (damaged) keysComplete = false;
+            if (damaged && it != check.files.constEnd()) return fail(InvalidDataFile);
+            check.files.insert(name.file, damaged ? Checked::Damaged : Checked::Sound);
         }
+        if (check.files.value(name.file) == Checked::Damaged) keysComplete = false;
     }
 
     st.open = std::move(handle);

@@ -466,6 +466,7 @@ int TableBase::buildKeys() {
     };
     int rc = rebuild();
     if (rc == KeyFileMustBeRebuilt) rc = rebuildPastDamagedKeys(*this, rebuild);
+    if (isOpen()) detail::keysRebuilt(state().open->path);
     if (!wasOpen) state().open.reset();  // closing keeps the error of the rebuild
     return rc ? rc : succeed();
 }
