@@ -109,6 +109,22 @@ StatementScope::~StatementScope() {
     if (s_) sqlite3_reset(s_);
 }
 
+WriteScope::~WriteScope() {
+    if (open_) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+int WriteScope::begin() {
+    if (int rc = c_.exec("BEGIN IMMEDIATE")) return rc;
+    open_ = true;
+    return 0;
+}
+
+int WriteScope::commit() {
+    if (int rc = c_.exec("COMMIT")) return rc;
+    open_ = false;
+    return 0;
+}
+
 Connection::~Connection() {
     for (sqlite3_stmt* s : std::as_const(statements_)) sqlite3_finalize(s);
     if (db_) sqlite3_close_v2(db_);

@@ -256,7 +256,8 @@ int TableBase::create() {
     std::shared_ptr<Connection> c;
     if (int rc = Connection::shared(name.file, false, c)) return rc;
     const QString schema = QStringLiteral("main");
-    if (int rc = c->exec("BEGIN IMMEDIATE")) return rc;
+    detail::WriteScope write(*c);
+    if (int rc = write.begin()) return rc;
     auto run = [&]() -> int {
         if (int rc = c->exec("CREATE TABLE IF NOT EXISTS \"main\".\"vesk_layout\" "
                              "(\"name\" TEXT PRIMARY KEY, \"signature\" TEXT NOT NULL)"))
@@ -278,14 +279,8 @@ int TableBase::create() {
         if (rc != SQLITE_DONE) return detail::setSqliteError(c->db(), rc);
         return 0;
     };
-    if (int rc = run()) {
-        sqlite3_exec(c->db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return rc;
-    }
-    if (int rc = c->exec("COMMIT")) {
-        sqlite3_exec(c->db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return rc;
-    }
+    if (int rc = run()) return rc;
+    if (int rc = write.commit()) return rc;
     return succeed();
 }
 

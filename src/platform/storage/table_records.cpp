@@ -437,9 +437,11 @@ int TableBase::buildKeys() {
         Route r;
         if (int rc = routeOf(*this, true, r)) return rc;
         Connection& c = *r.connection;
+        // Inside the thread's transaction the rebuild is part of it.
         const bool ownTransaction = sqlite3_get_autocommit(c.db()) != 0;
+        detail::WriteScope write(c);
         if (ownTransaction)
-            if (int rc = c.exec("BEGIN IMMEDIATE")) return rc;
+            if (int rc = write.begin()) return rc;
         int rc = 0;
         const QString table = state().open->table;
         for (const QByteArray& sql : core_->dropIndexes(r.schema, table))
@@ -456,12 +458,7 @@ int TableBase::buildKeys() {
                 rc = detail::setSqliteError(c.db(), sqlite);
             }
         }
-        if (ownTransaction) {
-            if (rc)
-                sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-            else if ((rc = c.exec("COMMIT")))
-                sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        }
+        if (ownTransaction && !rc) rc = write.commit();
         return rc;
     };
     int rc = rebuild();
