@@ -13,6 +13,9 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/storage/errors.h"
 #include "platform/storage/paths.h"
+#include "platform/text/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/wait.h"
 
 namespace vesk {
 namespace {
@@ -88,13 +91,49 @@ QString hostFileOf(const storage::TableBase& table) {
     return QFileInfo(storage::splitTableName(table.fileName()).file).absoluteFilePath();
 }
 
+namespace {
+int lockWait = 5;
+}  // namespace
+
+int lockWaitSeconds() {
+    return lockWait;
+}
+void setLockWaitSeconds(int seconds) {
+    lockWait = qMax(0, seconds);
+}
+
 int openWaitingForOthers(storage::TableBase& table, int mode, int waitMs) {
+    if (waitMs < 0) waitMs = lockWait * 1000;
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         const int error = table.open(mode);
         if (error != storage::FileLocked || waited.elapsed() >= waitMs) return error;
         pauseThread(kRetryMs);
+    }
+}
+
+int openAskingWhileLocked(storage::TableBase& table, int mode, const QString& name) {
+    int error = table.open(mode);
+    if (error != storage::FileLocked) return error;
+    const QString shownName = clipRight(name);
+    WaitWindow wait(QStringLiteral("Файл %1 занят другой станцией. Ждите...").arg(shownName),
+                    QStringLiteral("Ждите..."));
+    WaitCursor busy;
+    for (;;) {
+        error = openWaitingForOthers(table, mode);
+        if (error != storage::FileLocked) return error;
+        const int pressed =
+            message(QStringLiteral("Файл %1 занят другой станцией. Ошибка - [%2 (%3)]. "
+                                   "Повторить попытку?")
+                        .arg(shownName, storage::errorTextOf(error))
+                        .arg(error),
+                    QStringLiteral("Файл занят"), Icon::Exclamation, Button::Retry | Button::Cancel,
+                    Button::Retry);
+        if (pressed != Button::Retry) {
+            storage::setError(storage::FileLocked);
+            return storage::FileLocked;
+        }
     }
 }
 

@@ -43,10 +43,24 @@ private:
 // The host path of a table's file.
 QString hostFileOf(const storage::TableBase& table);
 
+// How long a station waits for another station's lock on a data file before
+// it asks the user (opens) or gives up (transactions): 5 seconds. Tests set
+// it shorter; 0 tries once.
+int lockWaitSeconds();
+void setLockWaitSeconds(int seconds);
+
 // Opens the table in `mode`. While another station holds the file (32: it
 // is being made, or held alone for a moment), waits a little and tries
-// again, for at most `waitMs` in all. Returns the last open's error.
-int openWaitingForOthers(storage::TableBase& table, int mode, int waitMs = 5000);
+// again, for at most `waitMs` in all (-1: the lock wait). Returns the last
+// open's error.
+int openWaitingForOthers(storage::TableBase& table, int mode, int waitMs = -1);
+
+// Opens the table in `mode` as the user sees it: while another station holds
+// the file (32) the wait window says so; after each lock wait the user is
+// asked to retry or cancel. Returns the last open's error: 32 when the user
+// cancelled (the table is then closed), never 32 otherwise. `name` is the
+// file name the user knows.
+int openAskingWhileLocked(storage::TableBase& table, int mode, const QString& name);
 
 // Lets the other program threads run for about `ms` milliseconds.
 void pauseThread(int ms);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "data/file_making.h"
 #include "data/standard_message.h"
 #include "data/table_use.h"
 #include "data/tables.h"
@@ -19,8 +20,6 @@ void SaveOrgIdBeforeEdit() {
 }
 
 namespace {
-
-constexpr int kLockWaitSeconds = 5;
 
 // The documents that refer to an organization are read and rewritten through
 // views of their own, so a document form open on this thread keeps its record.
@@ -73,19 +72,20 @@ Key findingKey(const TableBase& t) {
     return t.key(0);
 }
 
-bool startTransaction(const std::vector<TableBase*>& tables, const QString& operation,
-                      const QString& label) {
-    if (beginTransaction(kLockWaitSeconds, tables) == NoError) return true;
-    AbortTransaction();
+bool startTransaction(Transaction& transaction, const std::vector<TableBase*>& tables,
+                      const QString& operation, const QString& label) {
+    if (transaction.begin(lockWaitSeconds(), tables) == NoError) return true;
+    AbortTransaction(transaction);
     StandardMessage(34, operation, label);
     return false;
 }
 
 // The write failed: tell the user; after a change by another station show
 // its version of the record and watch it from now on.
-qint32 writeFailed(TableBase& table, const QString& position, bool fromForm) {
+qint32 writeFailed(Transaction& transaction, TableBase& table, const QString& position,
+                   bool fromForm) {
     const bool changedElsewhere = errorCode() == RecordChanged;
-    AbortTransaction();
+    AbortTransaction(transaction);
     if (!changedElsewhere) {
         StandardMessage(15, table.label());
         return 1;
@@ -99,11 +99,16 @@ qint32 writeFailed(TableBase& table, const QString& position, bool fromForm) {
     return 2;
 }
 
-qint32 commitOrReport(int message, const QString& label) {
-    if (commitTransaction() == NoError) return 0;
-    AbortTransaction();
+// Rolls back, then shows the message: 1.
+qint32 failed(Transaction& transaction, int message, const QString& label) {
+    AbortTransaction(transaction);
     StandardMessage(message, label);
     return 1;
+}
+
+qint32 commitOrReport(Transaction& transaction, int message, const QString& label) {
+    if (transaction.commit() == NoError) return 0;
+    return failed(transaction, message, label);
 }
 
 // VES:BY_ORGAN or TRB:BY_ORGAN.
@@ -115,7 +120,8 @@ Key organizationKey(const TableBase& documents) {
 // the old one. False when a document could not be read or rewritten (the
 // transaction is then rolled back and the user told).
 template <class R>
-bool carryIdentifier(Table<R>& documents, const QString& label, quint32 from, quint32 to) {
+bool carryIdentifier(Transaction& transaction, Table<R>& documents, const QString& label,
+                     quint32 from, quint32 to) {
     const Key byOrganization = organizationKey(documents);
     documents.clear();
     documents->ID_ORG = from;
@@ -124,15 +130,13 @@ bool carryIdentifier(Table<R>& documents, const QString& label, quint32 from, qu
         const int read = documents.next();
         if (read == RecordNotAvailable) return true;
         if (read != NoError) {
-            AbortTransaction();
-            StandardMessage(35, label);
+            failed(transaction, 35, label);
             return false;
         }
         if (documents->ID_ORG != from) return true;
         documents->ID_ORG = to;
         if (documents.put() != NoError) {
-            AbortTransaction();
-            StandardMessage(15, label);
+            failed(transaction, 15, label);
             return false;
         }
     }
@@ -141,84 +145,80 @@ bool carryIdentifier(Table<R>& documents, const QString& label, quint32 from, qu
 // Whether a document refers to the organization; -1 when the check failed
 // (the transaction is then rolled back and the user told).
 template <class R>
-int refersTo(Table<R>& documents, const QString& label, quint32 organization) {
+int refersTo(Transaction& transaction, Table<R>& documents, const QString& label,
+             quint32 organization) {
     documents.clear();
     documents->ID_ORG = organization;
     documents.setAtValue(organizationKey(documents));
     const int read = documents.next();
     if (read == RecordNotAvailable) return 0;
     if (read != NoError) {
-        AbortTransaction();
-        StandardMessage(35, label);
+        failed(transaction, 35, label);
         return -1;
     }
     if (documents->ID_ORG != organization) return 0;
-    AbortTransaction();
-    StandardMessage(13, label);
+    failed(transaction, 13, label);
     return 1;
 }
 
 qint32 updateOrganization(bool fromForm) {
     TableUse orders(VESK_PORUCH), requests(VESK_TREB);
     ViewOpen orderView(ordersByOrganization), requestView(requestsByOrganization);
-    if (!startTransaction({&ORGANIZ, &VESK_PORUCH, &VESK_TREB}, QStringLiteral("Update"),
-                          ORGANIZ.label()))
+    Transaction transaction;
+    if (!startTransaction(transaction, {&ORGANIZ, &VESK_PORUCH, &VESK_TREB},
+                          QStringLiteral("Update"), ORGANIZ.label()))
         return 1;
     const QString position = ORGANIZ.position(findingKey(ORGANIZ));
-    if (ORGANIZ.put() != NoError) return writeFailed(ORGANIZ, position, fromForm);
+    if (ORGANIZ.put() != NoError) return writeFailed(transaction, ORGANIZ, position, fromForm);
 
     const quint32 before = OrgIdBeforeEdit.get();
     const quint32 now = ORGANIZ->ID_ORG;
     if (now != before) {
-        if (!carryIdentifier(ordersByOrganization, VESK_PORUCH.label(), before, now)) return 1;
-        if (!carryIdentifier(requestsByOrganization, VESK_TREB.label(), before, now)) return 1;
+        if (!carryIdentifier(transaction, ordersByOrganization, VESK_PORUCH.label(), before, now))
+            return 1;
+        if (!carryIdentifier(transaction, requestsByOrganization, VESK_TREB.label(), before, now))
+            return 1;
     }
-    return commitOrReport(15, ORGANIZ.label());
+    return commitOrReport(transaction, 15, ORGANIZ.label());
 }
 
 qint32 deleteOrganization() {
     const QString position = ORGANIZ.position(ORGANIZ.key(QStringLiteral("ORG:BY_ID")));
     TableUse orders(VESK_PORUCH), requests(VESK_TREB);
     ViewOpen orderView(ordersByOrganization), requestView(requestsByOrganization);
-    if (!startTransaction({&ORGANIZ, &VESK_PORUCH, &VESK_TREB}, QStringLiteral("Delete"),
-                          ORGANIZ.label()))
+    Transaction transaction;
+    if (!startTransaction(transaction, {&ORGANIZ, &VESK_PORUCH, &VESK_TREB},
+                          QStringLiteral("Delete"), ORGANIZ.label()))
         return 1;
-    if (ORGANIZ.reget(position) != NoError) {
-        AbortTransaction();
-        StandardMessage(17, ORGANIZ.label());
-        return 1;
-    }
+    if (ORGANIZ.reget(position) != NoError) return failed(transaction, 17, ORGANIZ.label());
     const quint32 id = ORGANIZ->ID_ORG;
-    if (refersTo(ordersByOrganization, VESK_PORUCH.label(), id) != 0) return 1;
-    if (refersTo(requestsByOrganization, VESK_TREB.label(), id) != 0) return 1;
-    if (ORGANIZ.erase() != NoError) {
-        AbortTransaction();
-        StandardMessage(17, ORGANIZ.label());
-        return 1;
-    }
-    return commitOrReport(17, ORGANIZ.label());
+    if (refersTo(transaction, ordersByOrganization, VESK_PORUCH.label(), id) != 0) return 1;
+    if (refersTo(transaction, requestsByOrganization, VESK_TREB.label(), id) != 0) return 1;
+    if (ORGANIZ.erase() != NoError) return failed(transaction, 17, ORGANIZ.label());
+    return commitOrReport(transaction, 17, ORGANIZ.label());
 }
 
 }  // namespace
 
 qint32 IntegrityUpdate(TableBase& table, bool fromForm) {
     if (isOrganizations(table)) return updateOrganization(fromForm);
-    if (!startTransaction({&table}, QStringLiteral("Update"), table.label())) return 1;
+    Transaction transaction;
+    if (!startTransaction(transaction, {&table}, QStringLiteral("Update"), table.label()))
+        return 1;
     const QString position = table.position(findingKey(table));
-    if (table.put() != NoError) return writeFailed(table, position, fromForm);
-    return commitOrReport(15, table.label());
+    if (table.put() != NoError) return writeFailed(transaction, table, position, fromForm);
+    return commitOrReport(transaction, 15, table.label());
 }
 
 qint32 IntegrityDelete(TableBase& table) {
     if (isOrganizations(table)) return deleteOrganization();
     const QString position = table.position(findingKey(table));
-    if (!startTransaction({&table}, QStringLiteral("Delete"), table.label())) return 1;
-    if (table.reget(position) != NoError || table.erase() != NoError) {
-        AbortTransaction();
-        StandardMessage(17, table.label());
+    Transaction transaction;
+    if (!startTransaction(transaction, {&table}, QStringLiteral("Delete"), table.label()))
         return 1;
-    }
-    return commitOrReport(17, table.label());
+    if (table.reget(position) != NoError || table.erase() != NoError)
+        return failed(transaction, 17, table.label());
+    return commitOrReport(transaction, 17, table.label());
 }
 
 }  // namespace vesk

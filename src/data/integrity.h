@@ -1,6 +1,6 @@
 #pragma once
 // Changing and deleting stored records from forms, in a transaction that
-// waits at most 5 seconds for the locks, keeping the one relation the
+// waits at most the lock wait (5 seconds, file_making.h) for the locks, keeping the one relation the
 // program enforces: orders and requests refer to organizations by ID_ORG.
 //
 //   SaveOrgIdBeforeEdit();                 // when the organization form opens

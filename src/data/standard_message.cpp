@@ -55,9 +55,9 @@ qint32 StandardMessage(qint32 number, const QString& name, const QString& text2)
     return pressed;
 }
 
-void AbortTransaction() {
+void AbortTransaction(storage::Transaction& transaction) {
     SavedFileError = currentError();
-    storage::rollbackTransaction();
+    transaction.rollback();
 }
 
 }  // namespace vesk

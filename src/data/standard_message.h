@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include "platform/storage/transaction.h"
+
 namespace vesk {
 
 // An error kept across a rollback: the code and text of the driver and, for
@@ -33,8 +35,9 @@ extern FileError SavedFileError;
 qint32 StandardMessage(qint32 number, const QString& name = QString(),
                        const QString& text2 = QString());
 
-// Keeps the current error in SavedFileError, then rolls back the current
-// transaction of this thread.
-void AbortTransaction();
+// Keeps the current error in SavedFileError, then rolls the transaction
+// back, so that the message shown next names the failing step's error and
+// holds no other station up while the user reads it.
+void AbortTransaction(storage::Transaction& transaction);
 
 }  // namespace vesk

@@ -15,6 +15,7 @@
 #include "platform/fiber/thread_local.h"
 #include "platform/storage/errors.h"
 #include "platform/storage/paths.h"
+#include "platform/storage/table.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/wait.h"
@@ -35,7 +36,8 @@ qint32& TableUseCount(const TableBase& table) {
 
 void UseTable(TableBase& table) {
     qint32& count = TableUseCount(table);
-    if (count == 0) OpenTable(table);
+    // An open the user cancelled is tried again by the next use.
+    if (count == 0 || !table.isOpen()) OpenTable(table);
     bindRecord(table.boundFields());
     ++count;
 }
@@ -61,17 +63,55 @@ bool isOpened(int error) {
     haltBox(QStringLiteral("Ошибка диска"));
 }
 
+// A drive or a network share of another system: nothing may be made for it.
+bool foreignFile(const TableBase& table) {
+    return splitTableName(table.fileName()).foreign;
+}
+
+// False when another station held the file alone and the user cancelled:
+// the table is then as it was before, and the current error is 32.
+bool rebuildKeys(TableBase& table) {
+    const QString name = fileNameOf(table);
+    const bool wasOpen = table.isOpen();
+    const int earlierMode = table.openMode();
+    if (wasOpen) table.close();
+
+    // A file whose keys are damaged opens all the same (with 46), so that
+    // its keys can be rebuilt.
+    int error = openAskingWhileLocked(table, Exclusive, name);
+    if (error == FileLocked) {
+        if (wasOpen) table.open(earlierMode);
+        setError(FileLocked);
+        return false;
+    }
+    {
+        RebuildKeysWindow window(clipRight(name));
+        WaitCursor busy;
+        if (table.isOpen()) error = table.buildKeys();
+    }
+    if (error != NoError) StandardMessage(3, name);  // ends the program
+
+    table.close();
+    if (wasOpen) table.open(earlierMode);
+    return true;
+}
+
 }  // namespace
 
 void OpenTable(TableBase& table) {
     const QString name = fileNameOf(table);
+    // What a station killed in the middle of a commit over several files
+    // left beside them.
+    if (!foreignFile(table)) removeLeftoverJournals(hostFileOf(table));
     for (int round = 0;; ++round) {
-        // Another station making the file holds it alone for a moment.
-        int error = openWaitingForOthers(table, SharedReadWrite);
+        // Another station making the file holds it alone for a moment; one
+        // that holds it longer is waited for as long as the user wants.
+        int error = openAskingWhileLocked(table, SharedReadWrite, name);
         if (error == AccessDenied) {
             table.send(QStringLiteral("Recover=10"));
-            error = openWaitingForOthers(table, SharedReadWrite);
+            error = openAskingWhileLocked(table, SharedReadWrite, name);
         }
+        if (error == FileLocked) return;  // cancelled: the open fails, the table stays closed
         if (round == kMaxOpenRounds && !isOpened(error)) failedOpen(name);
         switch (error) {
             case NoError:
@@ -80,8 +120,8 @@ void OpenTable(TableBase& table) {
             case FileNotFound:
             case PathNotFound:
                 UpgradeFile(table, QString(), true);
-                error = openWaitingForOthers(table, SharedReadWrite);
-                if (isOpened(error)) return;
+                error = openAskingWhileLocked(table, SharedReadWrite, name);
+                if (isOpened(error) || error == FileLocked) return;
                 if (error == PathNotFound) MakeFolderPath(table.fileName());
                 if (error == FileNotFound || error == PathNotFound) {
                     CreateAndOpen(table, SharedReadWrite);
@@ -90,18 +130,22 @@ void OpenTable(TableBase& table) {
                 continue;
             case InvalidRecordDeclaration:
                 UpgradeFile(table, QString(), true);
-                error = openWaitingForOthers(table, SharedReadWrite);
-                if (isOpened(error)) return;
+                error = openAskingWhileLocked(table, SharedReadWrite, name);
+                if (isOpened(error) || error == FileLocked) return;
                 StandardMessage(1, name);  // ends the program
                 return;
             case KeyFileMustBeRebuilt:
-                RebuildKeys(table);
+                if (!rebuildKeys(table)) {
+                    table.close();
+                    setError(FileLocked);
+                    return;
+                }
                 continue;
             default:
                 if (error == InvalidDataFile || error == FileSystemError) {
                     UpgradeFile(table, QString(), true);
-                    error = openWaitingForOthers(table, SharedReadWrite);
-                    if (isOpened(error)) return;
+                    error = openAskingWhileLocked(table, SharedReadWrite, name);
+                    if (isOpened(error) || error == FileLocked) return;
                 }
                 failedOpen(name);
         }
@@ -110,6 +154,13 @@ void OpenTable(TableBase& table) {
 
 void CreateAndOpen(TableBase& table, int mode) {
     const QString name = fileNameOf(table);
+    if (foreignFile(table)) {
+        // Made here, "d:\base\organ.tps" would be a new empty database in a
+        // folder named "d:".
+        setError(PathNotFound);
+        StandardMessage(4, name);  // ends the program
+        return;
+    }
     const FileMakingLock making(hostFileOf(table));
     // Another station may have made the file meanwhile: that one is opened,
     // with whatever it already holds.
@@ -126,6 +177,7 @@ void CreateAndOpen(TableBase& table, int mode) {
 }
 
 void MakeFolderPath(const QString& path) {
+    if (isForeignName(path)) return;  // no place on this system: nothing to make
     // The folders of the file's host path, outermost first; the root and
     // the drive always exist.
     const QString folder = QFileInfo(hostPath(path)).absolutePath();
@@ -141,23 +193,7 @@ void MakeFolderPath(const QString& path) {
 }
 
 void RebuildKeys(TableBase& table) {
-    const QString name = fileNameOf(table);
-    const bool wasOpen = table.isOpen();
-    const int earlierMode = table.openMode();
-    if (wasOpen) table.close();
-
-    // A file whose keys are damaged opens all the same (with 46), so that
-    // its keys can be rebuilt.
-    int error = table.open(Exclusive);
-    {
-        RebuildKeysWindow window(clipRight(name));
-        WaitCursor busy;
-        if (table.isOpen()) error = table.buildKeys();
-    }
-    if (error != NoError) StandardMessage(3, name);  // ends the program
-
-    table.close();
-    if (wasOpen) table.open(earlierMode);
+    rebuildKeys(table);
 }
 
 }  // namespace vesk

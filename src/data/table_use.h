@@ -9,8 +9,10 @@
 // OpenTable returns only with the table open: a file left locked is
 // released, a missing file is created with its folders, an older layout is
 // upgraded, damaged keys are rebuilt. A file that another station is making
-// at the same moment is waited for and opened. What cannot be repaired ends
-// the program with a numbered message.
+// at the same moment is waited for and opened; one that another station
+// holds alone for longer is waited for behind the wait window for as long as
+// the user retries. What cannot be repaired ends the program with a numbered
+// message.
 
 #include <QString>
 
@@ -30,7 +32,9 @@ void UseTable(storage::TableBase& table);
 void ReleaseTable(storage::TableBase& table);
 
 // Opens the table shared (66), repairing what can be repaired; ends the
-// program otherwise.
+// program otherwise. The one way back without the table open: another
+// station holds the file and the user cancelled the wait (the current error
+// is then 32, and every later operation on the table fails with 37).
 void OpenTable(storage::TableBase& table);
 // Creates the table's file and opens it in `mode`; ends the program with
 // message 4 or 5 when that fails. A file that another station made
@@ -40,7 +44,8 @@ void CreateAndOpen(storage::TableBase& table, int mode);
 // Creates every missing folder of a file path; a failure shows message 101.
 void MakeFolderPath(const QString& path);
 // Rebuilds every key of the table behind the wait window "Ждите...";
-// a failure ends the program with message 3.
+// a failure ends the program with message 3. While another station has the
+// file open the user is asked to retry or cancel (then nothing is rebuilt).
 void RebuildKeys(storage::TableBase& table);
 
 }  // namespace vesk

@@ -45,28 +45,26 @@ QString errorPartNow() {
 }
 
 // Opens a file the conversion needs, repairing what the user can live with
-// and ending the program otherwise.
-void repairingOpen(TableBase& table, const QString& name) {
+// and ending the program otherwise. False when another station holds it
+// and the user cancelled the wait: the conversion is then not done.
+bool repairingOpen(TableBase& table, const QString& name) {
     for (int round = 0;; ++round) {
-        int error = openWaitingForOthers(table, SharedReadWrite);
-        if (error == FileLocked) {
-            table.send(QStringLiteral("Recover=10"));
-            error = table.open(SharedReadWrite);
-        }
+        int error = openAskingWhileLocked(table, SharedReadWrite, name);
+        if (error == FileLocked) return false;
         // A file that keeps changing under the conversion is not converted.
         if (round == kMaxOpenRounds && error != NoError && error != FileAlreadyOpen)
             diskError(name);
         switch (error) {
             case NoError:
             case FileAlreadyOpen:
-                return;
+                return true;
             case PathNotFound:
             case FileNotFound: {
                 // Made here only while no other station makes files beside
                 // it; one that it made meanwhile is opened instead.
                 const FileMakingLock making(hostFileOf(table));
                 error = openWaitingForOthers(table, SharedReadWrite);
-                if (error == NoError) return;
+                if (error == NoError) return true;
                 if (table.isOpen()) table.close();
                 if (error != FileNotFound && error != PathNotFound) continue;
                 // A new data folder: the files to convert and the version
@@ -80,11 +78,11 @@ void repairingOpen(TableBase& table, const QString& name) {
                 } else if (table.open(SharedReadWrite) != NoError) {
                     StandardMessage(5, name);
                 }
-                return;
+                return true;
             }
             case InvalidRecordDeclaration:
                 StandardMessage(1, name);
-                return;
+                return false;
             case KeyFileMustBeRebuilt:
                 StandardMessage(2, name);  // No ends the program
                 table.open(Exclusive);     // opens with 46 when only the keys are damaged
@@ -97,10 +95,12 @@ void repairingOpen(TableBase& table, const QString& name) {
     }
 }
 
-// The recorded version of a file; 0 when the version table has no entry.
+// The recorded version of a file; 0 when the version table has no entry,
+// -1 when the version table could not be opened.
 int recordedVersion(const QString& label, const QString& fileNameKey, bool& hasEntry) {
     Table<VersionRecord>& v = versionTable();
-    repairingOpen(v, kVersionTableName);
+    hasEntry = false;
+    if (!repairingOpen(v, kVersionTableName)) return -1;
     v.clear();
     v->FILELABEL = label;
     v->FILENAME = fileNameKey;
@@ -112,7 +112,7 @@ int recordedVersion(const QString& label, const QString& fileNameKey, bool& hasE
 
 bool recordVersion(const QString& label, const QString& fileNameKey, int version) {
     Table<VersionRecord>& v = versionTable();
-    repairingOpen(v, kVersionTableName);
+    if (!repairingOpen(v, kVersionTableName)) return false;
     v.clear();
     v->FILELABEL = label;
     v->FILENAME = fileNameKey;
@@ -173,18 +173,22 @@ struct Conversion {
 // result in the data file's place. False when the data file was left as it
 // was (the user has been told why).
 bool convert(Conversion& c) {
-    repairingOpen(c.old, c.name);
+    if (!repairingOpen(c.old, c.name)) return false;
     const qint64 total = c.old.records();
     c.old.setFileOrder();
-    repairingOpen(c.fresh, kUpgradeTempName);
-
-    if (beginTransaction(5, {&c.fresh}) != NoError)
-        haltBox(errorText() + QLatin1Char(' ') + c.name);
+    if (!repairingOpen(c.fresh, kUpgradeTempName)) {
+        c.old.close();
+        return false;
+    }
 
     qint64 converted = 0, rejected = 0;
     QString firstRejection;
     QString failure;
     {
+        // Rolled back at the end of the block unless committed.
+        Transaction transaction;
+        if (transaction.begin(5, {&c.fresh}) != NoError)
+            haltBox(errorText() + QLatin1Char(' ') + c.name);
         UpgradeProgressWindow progress(c.fromVersion, c.toVersion, c.name);
         int shown = -1;
         for (;;) {
@@ -209,10 +213,9 @@ bool convert(Conversion& c) {
             const int percent = total > 0 ? int(converted * 100 / total) : 100;
             if (percent != shown) progress.setProgress(shown = percent);
         }
-        if (failure.isEmpty() && commitTransaction() != NoError) failure = errorPartNow();
+        if (failure.isEmpty() && transaction.commit() != NoError) failure = errorPartNow();
     }
     if (!failure.isEmpty()) {
-        rollbackTransaction();
         c.old.close();
         removeTemporary(c.fresh);
         reportUnchanged(c.name, failure);
@@ -264,6 +267,28 @@ bool convert(Conversion& c) {
 
 }  // namespace
 
+namespace {
+
+// Whether the file opens under this declaration (its layout is that one;
+// damaged keys do not matter here).
+bool opensWithLayout(TableBase& layout) {
+    layout.open(SharedReadWrite);
+    const bool matches = layout.isOpen();
+    layout.close();
+    return matches;
+}
+
+// The old layout a file of another layout really has, trying the known ones
+// newest first: a version table entry can be missing or wrong (a file copied
+// from another installation). 0 when none fits.
+int versionOfFile(const FileHistory& history) {
+    for (auto it = history.oldLayouts.rbegin(); it != history.oldLayouts.rend(); ++it)
+        if (opensWithLayout(*it->second)) return it->first;
+    return 0;
+}
+
+}  // namespace
+
 void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOnly) {
     WaitCursor busy;
 
@@ -272,7 +297,10 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
     // A file with damaged keys opens all the same; the standard open must
     // find it closed to rebuild them.
     if (table.isOpen()) table.close();
-    if (opened == NoError) return;
+    // Only a missing file and one of another layout are converted. Damaged
+    // keys, a damaged or a locked file are the standard open's to handle.
+    if (opened != FileNotFound && opened != PathNotFound && opened != InvalidRecordDeclaration)
+        return;
 
     QString name = fileNameOf(table);
     bool nameFromArgument = false;
@@ -287,6 +315,8 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
     if (!history) return;
 
     const QString dataName = resolveDataPath(name);
+    // A drive or a share of another system: the standard open reports it.
+    if (splitTableName(dataName).foreign) return;
     const QString dataHost = QFileInfo(hostPath(dataName)).absoluteFilePath();
 
     // Another station may be making or converting this file right now: once
@@ -295,31 +325,39 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
     if (!making.held()) return;  // still at it; the caller's open tells what it finds
     const int now = openWaitingForOthers(table, SharedReadWrite);
     if (table.isOpen()) table.close();
-    if (now == NoError || now == FileLocked) return;
-
-    const QString fileNameKey = nameFromArgument ? name : QString();
-    bool hasEntry = false;
-    int version = recordedVersion(history->label, fileNameKey, hasEntry);
-    if (version == history->currentVersion) return;
-    if (version == 0 && history->currentVersion == 2) version = 1;
-
-    const auto layout = history->oldLayouts.find(version);
-    if (layout == history->oldLayouts.end()) {
-        // Nothing to convert from: a new file is made in the current layout.
-        if (!hasEntry) recordVersion(history->label, fileNameKey, history->currentVersion);
-        return;
-    }
+    const bool missing = now == FileNotFound || now == PathNotFound;
+    if (!missing && now != InvalidRecordDeclaration) return;
 
     const QString tempHost =
         QFileInfo(dataHost).absolutePath() + QLatin1Char('/') + kUpgradeTempName;
     setConversionFiles(dataName, tempHost);
 
+    const QString fileNameKey = nameFromArgument ? name : QString();
+    int version = 0;
+    if (missing) {
+        // A new file: made in the current layout, by way of the first one
+        // where the version table has no entry and that is the custom.
+        bool hasEntry = false;
+        version = recordedVersion(history->label, fileNameKey, hasEntry);
+        if (version < 0 || version == history->currentVersion) return;
+        if (version == 0 && history->currentVersion == 2) version = 1;
+        if (!history->oldLayouts.count(version)) {
+            if (!hasEntry) recordVersion(history->label, fileNameKey, history->currentVersion);
+            return;
+        }
+    } else {
+        // The file says which layout it has. None known: it is left as it
+        // is, and nothing is recorded for it.
+        version = versionOfFile(*history);
+        if (version == 0) return;
+    }
+
     // Whatever an interrupted conversion left behind is not part of this one.
     history->converted->close();
     history->converted->remove();
 
-    Conversion c{*layout->second, *history->converted,    name, dataHost, tempHost,
-                 version,         history->currentVersion};
+    Conversion c{*history->oldLayouts.at(version), *history->converted, name, dataHost, tempHost,
+                 version, history->currentVersion};
     if (!convert(c)) return;
 
     if (!recordVersion(history->label, fileNameKey, history->currentVersion))

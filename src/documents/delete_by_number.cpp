@@ -33,8 +33,11 @@ RangeDeletion::Result RangeDeletion::run(int* deleted) const {
     const storage::Key key = table->key(numberKey);
     const FieldRef number = table->findField(key.decl().fields.value(0));
     const QString label = table->label();
+    // Rolled back on every way out that does not commit, an exception from
+    // the progress display included.
+    Transaction transaction;
     for (;;) {
-        if (beginTransaction(1, {table}) == NoError) break;
+        if (transaction.begin(1, {table}) == NoError) break;
         if (StandardMessage(34, QStringLiteral("Delete"), label) != Button::Retry)
             return NotStarted;
     }
@@ -48,13 +51,13 @@ RangeDeletion::Result RangeDeletion::run(int* deleted) const {
             const int rc = table->next();
             if (rc == RecordNotAvailable) break;
             if (rc != NoError) {
-                AbortTransaction();
+                AbortTransaction(transaction);
                 StandardMessage(35, label);
                 return Failed;
             }
             if (table->value(number).toInt() > last) break;
             if (table->erase() != NoError) {
-                AbortTransaction();
+                AbortTransaction(transaction);
                 StandardMessage(17, label);
                 return Failed;
             }
@@ -62,8 +65,8 @@ RangeDeletion::Result RangeDeletion::run(int* deleted) const {
             if (progress) progress(count);
         }
     }
-    if (commitTransaction() != NoError) {
-        AbortTransaction();
+    if (transaction.commit() != NoError) {
+        AbortTransaction(transaction);
         StandardMessage(102, QStringLiteral("Delete"), label);
         return Failed;
     }

@@ -34,10 +34,12 @@ QString SettingsCode(int number) {
 
 QString SumFormatRow() {
     if (!getRow(3)) {
+        // Made only when missing; a row that did not read otherwise is there.
+        const bool missing = storage::errorCode() == storage::RecordNotFound;
         KONFIG.clear();
         KONFIG->NOM = 3;
         KONFIG->NAME = QStringLiteral("-=0");
-        KONFIG.add();
+        if (missing) KONFIG.add();
     }
     QString text = KONFIG->NAME;
     while (text.endsWith(u' ')) text.chop(1);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "data/globals.h"
+#include "data/run_marker.h"
 #include "platform/ini/ini.h"
 #include "platform/text/locale.h"
 #include "platform/text/text.h"
@@ -58,6 +59,8 @@ void prepareProgram(const QString& programFile) {
 }
 
 void ProgramMain() {
+    // After a run that was killed or crashed, the data files are checked.
+    MarkProgramRun();
     prepareProgram(QCoreApplication::applicationFilePath());
     Main();
 }

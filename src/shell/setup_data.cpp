@@ -52,20 +52,24 @@ std::array<TableAndName, 6> preparedTables() {
              {&VALUTA, &VALUTA_PATH}}};
 }
 
-bool readSettingsRow(int row) {
+// 0 read, 35 missing, or the error of a read that failed otherwise.
+int readSettingsRow(int row) {
     KONFIG.clear();
     KONFIG->NOM = quint8(row);
-    return KONFIG.get(KONFIG.key(QStringLiteral("KON:BY_NOM"))) == 0;
+    return KONFIG.get(KONFIG.key(QStringLiteral("KON:BY_NOM")));
 }
 
+// Only a row that is missing is made: one that did not read for another
+// reason is there all the same, and a second one would stand beside it.
 void restoreSettingsRows() {
     for (int row = 1; row <= 7; ++row) {
-        if (!readSettingsRow(row)) {
+        const int read = readSettingsRow(row);
+        if (read == storage::RecordNotFound) {
             KONFIG.clear();
             KONFIG->NOM = quint8(row);
             KONFIG->NAME = rowText(row);
             KONFIG.add();
-        } else if (row != 3) {
+        } else if (read == storage::NoError && row != 3) {
             KONFIG->NAME = rowText(row);
             KONFIG.put();
         }
@@ -105,12 +109,15 @@ void seedCurrencies() {
 }
 
 void ensureSumFormatRow() {
-    if (readSettingsRow(3)) return;
+    const int read = readSettingsRow(3);
+    if (read == storage::NoError) return;
     KONFIG.clear();
     KONFIG->NOM = 3;
     KONFIG->ID = 0;
     KONFIG->NAME = kSumFormatDefault;
-    addOrEnd(KONFIG, [] { return readSettingsRow(3); });
+    // Unreadable, not missing: the standard sum format serves meanwhile.
+    if (read != storage::RecordNotFound) return;
+    addOrEnd(KONFIG, [] { return readSettingsRow(3) == storage::NoError; });
 }
 
 void centreOnScreen(QWidget* window) {

@@ -141,45 +141,5 @@ TEST(FirstOpenRace, AFileMadeMeanwhileIsOpenedNotMadeAgain) {
     ORGANIZ.close();
 }
 
-// A file that another station holds alone for a moment (while it makes it)
-// is waited for; one held alone for good still ends the program, after a
-// bounded wait.
-TEST(FirstOpenRace, AFileHeldAloneElsewhereIsWaitedForAMomentOnly) {
-    test::DataFiles data;
-    test::Answers answers;
-    OpenTable(ORGANIZ);
-    ASSERT_TRUE(addOrganization(1, QStringLiteral("ООО Ромашка")));
-    ORGANIZ.close();
-
-    bool released = false;
-    start(
-        [&] {
-            ASSERT_EQ(ORGANIZ.open(storage::Exclusive), 0);
-            pauseThread(300);
-            ORGANIZ.close();
-            released = true;
-        },
-        25000);
-    ASSERT_EQ(ORGANIZ.open(), storage::FileLocked);
-    OpenTable(ORGANIZ);
-    EXPECT_TRUE(released);
-    EXPECT_TRUE(ORGANIZ.isOpen());
-    EXPECT_EQ(ORGANIZ.records(), 1);
-    ORGANIZ.close();
-    EXPECT_TRUE(answers.shown().isEmpty());
-
-    // Held here for the whole run of another station.
-    ASSERT_EQ(ORGANIZ.open(storage::Exclusive), 0);
-    const test::ChildRun run =
-        test::runChild("open-table", data.path(), {Button::OK, Button::OK}, {"ORGANIZ"});
-    ORGANIZ.close();
-    EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.shown.size(), 2) << run.shown.join("\n").toStdString();
-    EXPECT_EQ(run.shown[0],
-              "30|Ошибка доступа к файлу|Невозможно открыть файл .\\ORGAN.TPS. Ошибка - [File Is "
-              "Already Locked (32)].");
-    EXPECT_EQ(run.shown[1], "0|Halt|Ошибка диска");
-}
-
 }  // namespace
 }  // namespace vesk

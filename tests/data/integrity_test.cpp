@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <functional>
 
 #include "data/globals.h"
 #include "data/table_use.h"
@@ -169,6 +170,86 @@ TEST_F(Integrity, ACascadeThatFailsChangesNothing) {
     EXPECT_EQ(organizationsOf(VESK_TREB), (QList<quint32>{5, 5}));
     EXPECT_TRUE(readOrganization(5));
     EXPECT_FALSE(readOrganization(9));
+}
+
+// Every way out of a transaction that does not commit leaves every file
+// of it as it was, however far the work had gone.
+TEST_F(Integrity, AnAbandonedTransactionLeavesEveryFileAsItWas) {
+    const auto refuse = [&](const char* file, const char* event, const char* when = "") {
+        const QString path = data.file(file);
+        ASSERT_TRUE(test::execSql(path, QStringLiteral("CREATE TRIGGER refuse BEFORE ") + event +
+                                            " ON \"" + test::recordTableOf(path) + "\" " +
+                                            when + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> inject;
+        std::function<qint32()> run;
+        int message;
+    } cases[] = {
+        {"a currency that cannot be written", [&] { refuse("VALUTA.TPS", "UPDATE"); },
+         [] {
+             VALUTA.clear();
+             VALUTA->ID_VAL = 2;
+             VALUTA.get(VALUTA.key("VAL:BY_ID"));
+             VALUTA->NAME_VAL = "Доллар";
+             return IntegrityUpdate(VALUTA, true);
+         },
+         15},
+        {"a cascade that fails at the last request",
+         [&] { refuse("TREB.TPS", "UPDATE", "WHEN NEW.\"NOM\" = 2"); },
+         [] {
+             readOrganization(5);
+             SaveOrgIdBeforeEdit();
+             ORGANIZ->ID_ORG = 9;
+             return IntegrityUpdate(ORGANIZ, true);
+         },
+         15},
+        {"an order that cannot be deleted", [&] { refuse("VESK.TPS", "DELETE"); },
+         [] {
+             VESK_PORUCH.clear();
+             VESK_PORUCH->NOM = 2;
+             VESK_PORUCH.get(VESK_PORUCH.key("VES:BY_NOM"));
+             return IntegrityDelete(VESK_PORUCH);
+         },
+         17},
+        {"an organization that cannot be deleted", [&] { refuse("ORGAN.TPS", "DELETE"); },
+         [] {
+             readOrganization(6);
+             return IntegrityDelete(ORGANIZ);
+         },
+         17},
+    };
+    const QStringList files{"ORGAN.TPS", "VESK.TPS", "TREB.TPS", "VALUTA.TPS"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addOrganization(5, "ООО Ромашка");
+        addOrganization(6, "ЗАО Лютик");
+        for (quint32 n : {1, 2, 3}) addOrder(n, 5);
+        for (quint32 n : {1, 2}) addRequest(n, 5);
+        VALUTA.clear();
+        VALUTA->ID_VAL = 2;
+        VALUTA->NAME_VAL = "Доллар США";
+        ASSERT_EQ(VALUTA.add(), 0);
+        c.inject();
+        QList<QByteArray> before;
+        for (const QString& f : files) before << test::fileBytes(data.file(f));
+
+        answers.push(Button::OK);
+        EXPECT_EQ(c.run(), 1);
+        EXPECT_EQ(answers.lastShown().number, c.message);
+        EXPECT_FALSE(storage::transactionActive());
+        for (int i = 0; i < files.size(); ++i)
+            EXPECT_EQ(test::fileBytes(data.file(files[i])), before[i]) << files[i].toStdString();
+
+        // The next case starts from empty files.
+        for (const QString& f : files) test::execSql(data.file(f), "DROP TRIGGER IF EXISTS refuse");
+        for (storage::TableBase* t : {static_cast<storage::TableBase*>(&ORGANIZ),
+                                      static_cast<storage::TableBase*>(&VESK_PORUCH),
+                                      static_cast<storage::TableBase*>(&VESK_TREB),
+                                      static_cast<storage::TableBase*>(&VALUTA)})
+            ASSERT_EQ(t->empty(), 0);
+    }
 }
 
 TEST_F(Integrity, AnUnchangedIdentifierTouchesNoDocument) {

@@ -185,7 +185,8 @@ TEST(StandardMessage, UnknownNumberShowsNothingAndReturnsZero) {
 TEST(StandardMessage, KeptErrorIsUsedOnceThenTheCurrentOne) {
     Answers answers;
     storage::setError(storage::RecordChanged);
-    AbortTransaction();                          // keeps 89
+    storage::Transaction none;
+    AbortTransaction(none);                      // keeps 89
     storage::setError(storage::RecordNotFound);  // what a rollback might leave
     answers.push(Button::OK);
     StandardMessage(15, "ORGANIZ");
@@ -208,7 +209,8 @@ TEST(StandardMessage, FileSystemErrorShowsTheSystemsTextAndCode) {
 
     // The same through a kept error.
     storage::setFileError(13, "Permission denied");
-    AbortTransaction();
+    storage::Transaction none;
+    AbortTransaction(none);
     storage::clearError();
     answers.push(Button::OK);
     StandardMessage(35, "KONFIG");

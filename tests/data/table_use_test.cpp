@@ -22,6 +22,7 @@
 #include "platform/storage/paths.h"
 #include "platform/ui/dialogs.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk {
 namespace {
@@ -75,8 +76,36 @@ TEST(TableUse, TablesAreCountedPerThreadAndViewsAreIndependent) {
     ALIAS_ORG->ID_ORG = 1;
     ASSERT_EQ(ALIAS_ORG.get(ALIAS_ORG.key("ALI:BY_ID")), 0);
     EXPECT_EQ(ALIAS_ORG->NAME, "ООО Ромашка");
+
+    // A write through one view is seen in the other only once it reads again.
+    ORGANIZ->NAME = QStringLiteral("ООО Ромашка-2");
+    ASSERT_EQ(ORGANIZ.put(), 0);
+    EXPECT_EQ(ALIAS_ORG->NAME, "ООО Ромашка");
+
+    // Another thread: counts, buffers and opens of its own.
+    bool ran = false;
+    test::runOnNewThread([&] {
+        EXPECT_EQ(TableUseCount(ORGANIZ), 0);
+        EXPECT_FALSE(ORGANIZ.isOpen());
+        EXPECT_EQ(ORGANIZ->ID_ORG, 0u) << "a new thread starts with a cleared buffer";
+        UseTable(ORGANIZ);
+        ORGANIZ->ID_ORG = 1;
+        ASSERT_EQ(ORGANIZ.get(ORGANIZ.key("ORG:BY_ID")), 0);
+        EXPECT_EQ(ORGANIZ->NAME, "ООО Ромашка-2");
+        ORGANIZ->NAME = QStringLiteral("ООО Ромашка-3");
+        EXPECT_EQ(ORGANIZ.put(), 0);
+        ReleaseTable(ORGANIZ);
+        EXPECT_FALSE(ORGANIZ.isOpen());
+        ran = true;
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ORGANIZ->NAME, "ООО Ромашка-2") << "this thread's buffer is its own";
+    EXPECT_EQ(ALIAS_ORG->NAME, "ООО Ромашка");
+    EXPECT_TRUE(ORGANIZ.isOpen());
     EXPECT_EQ(TableUseCount(ORGANIZ), 1);
     EXPECT_EQ(TableUseCount(ALIAS_ORG), 1);
+    ASSERT_EQ(ALIAS_ORG.get(ALIAS_ORG.key("ALI:BY_ID")), 0);
+    EXPECT_EQ(ALIAS_ORG->NAME, "ООО Ромашка-3");
     ReleaseTable(ALIAS_ORG);
     ReleaseTable(ORGANIZ);
 }
@@ -101,6 +130,28 @@ TEST(StandardOpen, CreatesMissingFoldersAndFilesSilently) {
     EXPECT_TRUE(QFileInfo::exists(data.file("other/place/KONFIG.TPS")));
     EXPECT_FALSE(QFileInfo::exists(data.file("base/docs/FileUpg.$$$")));
     EXPECT_TRUE(answers.shown().isEmpty());
+}
+
+// A station killed in the middle of a commit over several files leaves its
+// commit journal behind; the standard open clears those no journal names.
+TEST(StandardOpen, RemovesCommitJournalsLeftByAKilledStation) {
+    DataFiles data;
+    Answers answers;
+    const QString gone = data.file("ORGAN.TPS-mj5E1A2B3C");
+    const QString live = data.file("VESK.TPS-mj0F0F0F0F");
+    for (const auto& [file, content] :
+         {std::pair{gone, QFile::encodeName(data.file("ORGAN.TPS-journal")) + '\0'},
+          std::pair{live, QFile::encodeName(data.file("VESK.TPS-journal")) + '\0'},
+          std::pair{data.file("VESK.TPS-journal"), QByteArray("being committed")}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    OpenTable(ORGANIZ);
+    EXPECT_TRUE(ORGANIZ.isOpen());
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_TRUE(QFileInfo::exists(live)) << "its commit may still be under way";
+    ORGANIZ.close();
 }
 
 TEST(StandardOpen, RelativeNamesLiveInTheDatabaseFolder) {
@@ -221,8 +272,8 @@ TEST_P(NotADataFile, ShowsMessage30AndHaltsWithoutTouchingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, NotADataFile,
     ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
-                      // Orders convert from their first layout, whose open halts.
-                      NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Disk Error"}));
+                      // Never taken for a file of the orders' first layout.
+                      NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Ошибка диска"}));
 
 // What the standard open cannot repair ends the program after its message.
 TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {

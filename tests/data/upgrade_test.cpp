@@ -6,8 +6,10 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <functional>
 
 #include "data/globals.h"
 #include "data/table_use.h"
@@ -288,6 +290,106 @@ TEST(Upgrade, AFileOfTheCurrentLayoutIsLeftAloneWhateverTheEntrySays) {
 
     EXPECT_EQ(test::fileBytes(data.file("ORGAN.TPS")), before);
     EXPECT_EQ(versionOf(data, "ALIAS_ORG"), 4);
+}
+
+// Without an entry in the version table, or with a wrong one, the file
+// itself tells which old layout it has.
+TEST(Upgrade, AnOldFileIsConvertedFromTheLayoutItHasWhateverTheEntrySays) {
+    const struct {
+        const char* what;
+        int entry;  // -1: none
+    } cases[] = {{"no entry", -1}, {"an entry naming another layout", 4}, {"entry 5", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFiles data;
+        Answers answers;
+        createOld(orgV2, data.file("ORGAN.TPS"));
+        orgV2.clear();
+        orgV2->ID_ORG = 7;
+        orgV2->NAME = "ООО Ромашка";
+        orgV2->BIK = "044525225";
+        ASSERT_EQ(orgV2.add(), 0);
+        orgV2.close();
+        if (c.entry >= 0) setVersion(data, "ALIAS_ORG", c.entry);
+
+        UseTable(ORGANIZ);  // as every window does: this would end the program with message 1
+        ORGANIZ.clear();
+        ORGANIZ->ID_ORG = 7;
+        ASSERT_EQ(ORGANIZ.get(ORGANIZ.key("ORG:BY_ID")), 0);
+        EXPECT_EQ(ORGANIZ->NAME, "ООО Ромашка");
+        EXPECT_EQ(ORGANIZ->BIK, "044525225");
+        ReleaseTable(ORGANIZ);
+        EXPECT_EQ(versionOf(data, "ALIAS_ORG"), 5);
+        EXPECT_TRUE(answers.shown().isEmpty());
+    }
+}
+
+TEST(Upgrade, OrdersWithoutAnEntryAreConvertedFromTheNewestLayoutThatFits) {
+    DataFiles data;
+    Answers answers;
+    createOld(orderV3, data.file("VESK.TPS"));
+    orderV3.clear();
+    orderV3->NOM = 12;
+    orderV3->PRINT_BIK1 = "1";
+    orderV3->NDS = 20;
+    ASSERT_EQ(orderV3.add(), 0);
+    orderV3.close();
+
+    UpgradeFile(VESK_PORUCH, VESK_PATH, false);
+
+    ASSERT_EQ(VESK_PORUCH.open(), 0);
+    VESK_PORUCH.clear();
+    VESK_PORUCH->NOM = 12;
+    ASSERT_EQ(VESK_PORUCH.get(VESK_PORUCH.key("VES:BY_NOM")), 0);
+    EXPECT_EQ(VESK_PORUCH->PRINT_BIK1, "1");  // not taken for layout 1, which has none
+    VESK_PORUCH.close();
+    EXPECT_EQ(versionOf(data, "VESK_PORUCH"), 2);
+}
+
+// A file of the current layout that does not open for another reason is
+// the standard open's to repair: it is neither converted nor recorded.
+TEST(Upgrade, ACurrentFileThatFailsToOpenOtherwiseIsNotConverted) {
+    const struct {
+        const char* what;
+        storage::TableBase* table;
+        const char* file;
+        const char* label;
+        std::function<void(const QString& file)> damage;
+    } cases[] = {
+        {"orders with lost keys", &VESK_PORUCH, "VESK.TPS", "VESK_PORUCH",
+         [](const QString& f) {
+             ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NOM\""));
+         }},
+        {"organizations with lost keys", &ORGANIZ, "ORGAN.TPS", "ALIAS_ORG",
+         [](const QString& f) {
+             ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NAME\""));
+         }},
+        {"a locked settings file", &KONFIG, "KONFIG.TPS", "KONFIG", [](const QString&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFiles data;
+        Answers answers;
+        OpenTable(*c.table);
+        c.table->close();
+        // A file with no entry in the version table (copied from elsewhere).
+        ASSERT_TRUE(QFile::remove(data.file("File.upg")));
+        const QString file = data.file(c.file);
+        c.damage(file);
+        // The settings are held alone by another open meanwhile.
+        Table<KonfigRecord> holder{konfigDeclaration()};
+        if (c.table == &KONFIG) ASSERT_EQ(holder.open(storage::Exclusive), 0);
+        const QByteArray before = test::fileBytes(file);
+        const int entry = versionOf(data, c.label);
+
+        UpgradeFile(*c.table, *nameVariableOf(*c.table), false);
+
+        EXPECT_EQ(test::fileBytes(file), before);
+        EXPECT_EQ(versionOf(data, c.label), entry);
+        EXPECT_EQ(entry, -1);
+        EXPECT_FALSE(c.table->isOpen());
+        EXPECT_TRUE(answers.shown().isEmpty());
+    }
 }
 
 TEST(Upgrade, RecordsThatCannotBeConvertedAreReportedAndKept) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <stdexcept>
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
@@ -145,6 +146,54 @@ TEST_P(DeleteByNumberTest, AFailedDeleteDeletesNothing) {
     EXPECT_FALSE(closed());
     EXPECT_EQ(numbers(), (std::vector<quint32>{1, 2, 3, 4, 5}));
     press("cancel");
+}
+
+// A deletion abandoned half way, by a failed delete or by an exception
+// from the progress display, leaves the file exactly as it was.
+TEST_P(DeleteByNumberTest, AnAbandonedDeletionLeavesTheFileAsItWas) {
+    addDocuments({1, 2, 3, 4, 5});
+    refuseDeleting(4);
+    const QString path = file(QString::fromLatin1(GetParam().file));
+    const struct {
+        const char* what;
+        bool throws;
+        RangeDeletion::Result result;
+    } cases[] = {{"a delete fails", false, RangeDeletion::Failed},
+                 {"the progress display throws", true, RangeDeletion::Deleted}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray before;
+        bool thrown = false;
+        RangeDeletion::Result result = RangeDeletion::Deleted;
+        withTables({&table()}, [&] {
+            before = [&] {
+                QFile f(path);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+            Answers answers;
+            if (!c.throws) answers.push(Button::OK);
+            RangeDeletion deletion;
+            deletion.table = &table();
+            deletion.numberKey = table().prefix() + QStringLiteral(":BY_NOM");
+            deletion.start = 1;
+            deletion.end = c.throws ? 3 : 5;
+            deletion.progress = [&](int deleted) {
+                if (c.throws && deleted == 2) throw std::runtime_error("display gone");
+            };
+            try {
+                result = deletion.run();
+            } catch (const std::runtime_error&) {
+                thrown = true;
+            }
+            EXPECT_FALSE(storage::transactionActive());
+        });
+        EXPECT_EQ(thrown, c.throws);
+        if (!c.throws) EXPECT_EQ(result, c.result);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(numbers(), (std::vector<quint32>{1, 2, 3, 4, 5}));
+    }
 }
 
 TEST_P(DeleteByNumberTest, ATransactionThatCannotStartDeletesNothing) {

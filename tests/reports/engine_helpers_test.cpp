@@ -297,6 +297,24 @@ TEST_F(FindOnPathTest, BaseNameIsLookedUpInTheStartFolderFirst) {
               start_.path() + QStringLiteral("/LOGO.BMP"));
 }
 
+TEST_F(FindOnPathTest, NamesMatchWithoutRegardToCase) {
+    QDir(start_.path()).mkdir(QStringLiteral("pics"));
+    writeAll(start_.file(QStringLiteral("pics/Photo.Jpg")), "photo");
+    writeAll(pathA_.file(QStringLiteral("stamp.bmp")), "stamp");
+    const struct {
+        bool skipStart;
+        QString name;
+        QString found;
+    } cases[] = {
+        // The drive is not meaningful here: the base name is looked for.
+        {false, u"C:\\PICS\\LOGO.BMP"_s, start_.path() + u"/LOGO.BMP"_s},
+        {false, start_.path() + u"\\PICS\\PHOTO.JPG"_s, start_.path() + u"/pics/Photo.Jpg"_s},
+        {true, u"\\\\SERVER\\SHARE\\STAMP.BMP"_s, pathA_.path() + u"/stamp.bmp"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindOnPath(c.skipStart, start_.path(), c.name), c.found) << c.name.toStdString();
+}
+
 TEST_F(FindOnPathTest, FolderEndingInADotGetsItsSeparator) {
     QDir(start_.path()).mkdir(QStringLiteral("sub"));
     EXPECT_EQ(FindOnPath(false, start_.path() + QStringLiteral("/sub/.."), u"LOGO.BMP"_s),

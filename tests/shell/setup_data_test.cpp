@@ -20,6 +20,7 @@
 #include "shell/setup_data.h"
 #include "shell_fixture.h"
 #include "support/answers.h"
+#include "support/damage.h"
 
 namespace vesk {
 namespace {
@@ -157,6 +158,30 @@ TEST(SetupData, MissingRowsAreAddedBesideTheExistingOnes) {
     EXPECT_EQ(rows.at(6), (Row{2, kStandardTexts.at(6)}));
     EXPECT_EQ(rows.at(1), (Row{0, kStandardTexts.at(1)}));
     EXPECT_EQ(SumFormat, "..");
+}
+
+// Only a missing row 3 is made again: one that fails to read for another
+// reason (here its key is damaged) is still there, and a second row 3 would
+// make the key refuse the file once it is rebuilt.
+TEST(SetupData, ARowThatDoesNotReadIsNotMadeAgain) {
+    test::ShellData data;
+    runSetup();
+    setRow(3, 0, ". ,1");
+    ASSERT_TRUE(test::damagePageOf(data.file("KONFIG.TPS"), "RECORDS:BY_NOM"));
+
+    runSetup();  // ended the program with "Ошибка добавления записи" before
+    const auto rows = settingsRows();
+    EXPECT_EQ(rows.size(), 7u);
+    int rowsThree = 0;
+    test::runOnNewThread([&] {
+        UseTable(KONFIG);
+        KONFIG.setFileOrder();
+        while (KONFIG.next() == 0) rowsThree += KONFIG->NOM == 3;
+        ReleaseTable(KONFIG);
+    });
+    EXPECT_EQ(rowsThree, 1);
+    EXPECT_EQ(rows.at(3), (Row{0, ". ,1"}));
+    EXPECT_EQ(SumFormat, "-=0");  // the standard format while the row does not read
 }
 
 TEST(SetupData, CurrencyTableWithAnyRecordStaysUnchanged) {

@@ -72,8 +72,10 @@ int driverCodeOf(int rc) {
         case SQLITE_CONSTRAINT:
             return rc == SQLITE_CONSTRAINT_UNIQUE ? DuplicateKey : FileSystemError;
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
             return InvalidDataFile;
+        case SQLITE_CORRUPT:
+            // Mostly a damaged key page: rebuilding the keys mends it.
+            return KeyFileMustBeRebuilt;
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH:
@@ -105,6 +107,22 @@ int setSqliteError(sqlite3* db, int rc) {
 
 StatementScope::~StatementScope() {
     if (s_) sqlite3_reset(s_);
+}
+
+WriteScope::~WriteScope() {
+    if (open_) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+int WriteScope::begin() {
+    if (int rc = c_.exec("BEGIN IMMEDIATE")) return rc;
+    open_ = true;
+    return 0;
+}
+
+int WriteScope::commit() {
+    if (int rc = c_.exec("COMMIT")) return rc;
+    open_ = false;
+    return 0;
 }
 
 Connection::~Connection() {

@@ -57,6 +57,22 @@ private:
     sqlite3_stmt* s_;
 };
 
+// A write transaction of the driver's own on one connection (creating a
+// table, rebuilding keys): rolled back when the scope ends uncommitted.
+class WriteScope {
+public:
+    explicit WriteScope(Connection& c) : c_(c) {}
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    int begin();   // BEGIN IMMEDIATE; the error code when refused
+    int commit();  // the error code; then still rolled back at the end
+
+private:
+    Connection& c_;
+    bool open_ = false;
+};
+
 // Sets the current error from a failed SQLite call on `db`; returns the code.
 int setSqliteError(sqlite3* db, int rc);
 // The driver code of an SQLite result, without setting anything.

@@ -35,6 +35,12 @@ QString dataFolder() {
     return folderSetting();
 }
 
+bool isForeignName(const QString& name) {
+    const QString n = name.trimmed();
+    if (n.startsWith(QLatin1String("\\\\")) || n.startsWith(QLatin1String("//"))) return true;
+    return n.size() >= 2 && n[1] == QLatin1Char(':') && n[0].isLetter();
+}
+
 TableName splitTableName(const QString& name) {
     QString file = name.trimmed();
     QString table;
@@ -44,9 +50,14 @@ TableName splitTableName(const QString& name) {
         file = file.left(bang).trimmed();
     }
     if (file.isEmpty()) return {QString(), table};
+    // Taken as a relative name, "d:\base" would become a folder "d:" here.
+    if (isForeignName(file)) return {QString(), table, true};
+    QString base = folderSetting().trimmed();
+    if (!file.startsWith(QLatin1Char('\\')) && !file.startsWith(QLatin1Char('/')) &&
+        isForeignName(base))
+        return {QString(), table, true};
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!file.startsWith(QLatin1Char('/'))) {
-        QString base = folderSetting().trimmed();
         base.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (base.isEmpty())
             base = QDir::currentPath();
@@ -65,6 +76,18 @@ TableName splitTableName(const QString& name) {
     }
     if (resolved.isEmpty()) resolved = QStringLiteral("/");
     return {resolved, table};
+}
+
+QString existingPathIgnoringCase(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    QString resolved;
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString dir = resolved.isEmpty() ? QStringLiteral("/") : resolved;
+        resolved += QLatin1Char('/') + matchCase(dir, part);
+    }
+    if (resolved.isEmpty()) resolved = QStringLiteral("/");
+    return QFileInfo::exists(resolved) ? resolved : QString();
 }
 
 QString hostPath(const QString& name) {

@@ -16,12 +16,24 @@ void setDataFolder(const QString& folder);  // empty: the current folder
 QString dataFolder();
 
 struct TableName {
-    QString file;   // host path of the file
+    QString file;   // host path of the file; empty when the name reaches none
     QString table;  // the table inside it; empty for the file's one table
+    // The name starts with a drive ("D:\BASE") or a network share
+    // ("\\SERVER\SHARE"): no place on this system, so nothing may be opened
+    // or made for it (the file is then empty).
+    bool foreign = false;
 };
 
 // The host path of a file name (a "\!TABLE" part is dropped).
 QString hostPath(const QString& name);
 TableName splitTableName(const QString& name);
+// Whether a file name starts with a drive or a network share.
+bool isForeignName(const QString& name);
+
+// The existing file or folder a host path names when its components are
+// compared without regard to case ("/data/PICS/LOGO.BMP" finds
+// "/data/pics/logo.bmp"); a relative path is taken in the current folder.
+// Empty when there is none.
+QString existingPathIgnoringCase(const QString& hostPath);
 
 }  // namespace vesk::storage

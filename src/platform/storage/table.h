@@ -38,7 +38,8 @@
 //
 // Open modes (open_mode.h) hold between threads of this process and between
 // stations. A file whose keys are damaged opens with 46 and stays open, so
-// that buildKeys() can repair it. Writes outside a transaction wait up to 5
+// that buildKeys() can repair it; a read that meets a damaged page of the
+// file fails with 46 too. Writes outside a transaction wait up to 5
 // seconds for another station's lock (then 32).
 
 #include <QString>
@@ -197,6 +198,18 @@ private:
     Layout layout_;
     std::unique_ptr<detail::TableCore> core_;
 };
+
+// After a run that did not end normally: the first open of every file in
+// this process checks the whole file, and a damaged one opens with 46 as
+// one with damaged keys does (once the keys are rebuilt, damage that is
+// left opens with 36). Off by default; switching it on forgets earlier
+// checks.
+void checkFilesOnFirstOpen(bool on);
+
+// Removes the commit journals over several files ("*-mj*") that a station
+// killed while committing left in the folder of `hostFile`, when no journal
+// they name exists any more. Returns how many it removed.
+int removeLeftoverJournals(const QString& hostFile);
 
 template <class R>
 class Table : public TableBase {

@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -46,12 +48,78 @@ int resolveTarget(const TableCore& core, const QString& fileName, TableName& nam
                   QString& table) {
     if (!core.valid) return InvalidRecordDeclaration;
     name = splitTableName(fileName);
+    if (name.foreign) return PathNotFound;
     if (name.file.isEmpty()) return FileNotFound;
     table = name.table.isEmpty() ? QString::fromLatin1(detail::kDefaultTable) : name.table;
     return 0;
 }
 
+// Files checked whole at their first open in this process, after a run that
+// did not end normally, by host path.
+enum class Checked { Damaged, Rebuilt, Sound };
+struct FirstOpenCheck {
+    bool on = false;
+    QHash<QString, Checked> files;
+};
+FirstOpenCheck& firstOpenCheck() {
+    static FirstOpenCheck check;
+    return check;
+}
+
+// The engine's quick check of the whole file; false when it finds damage.
+bool fileIsSound(Connection& c) {
+    sqlite3_stmt* s = c.prepare("PRAGMA quick_check(1)");
+    if (!s) return false;
+    StatementScope scope(s);
+    if (sqlite3_step(s) != SQLITE_ROW) return false;
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
+}
+
 }  // namespace
+
+void checkFilesOnFirstOpen(bool on) {
+    firstOpenCheck().on = on;
+    firstOpenCheck().files.clear();
+}
+
+namespace detail {
+void keysRebuilt(const QString& path) {
+    auto& files = firstOpenCheck().files;
+    if (auto it = files.find(path); it != files.end() && it.value() == Checked::Damaged)
+        it.value() = Checked::Rebuilt;
+}
+}  // namespace detail
+
+int removeLeftoverJournals(const QString& hostFile) {
+    const QDir folder = QFileInfo(hostFile).absoluteDir();
+    const QStringList leftovers =
+        folder.entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden | QDir::System);
+    if (leftovers.isEmpty()) return 0;
+    const bool anyJournal =
+        !folder.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden).isEmpty();
+    int removed = 0;
+    for (const QString& name : leftovers) {
+        // A commit over several files writes this journal first, naming the
+        // files' own journals, and removes it once they are done: while one
+        // of those still exists, a commit may be under way or be rolled back
+        // from it.
+        QFile f(folder.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> named = f.readAll().split('\0');
+        f.close();
+        bool live = false, namesAny = false;
+        for (const QByteArray& journal : named) {
+            if (journal.isEmpty()) continue;
+            namesAny = true;
+            if (QFileInfo::exists(QFile::decodeName(journal))) live = true;
+        }
+        // One not written out yet names nothing: it is live while any
+        // journal of the folder is.
+        if (!namesAny) live = anyJournal;
+        if (!live && QFile::remove(f.fileName())) ++removed;
+    }
+    return removed;
+}
 
 // --- Files --------------------------------------------------------------------
 
@@ -137,6 +205,18 @@ int TableBase::open(int mode) {
     for (const QString& ix : core.indexNames(table))
         if (!indexes.contains(ix)) keysComplete = false;
 
+    FirstOpenCheck& check = firstOpenCheck();
+    if (check.on && keysComplete) {
+        const auto it = check.files.constFind(name.file);
+        if (it == check.files.constEnd() || it.value() == Checked::Rebuilt) {
+            const bool damaged = !fileIsSound(c);
+            // Damage that a rebuild of the keys did not mend is not theirs.
+            if (damaged && it != check.files.constEnd()) return fail(InvalidDataFile);
+            check.files.insert(name.file, damaged ? Checked::Damaged : Checked::Sound);
+        }
+        if (check.files.value(name.file) == Checked::Damaged) keysComplete = false;
+    }
+
     st.open = std::move(handle);
     st.order = -1;
     st.at.clear();
@@ -176,7 +256,8 @@ int TableBase::create() {
     std::shared_ptr<Connection> c;
     if (int rc = Connection::shared(name.file, false, c)) return rc;
     const QString schema = QStringLiteral("main");
-    if (int rc = c->exec("BEGIN IMMEDIATE")) return rc;
+    detail::WriteScope write(*c);
+    if (int rc = write.begin()) return rc;
     auto run = [&]() -> int {
         if (int rc = c->exec("CREATE TABLE IF NOT EXISTS \"main\".\"vesk_layout\" "
                              "(\"name\" TEXT PRIMARY KEY, \"signature\" TEXT NOT NULL)"))
@@ -198,14 +279,8 @@ int TableBase::create() {
         if (rc != SQLITE_DONE) return detail::setSqliteError(c->db(), rc);
         return 0;
     };
-    if (int rc = run()) {
-        sqlite3_exec(c->db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return rc;
-    }
-    if (int rc = c->exec("COMMIT")) {
-        sqlite3_exec(c->db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return rc;
-    }
+    if (int rc = run()) return rc;
+    if (int rc = write.commit()) return rc;
     return succeed();
 }
 

@@ -15,6 +15,8 @@ class Connection;
 struct SqlSet;
 
 void setErrorKey(const QString& key);
+// The keys of the file were rebuilt: a check that found it damaged is due again.
+void keysRebuilt(const QString& path);
 
 inline int fail(int code) {
     setError(code);

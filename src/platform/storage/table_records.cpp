@@ -105,6 +105,44 @@ int writeFailed(TableBase& t, const Route& r, int rc, qint64 self) {
     return detail::setSqliteError(r.connection->db(), rc);
 }
 
+// A damaged key page may not even be dropped. The keys are taken out of the
+// file's schema without reading them, the file is written anew from its
+// records, and the keys are made again from those. Not inside a
+// transaction of this thread.
+template <class Rebuild>
+int rebuildPastDamagedKeys(TableBase& t, const Rebuild& rebuild) {
+    Route r;
+    if (int rc = routeOf(t, true, r)) return rc;
+    Connection& c = *r.connection;
+    if (!sqlite3_get_autocommit(c.db())) return fail(KeyFileMustBeRebuilt);
+    const QString table = t.threadState().open->table;
+    // Only the keys may be damaged: every record must read.
+    if (sqlite3_stmt* s = c.prepare("SELECT * FROM " + detail::quoted(table) + " NOT INDEXED")) {
+        StatementScope scope(s);
+        int step;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (step != SQLITE_DONE) return detail::setSqliteError(c.db(), step);
+    } else {
+        return errorCode();
+    }
+    if (int rc = c.exec("PRAGMA writable_schema = ON")) return rc;
+    int rc = 0;
+    if (sqlite3_stmt* s = c.prepare("DELETE FROM \"main\".\"sqlite_master\" WHERE \"type\" = "
+                                    "'index' AND upper(\"tbl_name\") = upper(?1)")) {
+        StatementScope scope(s);
+        bindValue(s, 1, Value(table));
+        const int step = sqlite3_step(s);
+        if (step != SQLITE_DONE) rc = detail::setSqliteError(c.db(), step);
+    } else {
+        rc = errorCode();
+    }
+    c.exec("PRAGMA writable_schema = OFF");
+    if (rc) return rc;
+    if ((rc = c.exec("VACUUM"))) return rc;
+    return rebuild();
+}
+
 }  // namespace
 
 // --- Reading order -------------------------------------------------------------
@@ -399,9 +437,11 @@ int TableBase::buildKeys() {
         Route r;
         if (int rc = routeOf(*this, true, r)) return rc;
         Connection& c = *r.connection;
+        // Inside the thread's transaction the rebuild is part of it.
         const bool ownTransaction = sqlite3_get_autocommit(c.db()) != 0;
+        detail::WriteScope write(c);
         if (ownTransaction)
-            if (int rc = c.exec("BEGIN IMMEDIATE")) return rc;
+            if (int rc = write.begin()) return rc;
         int rc = 0;
         const QString table = state().open->table;
         for (const QByteArray& sql : core_->dropIndexes(r.schema, table))
@@ -418,15 +458,12 @@ int TableBase::buildKeys() {
                 rc = detail::setSqliteError(c.db(), sqlite);
             }
         }
-        if (ownTransaction) {
-            if (rc)
-                sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-            else if ((rc = c.exec("COMMIT")))
-                sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        }
+        if (ownTransaction && !rc) rc = write.commit();
         return rc;
     };
-    const int rc = rebuild();
+    int rc = rebuild();
+    if (rc == KeyFileMustBeRebuilt) rc = rebuildPastDamagedKeys(*this, rebuild);
+    if (isOpen()) detail::keysRebuilt(state().open->path);
     if (!wasOpen) state().open.reset();  // closing keeps the error of the rebuild
     return rc ? rc : succeed();
 }

@@ -10,6 +10,7 @@
 #include "platform/storage/errors.h"
 #include "platform/storage/table.h"
 #include "platform/storage/table_core.h"
+#include "platform/storage/table_ops.h"
 #include "platform/storage/transaction_route.h"
 
 namespace vesk::storage {
@@ -128,6 +129,43 @@ int rollbackTransaction() {
     }
     clearError();
     return 0;
+}
+
+int Transaction::begin(int lockWaitSeconds, std::initializer_list<TableBase*> tables) {
+    return begin(lockWaitSeconds, std::vector<TableBase*>(tables));
+}
+
+int Transaction::begin(int lockWaitSeconds, const std::vector<TableBase*>& tables) {
+    const int rc = beginTransaction(lockWaitSeconds, tables);
+    active_ = rc == 0;
+    return rc;
+}
+
+int Transaction::commit() {
+    if (!active_) {
+        setError(NoTransaction);
+        return NoTransaction;
+    }
+    const int rc = commitTransaction();
+    if (rc == 0 || !transactionActive()) active_ = false;
+    return rc;
+}
+
+void Transaction::rollback() {
+    if (!active_) return;
+    active_ = false;
+    const int code = errorCode();
+    const int fileCode = fileErrorCode();
+    const QString fileText = fileErrorText();
+    const QString key = errorKey();
+    rollbackTransaction();
+    // The error of the step that failed stays the one to report.
+    if (code == FileSystemError) {
+        setFileError(fileCode, fileText);
+    } else {
+        setError(code);
+        if (!key.isEmpty()) detail::setErrorKey(key);
+    }
 }
 
 bool transactionActive() {

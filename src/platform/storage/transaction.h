@@ -5,6 +5,7 @@
 //   ... put / add / erase on those tables ...
 //   storage::commitTransaction();     // or storage::rollbackTransaction()
 //
+// (In the program's code through the Transaction guard below.)
 // The tables must be open in this thread. Until commit or rollback, every
 // operation of this thread on a table of those files is part of the
 // transaction, which all-or-nothing survives a crash (a station killed in the
@@ -20,6 +21,33 @@
 namespace vesk::storage {
 
 class TableBase;
+
+// The thread's transaction for the length of a block: what it began is
+// rolled back when the block is left without commit(), by a return or an
+// exception alike, so no way out of the block rolls back by hand.
+//
+//   storage::Transaction t;
+//   if (t.begin(5, {&ORGANIZ, &VESK_PORUCH}) != 0) return report();
+//   if (ORGANIZ.put() != 0) return report();   // rolled back on the way out
+//   return t.commit();
+class Transaction {
+public:
+    Transaction() = default;
+    ~Transaction() { rollback(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    int begin(int lockWaitSeconds, std::initializer_list<TableBase*> tables);
+    int begin(int lockWaitSeconds, const std::vector<TableBase*>& tables);
+    // When it fails the transaction is still this guard's, to roll back.
+    int commit();
+    // Nothing when this guard holds no transaction; keeps the current error.
+    void rollback();
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+};
 
 int beginTransaction(int lockWaitSeconds, std::initializer_list<TableBase*> tables);
 int beginTransaction(int lockWaitSeconds, const std::vector<TableBase*>& tables);

@@ -1,5 +1,7 @@
 // Transactions of one thread over several files.
 
+#include <stdexcept>
+
 #include "storage_fixture.h"
 
 namespace vesk::test {
@@ -28,6 +30,54 @@ protected:
         return probe.records();
     }
 };
+
+// The guard: whatever leaves its block without commit() rolls back, and
+// the error of the failing step stays the one to report.
+TEST_F(Transactions, TheGuardRollsBackEveryWayOutButCommit) {
+    const auto work = [&](Transaction& t) {
+        ASSERT_EQ(t.begin(5, {&org, &doc}), 0);
+        ASSERT_EQ(addOrg(org, 2, "Бета"), 0);
+        ASSERT_EQ(addDoc(2), 0);
+    };
+    {  // an early return
+        Transaction t;
+        work(t);
+        EXPECT_EQ(addOrg(org, 3, "бета"), DuplicateKey);
+    }
+    EXPECT_FALSE(transactionActive());
+    EXPECT_EQ(errorCode(), DuplicateKey);
+    EXPECT_EQ(errorKey(), "ORG:BY_NAME");
+    EXPECT_EQ(storedOrgs(), 1);
+    EXPECT_EQ(doc.records(), 1);
+
+    try {  // an exception
+        Transaction t;
+        work(t);
+        throw std::runtime_error("away");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(transactionActive());
+    EXPECT_EQ(storedOrgs(), 1);
+
+    {
+        Transaction t;
+        work(t);
+        EXPECT_EQ(t.commit(), 0);
+        EXPECT_FALSE(t.active());
+    }
+    EXPECT_EQ(storedOrgs(), 2);
+    EXPECT_EQ(doc.records(), 2);
+
+    // A guard that began nothing rolls back nobody's transaction.
+    ASSERT_EQ(beginTransaction(5, {&org}), 0);
+    {
+        Transaction t;
+        EXPECT_EQ(t.begin(5, {&org}), TransactionActive);
+        EXPECT_EQ(t.commit(), NoTransaction);
+    }
+    EXPECT_TRUE(transactionActive());
+    rollbackTransaction();
+}
 
 TEST_F(Transactions, RollbackUndoesEveryFile) {
     ASSERT_EQ(beginTransaction(5, {&org, &doc}), 0);
