@@ -9,6 +9,7 @@
 #include "platform/ini/ini.h"
 #include "platform/picture/picture.h"
 #include "platform/storage/errors.h"
+#include "platform/storage/read_scope.h"
 #include "platform/text/text.h"
 #include "platform/ui/wait.h"
 
@@ -23,6 +24,12 @@ namespace {
 std::unique_ptr<WaitCursor> busy() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
     return std::make_unique<WaitCursor>();
+}
+
+// A message waits for the user: no read transaction is held meanwhile.
+void tell(int number, const QString& name = QString()) {
+    endSharedReads();
+    StandardMessage(number, name);
 }
 
 bool blankValue(const Value& v) {
@@ -54,11 +61,39 @@ void BrowseList::setColumns(const QString& designedFormat, const QStringList& fi
         }
         fields_.push_back(cf);
     }
+    pictures_.clear();
+    for (int c = 0; c < designed_.columnCount(); ++c)
+        pictures_.push_back(Picture::parse(designed_.column(c).picture));
+    keepFields();
     shown_.assign(std::size_t(format_.columnCount()), true);
     remembered_.clear();
     for (int i = 0; i < format_.columnCount(); ++i) {
         shown_[std::size_t(i)] = format_.width(i) > 0;
         remembered_.push_back(format_.width(i));
+    }
+}
+
+void BrowseList::keepFields() {
+    const auto& tables = view_->tables();
+    kept_.assign(tables.size(), {});
+    slotCounts_.assign(tables.size(), 0);
+    std::vector<std::vector<bool>> shownSlot(tables.size());
+    for (const ColumnField& cf : fields_) {
+        if (cf.slot < 0) continue;
+        auto& slots = shownSlot[std::size_t(cf.table)];
+        if (slots.size() <= std::size_t(cf.slot)) slots.resize(std::size_t(cf.slot) + 1, false);
+        slots[std::size_t(cf.slot)] = true;
+    }
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const TableBase& table = *tables[t];
+        int slot = 0;
+        for (int f = 0; f < table.fieldCount(); ++f)
+            for (int e = 0; e < table.field(f).dim; ++e, ++slot) {
+                const auto& slots = shownSlot[t];
+                const bool shown = std::size_t(slot) < slots.size() && slots[std::size_t(slot)];
+                if (t == 0 || shown) kept_[t].push_back(Kept{FieldRef{f, e}, slot});
+            }
+        slotCounts_[t] = slot;
     }
 }
 
@@ -92,24 +127,26 @@ const ListTab* BrowseList::currentTab() const {
 
 void BrowseList::RowFromRecord(PageRow& row) const {
     const auto& tables = view_->tables();
+    if (kept_.size() != tables.size()) const_cast<BrowseList*>(this)->keepFields();
     row.records.resize(tables.size());
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const TableBase& table = *tables[t];
         std::vector<Value>& values = row.records[t];
-        values.clear();
-        for (int f = 0; f < table.fieldCount(); ++f)
-            for (int e = 0; e < table.field(f).dim; ++e)
-                values.push_back(table.value(FieldRef{f, e}));
+        values.assign(std::size_t(slotCounts_[t]), Value());
+        for (const Kept& k : kept_[t]) values[std::size_t(k.slot)] = table.value(k.field);
     }
     row.texts.clear();
-    for (int c = 0; c < int(fields_.size()) && c < format_.columnCount(); ++c) {
+    const int columns = std::min(int(fields_.size()), format_.columnCount());
+    row.texts.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
         const ColumnField& cf = fields_[std::size_t(c)];
         if (cf.slot < 0) {
             row.texts << QString();
             continue;
         }
-        row.texts << format(row.records[std::size_t(cf.table)][std::size_t(cf.slot)],
-                            format_.column(c).picture);
+        const Value& v = row.records[std::size_t(cf.table)][std::size_t(cf.slot)];
+        row.texts << (std::size_t(c) < pictures_.size() ? format(v, pictures_[std::size_t(c)])
+                                                        : format(v, format_.column(c).picture));
     }
     row.position = view_->position();
 }
@@ -122,6 +159,12 @@ void BrowseList::RecordFromRow(const PageRow& row) const {
         // again, so a save can never land on the record read last.
         table.clear();
         const std::vector<Value>& values = row.records[t];
+        if (t < kept_.size()) {
+            for (const Kept& k : kept_[t])
+                if (std::size_t(k.slot) < values.size())
+                    table.setValue(k.field, values[std::size_t(k.slot)]);
+            continue;
+        }
         std::size_t i = 0;
         for (int f = 0; f < table.fieldCount(); ++f)
             for (int e = 0; e < table.field(f).dim && i < values.size(); ++e, ++i)
@@ -137,7 +180,7 @@ int BrowseList::readRows(int count, ReadDirection direction, bool& ok) {
     if (!page_.empty()) {
         const QString& from = down ? page_.bottom().position : page_.top().position;
         if (view_->setAtPosition(from, false) != NoError) {
-            StandardMessage(35, view_->main().label());
+            tell(35, view_->main().label());
             if (signals_.closeRequest) signals_.closeRequest();
             ok = false;
             return 0;
@@ -152,7 +195,7 @@ int BrowseList::readRows(int count, ReadDirection direction, bool& ok) {
             break;
         }
         if (rc != NoError) {
-            StandardMessage(35, view_->main().label());
+            tell(35, view_->main().label());
             if (signals_.closeRequest) signals_.closeRequest();
             ok = false;
             break;
@@ -176,12 +219,14 @@ int BrowseList::readRows(int count, ReadDirection direction, bool& ok) {
 }
 
 bool BrowseList::ReadRows(int count, ReadDirection direction) {
+    ReadScope reads;
     bool ok = true;
     readRows(count, direction, ok);
     return ok;
 }
 
 void BrowseList::FillPage(int mode) {
+    ReadScope reads;
     auto cursor = busy();
     QString remembered;
     if (mode == FillFromCurrent) {
@@ -235,6 +280,7 @@ void BrowseList::noRows() {
 }
 
 void BrowseList::LocateByKey(Locate how) {
+    ReadScope reads;
     const ListTab* tab = currentTab();
     view_->close();
     view_->setKey(tab ? tab->key : view_->keyLabel());
@@ -261,7 +307,7 @@ void BrowseList::LocateByKey(Locate how) {
         eachField([&](FieldRef r) { main.setValue(r, keep[i++]); });
     }
     if (opened != NoError) {
-        StandardMessage(36);
+        tell(36);
         return;
     }
     if (how == Locate::ByValue)
@@ -279,7 +325,7 @@ void BrowseList::LocateByKey(Locate how) {
         FillPage(FillFromCurrent);
     } else {
         noRows();
-        StandardMessage(35, view_->main().label());
+        tell(35, view_->main().label());
         if (signals_.closeRequest) signals_.closeRequest();
     }
 }
@@ -292,7 +338,7 @@ bool BrowseList::ResetView() {
     view_->setKeyRange(tab && tab->keyRange);
     if (tab && tab->presetFilter) tab->presetFilter(filterInUse_);
     if (view_->open() != NoError) {
-        StandardMessage(36);
+        tell(36);
         return false;
     }
     return true;
@@ -301,6 +347,7 @@ bool BrowseList::ResetView() {
 // --- Scrolling ------------------------------------------------------------------
 
 void BrowseList::ScrollOne(ReadDirection direction) {
+    ReadScope reads;
     if (page_.empty()) return;
     const bool down = direction == ReadDirection::Down;
     if (down && currentRow_ < page_.count()) {
@@ -318,6 +365,7 @@ void BrowseList::ScrollOne(ReadDirection direction) {
 }
 
 void BrowseList::ScrollPage(ReadDirection direction) {
+    ReadScope reads;
     if (page_.empty()) return;
     bool ok = true;
     const int read = readRows(pageSize_, direction, ok);
@@ -333,6 +381,7 @@ void BrowseList::ScrollPage(ReadDirection direction) {
 }
 
 void BrowseList::ScrollEnd(ReadDirection direction) {
+    ReadScope reads;
     if (page_.empty()) return;
     page_.clear();
     if (!ResetView()) return;
@@ -352,6 +401,7 @@ void BrowseList::ScrollEnd(ReadDirection direction) {
 
 void BrowseList::ListRefresh() {
     if (acceptWalk_) return;
+    ReadScope reads;
     const int tab = std::clamp(selectedTab_, 1, std::max(1, int(tabs_.size())));
     const bool tabChanged = tab != tabState_;
     const ListTab* spec = tabs_.empty() ? nullptr : &tabs_[std::size_t(tab - 1)];
@@ -390,6 +440,7 @@ void BrowseList::ListRefresh() {
 }
 
 bool BrowseList::TakeSelectedRow() {
+    ReadScope reads;
     if (page_.empty() || currentRow_ < 1) return false;
     const PageRow& row = page_.row(std::min(currentRow_, page_.count()));
     RecordFromRow(row);

@@ -32,6 +32,7 @@
 #include "browse/browse_view.h"
 #include "browse/list_format.h"
 #include "browse/page_queue.h"
+#include "platform/picture/picture.h"
 #include "platform/values/value.h"
 
 namespace vesk {
@@ -201,9 +202,21 @@ private:
     void emitNewSelection() const;
     void focus() const;
 
+    // What a row keeps of a table: every field of the main record (the
+    // buffer shows the selected row's record), of a lookup only what the
+    // columns show.
+    struct Kept {
+        storage::FieldRef field;
+        int slot = 0;
+    };
+    void keepFields();
+
     BrowseView* view_;
     std::vector<ListTab> tabs_;
     std::vector<ColumnField> fields_;
+    std::vector<Picture> pictures_;           // per column, parsed once
+    std::vector<std::vector<Kept>> kept_;     // per view table
+    std::vector<int> slotCounts_;             // per view table: its values in a row
     ListFormat designed_;
     ListFormat format_;
     std::vector<bool> shown_;

@@ -17,6 +17,7 @@ void BrowseView::addLookup(TableBase& table, const QString& key, const QStringLi
     l.table = &table;
     l.key = key;
     const Key k = table.key(key);
+    l.index = k;
     const QStringList keyFields = k.isValid() ? k.decl().fields : QStringList();
     for (int i = 0; i < mainFields.size() && i < keyFields.size(); ++i) {
         l.from.push_back(main_->findField(mainFields[i]));
@@ -39,6 +40,7 @@ void BrowseView::setFilter(const QString& expression) {
 }
 
 int BrowseView::open() {
+    forgetLookups();
     open_ = false;
     const Key k = key();
     if (!k.isValid()) {
@@ -71,10 +73,12 @@ int BrowseView::open() {
 }
 
 void BrowseView::close() {
+    forgetLookups();
     open_ = false;
 }
 
 int BrowseView::setStart() {
+    forgetLookups();
     if (!open_) return FileNotOpen;
     if (!range_) return main_->setKey(key());
     // Both ends of the range: reading forward starts at its first record,
@@ -108,11 +112,13 @@ int BrowseView::againstRange() const {
 }
 
 int BrowseView::setAtValue() {
+    forgetLookups();
     if (!open_) return FileNotOpen;
     return main_->setAtValue(key());
 }
 
 int BrowseView::setAtPosition(const QString& position, bool inclusive) {
+    forgetLookups();
     if (!open_) return FileNotOpen;
     const int rc = main_->setAtPosition(key(), position);
     // Starting beyond the record saves reading it again only to pass it over.
@@ -168,13 +174,36 @@ int BrowseView::read(bool down) {
     }
 }
 
+void BrowseView::forgetLookups() {
+    for (Lookup& l : lookups_) l.known = false;
+}
+
+bool BrowseView::lookupKnown(Lookup& l, std::vector<Value>& key) const {
+    key.clear();
+    for (const FieldRef& f : l.from) key.push_back(main_->value(f));
+    if (!l.known || key != l.knownKey) return false;
+    // Only while nothing has put another record (or none) into the buffer.
+    const storage::detail::TableState& st = l.table->threadState();
+    return st.id == l.knownId && st.uid == l.knownUid && st.revision == l.knownRevision;
+}
+
 void BrowseView::readLookups() {
-    for (const Lookup& l : lookups_) {
+    std::vector<Value> key;
+    for (Lookup& l : lookups_) {
+        if (lookupKnown(l, key)) continue;
+        l.known = false;
         l.table->clear();
-        bool blank = l.from.empty();
-        for (std::size_t i = 0; i < l.from.size(); ++i)
-            l.table->setValue(l.to[i], main_->value(l.from[i]));
-        if (blank || l.table->get(l.table->key(l.key)) != NoError) l.table->clear();
+        for (std::size_t i = 0; i < l.from.size(); ++i) l.table->setValue(l.to[i], key[i]);
+        if (l.from.empty() || l.table->get(l.index) != NoError) {
+            l.table->clear();
+        } else {
+            const storage::detail::TableState& st = l.table->threadState();
+            l.known = true;
+            l.knownKey = key;
+            l.knownId = st.id;
+            l.knownUid = st.uid;
+            l.knownRevision = st.revision;
+        }
         ++lookupsRead_;
     }
     clearError();
@@ -185,6 +214,7 @@ QString BrowseView::position() const {
 }
 
 int BrowseView::reget(const QString& position, bool watch) {
+    forgetLookups();
     if (watch) main_->watch();
     const int rc = main_->reget(position);
     if (rc == NoError) readLookups();

@@ -87,7 +87,9 @@ public:
     // Re-reads the record of a position into the buffers (with its lookups);
     // with `watch` the driver watches it for changes by other stations.
     int reget(const QString& position, bool watch);
-    // Reads the lookups again for the main record now in the buffer.
+    // Reads the lookups again for the main record now in the buffer. While
+    // the view reads on from one place, a lookup whose key value is the one
+    // of the row before keeps the record it has.
     void readLookups();
     // Whether two positions name the same record (whatever its version).
     static bool samePlace(const QString& a, const QString& b);
@@ -102,9 +104,19 @@ private:
     struct Lookup {
         storage::TableBase* table = nullptr;
         QString key;
+        storage::Key index;                   // the key itself, found once
         std::vector<storage::FieldRef> from;  // in the main table
         std::vector<storage::FieldRef> to;    // the key's fields in the lookup
+        // The record the last read found, while its buffer still holds it:
+        // the next row with the same key value reads nothing.
+        bool known = false;
+        std::vector<Value> knownKey;
+        qint64 knownId = 0, knownUid = 0, knownRevision = 0;
     };
+    // The next lookups read their records again (the view moved or reopened:
+    // what the buffers hold may be another's).
+    void forgetLookups();
+    bool lookupKnown(Lookup& l, std::vector<Value>& key) const;
     int read(bool down);
     // Where the main record stands against the key range: 0 inside, -1
     // before it, 1 after it (in key order).

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/storage/paths.h"
@@ -45,6 +47,48 @@ int fail(int code) {
 int succeed() {
     storage::clearError();
     return 0;
+}
+
+// Whether `v`, truncated toward zero, lies within the range of T.
+template <class T>
+bool fits(double v) {
+    if (!std::isfinite(v)) return false;
+    const double t = std::trunc(v);
+    return t >= double(std::numeric_limits<T>::min()) &&
+           t <= double(std::numeric_limits<T>::max());
+}
+
+template <class T>
+bool storeInteger(double v, void* p) {
+    const bool ok = fits<T>(v);
+    *static_cast<T*>(p) = ok ? T(v) : T(0);
+    return ok;
+}
+
+// A numeric column's value into a field of the record; false (and the
+// field zero) when it is out of the field's range.
+bool storeNumber(const storage::FieldDecl& f, double v, void* p) {
+    switch (f.type) {
+        case FieldType::Real:
+            *static_cast<double*>(p) = v;
+            return true;
+        case FieldType::Decimal: {
+            const Decimal d = std::isfinite(v) ? Decimal::fromDouble(v, f.scale) : Decimal();
+            const bool ok = std::isfinite(v) && !d.isOverflow() && d.fits(f.size, f.scale);
+            *static_cast<Decimal*>(p) = ok ? d : Decimal();
+            return ok;
+        }
+        case FieldType::Byte:
+            return storeInteger<quint8>(v, p);
+        case FieldType::Short:
+            return storeInteger<qint16>(v, p);
+        case FieldType::UShort:
+            return storeInteger<quint16>(v, p);
+        case FieldType::Long:
+            return storeInteger<qint32>(v, p);
+        default:
+            return storeInteger<quint32>(v, p);
+    }
 }
 
 bool isNumber(FieldType t) {
@@ -169,6 +213,7 @@ int DbfTableBase::readRecord(int index) {
     const char* raw = DBFReadTuple(h, index);
     if (!raw) return fail(storage::InvalidDataFile);
     void* rec = record();
+    int failed = -1;  // the first field whose value does not fit
     for (int i = 0; i < layout_.fields.size(); ++i) {
         const storage::FieldDecl& f = layout_.fields[i];
         const detail::DbfFile::Column& c = st.file->columns[size_t(i)];
@@ -185,31 +230,20 @@ int DbfTableBase::readRecord(int index) {
         const bool blank = DBFIsAttributeNULL(h, index, c.index);
         const double v = blank ? 0.0 : DBFReadDoubleAttribute(h, index, c.index);
         raw = DBFReadTuple(h, index);
-        switch (f.type) {
-            case FieldType::Real:
-                *static_cast<double*>(p) = v;
-                break;
-            case FieldType::Decimal:
-                *static_cast<Decimal*>(p) = Decimal::fromDouble(v, f.scale);
-                break;
-            case FieldType::Byte:
-                *static_cast<quint8*>(p) = quint8(v);
-                break;
-            case FieldType::Short:
-                *static_cast<qint16*>(p) = qint16(v);
-                break;
-            case FieldType::UShort:
-                *static_cast<quint16*>(p) = quint16(v);
-                break;
-            case FieldType::Long:
-                *static_cast<qint32*>(p) = qint32(v);
-                break;
-            default:
-                *static_cast<quint32*>(p) = quint32(v);
-                break;
-        }
+        if (!storeNumber(f, v, p) && failed < 0) failed = i;
     }
     st.lastRecord = index + 1;
+    if (failed >= 0) {
+        // An error for this record alone: the next read goes on after it.
+        const QByteArray column(raw ? raw + st.file->columns[size_t(failed)].offset : "",
+                                raw ? st.file->columns[size_t(failed)].width : 0);
+        storage::setFileError(0, QStringLiteral("Record %1: the value %2 of %3 does not fit its "
+                                                "field")
+                                     .arg(index + 1)
+                                     .arg(QString::fromLatin1(column).trimmed())
+                                     .arg(layout_.fields[failed].label));
+        return storage::FileSystemError;
+    }
     return succeed();
 }
 

@@ -20,7 +20,11 @@
 // without trailing blanks; REAL and the integer fields read numeric columns
 // (blank or missing values read as 0). Strings are converted from cp866 with
 // dosCodePage(), else from cp1251. A declared field missing from the file
-// makes the open fail with 47. Deleted records are skipped.
+// makes the open fail with 47. Deleted records are skipped. A number that
+// does not fit its field (9999999999 into a LONG, 1000 into DECIMAL(5,2))
+// makes the read of that record fail with 90, the file error text naming the
+// record, the value and the field; the field is then zero, the other fields
+// are read, and the next read goes on with the following record.
 // Errors are the driver's (storage/errors.h): 2, 3, 5, 36 (not a dBase
 // file), 37, 52, 33, 35, 90.
 

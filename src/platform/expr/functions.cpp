@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -88,6 +89,10 @@ Value fnInstring(const Values& a) {
     QString text = a[1].toString();
     qint64 step = a.size() > 2 ? a[2].toInt() : 1;
     if (step == 0) step = 1;
+    // A step beyond the text's length finds the same as the length itself,
+    // and keeps the position arithmetic inside 64 bits.
+    const qint64 length = std::max<qint64>(1, text.size());
+    step = std::clamp(step, -length, length);
     qint64 last = text.size() - sub.size() + 1;  // last position where sub fits
     qint64 start = a.size() > 3 ? a[3].toInt() : (step > 0 ? 1 : last);
     if (sub.isEmpty() || last < 1) return Value(qint64(0));

@@ -29,11 +29,23 @@ QString grouped(QStringView digits, QChar group) {
     if (group.isNull()) return digits.toString();
     QString out;
     const qsizetype n = digits.size();
+    out.reserve(n + n / 3);
     for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) out += group;
         out += digits[i];
     }
     return out;
+}
+
+// The most digits that take at most `room` characters once grouped.
+qsizetype digitsThatFit(qsizetype room, QChar group) {
+    if (room <= 0) return 0;
+    if (group.isNull()) return room;
+    auto length = [](qsizetype d) { return d + (d - 1) / 3; };
+    qsizetype d = room - room / 4;  // within a digit or two of the answer
+    while (d > 1 && length(d) > room) --d;
+    while (length(d + 1) <= room) ++d;
+    return d;
 }
 
 // Integer and fraction digits of |d| with exactly `decimals` fraction digits.
@@ -94,8 +106,8 @@ QString formatNumber(const Value& value, const Picture& p) {
             // Zeros take every free digit position; a position left over by
             // the grouping stays blank.
             const qsizetype room = p.width - prefix.size() - suffix.size();
-            QString digits = integer;
-            while (grouped(QChar(u'0') + digits, p.grouping).size() <= room) digits.prepend(u'0');
+            const qsizetype count = std::max(integer.size(), digitsThatFit(room, p.grouping));
+            const QString digits = QString(count - integer.size(), u'0') + integer;
             text = prefix + grouped(digits, p.grouping) + suffix;
             if (text.size() > p.width) return overflowFill(p.width);
             return text.rightJustified(p.width, u' ');
@@ -117,14 +129,21 @@ std::optional<Value> deformatNumber(QStringView input, const Picture& p) {
     }
     // Take off the currency, the sign and the fill, in whatever order the
     // user typed them.
+    // Each mark comes off once and a run of fill characters at a time, so
+    // that a long text costs a few passes over it.
     bool negative = false;
+    bool leadingCurrency = false, trailingCurrency = false;
     bool changed = true;
     while (changed && !t.isEmpty()) {
         changed = false;
-        if (!p.currency.isEmpty() && t.startsWith(p.currency))
-            t.remove(0, p.currency.size()), changed = true;
-        if (!p.currency.isEmpty() && t.endsWith(p.currency))
-            t.chop(p.currency.size()), changed = true;
+        if (!leadingCurrency && !p.currency.isEmpty() && t.startsWith(p.currency)) {
+            t.remove(0, p.currency.size());
+            leadingCurrency = changed = true;
+        }
+        if (!trailingCurrency && !p.currency.isEmpty() && t.endsWith(p.currency)) {
+            t.chop(p.currency.size());
+            trailingCurrency = changed = true;
+        }
         if (!negative && t.startsWith(u'-')) {
             t.remove(0, 1);
             negative = changed = true;
@@ -136,11 +155,15 @@ std::optional<Value> deformatNumber(QStringView input, const Picture& p) {
             t = t.mid(1, t.size() - 2);
             negative = changed = true;
         }
-        if (p.fill == Picture::Fill::Asterisks && t.startsWith(u'*'))
-            t.remove(0, 1), changed = true;
-        const QString before = t;
+        if (p.fill == Picture::Fill::Asterisks && t.startsWith(u'*')) {
+            qsizetype stars = 0;
+            while (stars < t.size() && t[stars] == u'*') ++stars;
+            t.remove(0, stars);
+            changed = true;
+        }
+        const qsizetype before = t.size();
         t = t.trimmed();
-        if (t != before) changed = true;
+        if (t.size() != before) changed = true;
     }
     if (negative && p.sign == Picture::Sign::None) return std::nullopt;
 

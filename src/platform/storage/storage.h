@@ -3,5 +3,6 @@
 #include "platform/storage/declaration.h"
 #include "platform/storage/errors.h"
 #include "platform/storage/paths.h"
+#include "platform/storage/read_scope.h"
 #include "platform/storage/table.h"
 #include "platform/storage/transaction.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/storage/paths.h"
+#include "platform/storage/read_scope.h"
 #include "platform/storage/table.h"
 #include "platform/storage/table_core.h"
 #include "platform/storage/table_ops.h"
@@ -255,6 +256,7 @@ int TableBase::create() {
     if (int rc = detail::FileLock::forTableAlone(name.file, table, lock)) return rc;
     std::shared_ptr<Connection> c;
     if (int rc = Connection::shared(name.file, false, c)) return rc;
+    detail::beforeWrite();
     const QString schema = QStringLiteral("main");
     detail::WriteScope write(*c);
     if (int rc = write.begin()) return rc;

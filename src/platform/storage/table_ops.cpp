@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/storage/read_scope.h"
 #include "platform/storage/table.h"
 #include "platform/storage/table_core.h"
 #include "platform/storage/transaction_route.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr QChar kSep(0x1F);
 
 QString escapeText(QString s) {
+    if (!s.contains(QLatin1Char('%')) && !s.contains(kSep)) return s;
     s.replace(QLatin1Char('%'), QLatin1String("%25"));
     s.replace(kSep, QLatin1String("%1F"));
     return s;
@@ -28,21 +30,31 @@ QString unescapeText(QString s) {
 }  // namespace
 
 QString encodePosition(const Position& p) {
-    QStringList parts{QStringLiteral("P2"), QString::number(p.order), QString::number(p.id),
-                      QString::number(p.uid), QString::number(p.revision)};
+    // Built in place: every row of a list takes one.
+    QString out;
+    out.reserve(64);
+    out += QLatin1String("P2");
+    for (qint64 n : {qint64(p.order), p.id, p.uid, p.revision}) {
+        out += kSep;
+        out += QString::number(n);
+    }
     for (const Value& v : p.values) {
+        out += kSep;
         switch (v.kind()) {
             case Value::Kind::Int:
-                parts << QLatin1Char('i') + QString::number(v.toInt());
+                out += QLatin1Char('i');
+                out += QString::number(v.toInt());
                 break;
             case Value::Kind::Real:
-                parts << QLatin1Char('r') + QString::number(v.toDouble(), 'g', 17);
+                out += QLatin1Char('r');
+                out += QString::number(v.toDouble(), 'g', 17);
                 break;
             default:
-                parts << QLatin1Char('s') + escapeText(v.toString());
+                out += QLatin1Char('s');
+                out += escapeText(v.toString());
         }
     }
-    return parts.join(kSep);
+    return out;
 }
 
 bool decodePosition(const QString& text, Position& p) {
@@ -80,9 +92,11 @@ int routeOf(TableBase& table, bool write, Route& route) {
     TableState& st = table.threadState();
     if (!st.open) return fail(FileNotOpen);
     if (write && !st.open->writable()) return fail(AccessDenied);
+    if (write) beforeWrite();
     QString schema;
     Connection* c = transactionRoute(st.open->path, schema);
     if (!c) {
+        if (!write) beforeSharedRead(st.open->connection);
         c = st.open->connection.get();
         if (!st.open->mainSql)
             st.open->mainSql = &table.core().sql(QStringLiteral("main"), st.open->table);

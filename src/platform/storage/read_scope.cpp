@@ -1,0 +1,93 @@
+#include "platform/storage/read_scope.h"
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "platform/fiber/thread_local.h"
+#include "platform/storage/connection.h"
+
+namespace vesk::storage {
+namespace {
+
+struct OpenRead {
+    std::shared_ptr<detail::Connection> connection;  // kept alive until the read ends
+    int thread = 0;
+};
+
+// Every open read transaction of the process. Only one program thread runs
+// at a time, so there are seldom more than a few.
+std::vector<OpenRead>& openReads() {
+    static std::vector<OpenRead> reads;
+    return reads;
+}
+
+ThreadLocal<int>& depth() {
+    static ThreadLocal<int> d;
+    return d;
+}
+
+void endRead(detail::Connection& c) {
+    sqlite3* db = c.db();
+    if (sqlite3_get_autocommit(db)) return;  // the engine ended it already
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// Ends the reads of `thread`, or of every thread when it is negative.
+void endReads(int thread) {
+    auto& reads = openReads();
+    // Taken out first: ending a read can release the last owner of a connection.
+    std::vector<OpenRead> ending;
+    for (auto it = reads.begin(); it != reads.end();) {
+        if (thread < 0 || it->thread == thread) {
+            ending.push_back(std::move(*it));
+            it = reads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (OpenRead& r : ending) endRead(*r.connection);
+}
+
+}  // namespace
+
+ReadScope::ReadScope() {
+    ++depth().get();
+}
+
+ReadScope::~ReadScope() {
+    if (--depth().get() == 0) endReads(currentThread());
+}
+
+void endSharedReads() {
+    endReads(currentThread());
+}
+
+bool inReadScope() {
+    return depth().get() > 0;
+}
+
+int sharedReadCount() {
+    return int(openReads().size());
+}
+
+namespace detail {
+
+void beforeSharedRead(const std::shared_ptr<Connection>& connection) {
+    if (depth().get() == 0) return;
+    auto& reads = openReads();
+    for (const OpenRead& r : reads)
+        if (r.connection == connection) return;
+    // A transaction of its own (a rebuild of keys, say) is left alone.
+    if (!sqlite3_get_autocommit(connection->db())) return;
+    if (sqlite3_exec(connection->db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    reads.push_back(OpenRead{connection, currentThread()});
+}
+
+void beforeWrite() {
+    if (!openReads().empty()) endReads(-1);
+}
+
+}  // namespace detail
+}  // namespace vesk::storage
