@@ -1,9 +1,11 @@
 #include "platform/pages/page_file.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace vesk::pages {
@@ -325,15 +327,20 @@ std::optional<PageImage> decodePage(const QByteArray& bytes, QString* error) {
 }
 
 bool writePageFile(const PageImage& page, const QString& path, QString* error) {
+    // Written beside its place and renamed over it, so a reader never sees
+    // half a page. Page files are working files of one print: they are not
+    // forced to the disk (that would cost more than drawing the page).
     const QByteArray bytes = encodePage(page);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(error, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(error, why);
-    }
-    if (!file.commit()) return fail(error, file.errorString());
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) return fail(error, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) return fail(error, file.errorString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0)
+        return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
     return true;
 }
 

@@ -56,23 +56,17 @@ struct ItemPainter {
 
     void operator()(const TextRun& run) {
         if (run.text.isEmpty() || run.font.colour == kNone) return;
-        if (!font || !sameFace(*font, run.font)) p.setFont(qfontFor(run.font));
+        const MeasuringFont& measuring = measuringFont(run.font);
+        if (!font || !sameFace(*font, run.font)) p.setFont(measuring.font);
         font = &run.font;
         if (pen != run.font.colour) p.setPen(colourOf(run.font.colour));
         pen = run.font.colour;
-        const QFontMetricsF& metrics = measuringMetrics(run.font);
+        const QFontMetricsF& metrics = measuring.metrics;
         const QPointF at = scaled(run.origin);
-        const QRectF clip = scaled(run.clip);
-        // Clipping costs, on screen and in a PDF: only a run that may reach
-        // outside its box (glyphs overhang their advance a little) gets it.
-        const double slack = metrics.height() / 4;
-        const bool clipped = !run.clip.isEmpty() &&
-                             !clip.contains(QRectF(at.x() - slack, at.y() - slack,
-                                                   metrics.horizontalAdvance(run.text) + 2 * slack,
-                                                   metrics.height() + 2 * slack));
+        const bool clipped = !run.clip.isEmpty() && mayLeave(run, measuring, at);
         if (clipped) {
             p.save();
-            p.setClipRect(clip, Qt::IntersectClip);
+            p.setClipRect(scaled(run.clip), Qt::IntersectClip);
         }
         p.drawText(QPointF(at.x(), at.y() + metrics.ascent()), run.text);
         if (clipped) {
@@ -80,6 +74,18 @@ struct ItemPainter {
             pen = kNone - 1;
             font = nullptr;
         }
+    }
+    // Clipping costs, on screen and much more in a PDF, and the layout has
+    // made nearly every text fit its box: only a run whose glyphs may reach
+    // outside the clip gets one. Glyphs overhang their advance a little,
+    // slanted ones more.
+    static bool mayLeave(const TextRun& run, const MeasuringFont& measuring, QPointF at) {
+        const double em = measuring.font.pixelSize();
+        const double slackX = em * (run.font.italic ? 0.3 : 0.1), slackY = em * 0.1;
+        const double advance = textWidth(run.font, run.text, kMeasureDpi);
+        return !scaled(run.clip).contains(QRectF(at.x() - slackX, at.y() - slackY,
+                                                 advance + 2 * slackX,
+                                                 measuring.metrics.height() + 2 * slackY));
     }
     void operator()(const Box& box) {
         if (box.fill == kNone || box.rect.isEmpty()) return;

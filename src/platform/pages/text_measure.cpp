@@ -98,34 +98,67 @@ QFont qfontFor(const FontSpec& font) {
     // alone, the same on the screen, the printer and in a PDF.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
-const QFontMetricsF& measuringMetrics(const FontSpec& font) {
-    thread_local QHash<MetricsKey, std::shared_ptr<QFontMetricsF>> cache;
+const MeasuringFont& measuringFont(const FontSpec& font) {
+    thread_local QHash<MetricsKey, std::shared_ptr<MeasuringFont>> cache;
     // Runs of one font follow each other: the last one is checked first.
     thread_local FontSpec last;
-    thread_local QFontMetricsF* lastMetrics = nullptr;
-    if (lastMetrics && font.name == last.name && font.sizePt == last.sizePt &&
+    thread_local const MeasuringFont* lastFont = nullptr;
+    if (lastFont && font.name == last.name && font.sizePt == last.sizePt &&
         font.weight == last.weight && font.italic == last.italic &&
         font.underline == last.underline && font.strikeOut == last.strikeOut)
-        return *lastMetrics;
+        return *lastFont;
     const MetricsKey key = keyOf(font);
     auto found = cache.find(key);
-    if (found == cache.end())
-        found = cache.insert(key, std::make_shared<QFontMetricsF>(qfontFor(font)));
+    if (found == cache.end()) {
+        const QFont qfont = qfontFor(font);
+        found = cache.insert(key, std::make_shared<MeasuringFont>(
+                                      MeasuringFont{qfont, QFontMetricsF(qfont), {}}));
+    }
     last = font;
-    lastMetrics = found.value().get();
-    return *lastMetrics;
+    lastFont = found.value().get();
+    return *lastFont;
 }
 
+namespace {
+
+// Latin, Cyrillic and their punctuation are laid out glyph by glyph without
+// shaping (the fonts are set so), so a text's advance is the sum of its
+// characters' advances; anything else is measured as a whole.
+constexpr char16_t kSimpleEnd = 0x2200;
+bool simple(char16_t c) {
+    if (c < 0x0530)
+        return c >= 0x20 && c != 0xAD && !(c >= 0x0300 && c < 0x0370) &&
+               !(c >= 0x0483 && c < 0x048A);
+    return (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x205F) ||
+           (c >= 0x20A0 && c < 0x20C0) || c == 0x2116 || c == 0x2122;
+}
+
+double advanceOf(const MeasuringFont& f, const QString& text) {
+    if (f.advances.isEmpty()) f.advances.fill(-1.0f, kSimpleEnd);
+    double sum = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!simple(c)) return f.metrics.horizontalAdvance(text);
+        float& advance = f.advances[c];
+        if (advance < 0) advance = float(f.metrics.horizontalAdvance(ch));
+        sum += advance;
+    }
+    return sum;
+}
+
+}  // namespace
+
 int textWidth(const FontSpec& font, const QString& text, double unitsPerInch) {
-    const double width = measuringMetrics(font).horizontalAdvance(text);
+    const double width = advanceOf(measuringFont(font), text);
     return int(roundUp(width * unitsPerInch / kMeasureDpi));
 }
 
 int lineHeight(const FontSpec& font, double unitsPerInch) {
-    const double height = measuringMetrics(font).height();
+    const double height = measuringFont(font).metrics.height();
     return std::max(1, int(roundUp(height * unitsPerInch / kMeasureDpi)));
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <QVector>
 
 #include "platform/pages/page_image.h"
 
@@ -44,9 +45,16 @@ bool fontIsAvailable(const QString& templateName);
 // The QFont that draws `font`, sized in pixels of the measuring resolution.
 QFont qfontFor(const FontSpec& font);
 
-// Metrics of `font` at the measuring resolution; kept per font, so asking
-// again is cheap.
-const QFontMetricsF& measuringMetrics(const FontSpec& font);
+// The QFont of `font` and its metrics at the measuring resolution, kept per
+// font: asking again is cheap, and a painter given the same QFont again
+// finds its glyphs at once.
+struct MeasuringFont {
+    QFont font;
+    QFontMetricsF metrics;
+    // Advances of the characters that need no shaping, filled as they come.
+    mutable QVector<float> advances;
+};
+const MeasuringFont& measuringFont(const FontSpec& font);
 
 // Width of `text` and height of one line in `font`, in units of which
 // `unitsPerInch` make an inch (1000 for report units, 50.8 for metric

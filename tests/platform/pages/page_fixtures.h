@@ -33,18 +33,21 @@ inline QByteArray bmpOf(const QImage& image) {
 }
 
 // A full A4 page of 400 text runs: 50 rows of 8 columns in three fonts,
-// Cyrillic texts of a register's usual width.
+// Cyrillic texts of a register's usual width, each in its frame's clip as
+// the layout leaves it: fitted, one in ten running over.
 inline pages::PageImage fullTextPage() {
     pages::PageImage page;
     const pages::FontSpec fonts[] = {font("Arial Cyr", 8), font("Times New Roman", 9),
                                      font("Courier New", 8, 700)};
-    const QString words[] = {u"Платёжное"_qs, u"поручение"_qs, u"ООО «Ромашка»"_qs,
-                             u"1 234 567,89"_qs, u"Банк"_qs, u"р/с 40702810"_qs};
+    const QString words[] = {u"Платёж"_qs, u"поручение"_qs, u"ООО «Нива»"_qs,
+                             u"1 234,89"_qs, u"Банк"_qs, u"р/с 4070"_qs};
     for (int row = 0; row < 50; ++row) {
         for (int col = 0; col < 8; ++col) {
-            const int x = 400 + col * 930, y = 500 + row * 210;
-            const QString text = words[(row + col) % 6] + u' ' + QString::number(row * 8 + col);
-            page.addText(run(x, y, text, fonts[col % 3], QRect(x, y, 900, 200)));
+            const int x = 220 + col * 1000, y = 500 + row * 210;
+            const int n = row * 8 + col;
+            const QString text = words[(row + col) % 6] + u' ' + QString::number(n);
+            const int width = n % 10 == 0 ? 500 : 1000;
+            page.addText(run(x, y, text, fonts[col % 3], QRect(x - 20, y - 10, width, 200)));
         }
     }
     return page;

@@ -66,6 +66,29 @@ TEST(TextMeasure, WidthsFollowTheFontAndTheUnits) {
     EXPECT_EQ(textWidth(font("Courier New"), u"ЖЖЖЖЖЖЖЖЖЖ"_qs, 1000), 834);
 }
 
+TEST(TextMeasure, QuickWidthsAgreeWithLayingOutTheWholeText) {
+    // Widths come from cached character advances where no shaping is
+    // needed; they must be what a full layout (and so the painter) gives.
+    const QString texts[] = {
+        u"Платёжное поручение № 17 от 01.02.2001"_qs,
+        u"«Ромашка» — 1 234,56 ₽ … «ёЁйЙ»"_qs,
+        u"office fi fl ffi Tr AV To"_qs,
+        u"и\u0306 с комбинируемым знаком"_qs,
+        u"Табуляция\tи перевод\r\nстроки"_qs,
+        u"Ελληνικά, עברית, 中文"_qs,
+    };
+    const FontSpec fonts[] = {font("Arial Cyr"), font("Times New Roman", 12, 700),
+                              font("Courier New", 9), font("Arial", 11, 700)};
+    for (const FontSpec& f : fonts) {
+        const QFontMetricsF whole(qfontFor(f));
+        for (const QString& text : texts) {
+            SCOPED_TRACE((f.name + u": "_qs + text).toStdString());
+            EXPECT_EQ(textWidth(f, text, kMeasureDpi),
+                      int(std::ceil(whole.horizontalAdvance(text) - 1e-6)));
+        }
+    }
+}
+
 TEST(TextMeasure, LineHeightIsNeverBelowOneUnit) {
     const int tenPoint = lineHeight(font("Arial Cyr"), 1000);
     EXPECT_GT(tenPoint, 139);  // more than the em of 10 pt
