@@ -9,6 +9,7 @@
 
 #include "platform/pages/page_file.h"
 #include "platform/pages/page_render.h"
+#include "platform/pages/text_measure.h"
 
 namespace vesk::pages {
 
@@ -44,8 +45,8 @@ bool writePdfFrom(int count, const PageSource& pageAt, const QString& path, QStr
     if (!file.open(QIODevice::WriteOnly)) return fail(error, file.errorString());
     {
         QPdfWriter writer(&file);
-        // A device pixel is a report unit: the page is drawn 1:1.
-        writer.setResolution(1000);
+        // Device pixels at the measuring resolution: the page is drawn 1:1.
+        writer.setResolution(int(kMeasureDpi));
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Vesk"));
         writer.setPageLayout(pdfLayout(*page));
@@ -65,7 +66,8 @@ bool writePdfFrom(int count, const PageSource& pageAt, const QString& path, QStr
                 writer.setPageLayout(pdfLayout(*page));
                 writer.newPage();
             }
-            renderPage(*page, painter, QRectF(0, 0, page->width, page->height));
+            renderPage(*page, painter,
+                       QRectF(0, 0, page->width * kMeasureDpi / 1000, page->height * kMeasureDpi / 1000));
         }
         painter.end();
     }

@@ -78,14 +78,12 @@ struct ItemPainter {
     // Clipping costs, on screen and much more in a PDF, and the layout has
     // made nearly every text fit its box: only a run whose glyphs may reach
     // outside the clip gets one. Glyphs overhang their advance a little,
-    // slanted ones more.
+    // slanted ones more; they stay within the line's ascent and descent.
     static bool mayLeave(const TextRun& run, const MeasuringFont& measuring, QPointF at) {
-        const double em = measuring.font.pixelSize();
-        const double slackX = em * (run.font.italic ? 0.3 : 0.1), slackY = em * 0.1;
+        const double slack = measuring.font.pixelSize() * (run.font.italic ? 0.3 : 0.1);
         const double advance = textWidth(run.font, run.text, kMeasureDpi);
-        return !scaled(run.clip).contains(QRectF(at.x() - slackX, at.y() - slackY,
-                                                 advance + 2 * slackX,
-                                                 measuring.metrics.height() + 2 * slackY));
+        return !scaled(run.clip).contains(
+            QRectF(at.x() - slack, at.y(), advance + 2 * slack, measuring.metrics.height()));
     }
     void operator()(const Box& box) {
         if (box.fill == kNone || box.rect.isEmpty()) return;
