@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include "page_fixtures.h"
 #include "platform/pages/page_file.h"
@@ -102,6 +103,37 @@ TEST_F(PageRender, BoxesAndLinesInTheirColoursAndThickness) {
     EXPECT_EQ(dark, 1);
 }
 
+// The preview's way: a widget that paints its page.
+class PageView : public QWidget {
+public:
+    explicit PageView(PageImage page) : page_(std::move(page)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        renderPage(page_, painter, QRectF(rect()));
+    }
+
+private:
+    PageImage page_;
+};
+
+TEST_F(PageRender, AWidgetShowsWhatAnImageShows) {
+    PageImage page = small();
+    page.addBox(Box{QRect(100, 100, 400, 400), 0x00008000});
+    page.addText(run(600, 200, u"Предварительный просмотр"_qs, font("Arial Cyr", 12)));
+    page.addLine(Line{QPoint(100, 800), QPoint(1900, 800), 12, 0});
+    PageView view(page);
+    view.resize(200, 100);
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = draw(page, 100);
+    ASSERT_EQ(shot.size(), image.size());
+    EXPECT_EQ(shot.pixel(30, 30), qRgb(0, 128, 0));
+    EXPECT_EQ(rightmostInk(shot, 15, 40, 55), rightmostInk(image, 15, 40, 55));
+    EXPECT_EQ(shot.pixel(100, 80), image.pixel(100, 80));
+}
+
 TEST_F(PageRender, TextStaysInsideItsClip) {
     const QString text = u"Получатель: ООО «Ромашка и партнёры»"_qs;
     const FontSpec f = font("Arial Cyr", 12);
@@ -125,7 +157,10 @@ TEST_F(PageRender, MeasuredWidthIsWhatScreenAndPdfDraw) {
     page.addText(run(500, 300, text, f));
 
     const QImage image = draw(page, 96);
-    EXPECT_NEAR(rightmostInk(image, 0, image.height()), (500 + width) * 0.096, 2.5);
+    // The last glyph's ink ends a little before its advance.
+    const double end = (500 + width) * 0.096;
+    EXPECT_LE(rightmostInk(image, 0, image.height()), end);
+    EXPECT_GE(rightmostInk(image, 0, image.height()), end - 3);
 
     ASSERT_TRUE(writePdf(QVector<PageImage>{page}, path("measure.pdf")));
     const auto words = wordsOf(path("measure.pdf"));
