@@ -9,10 +9,10 @@
 
 #include "bench_support.h"
 #include "platform/pages/page_file.h"
+#include "platform/pages/page_fixtures.h"
 #include "platform/pages/page_output.h"
 #include "platform/pages/page_render.h"
 #include "platform/pages/text_measure.h"
-#include "platform/pages/page_fixtures.h"
 
 namespace {
 
@@ -61,16 +61,16 @@ BENCHMARK(BM_ReadPageFile)->Unit(benchmark::kMicrosecond)->MinTime(minTime());
 void BM_PagesToPdf(benchmark::State& state) {
     QTemporaryDir dir;
     const QVector<PageImage> pages(smoke() ? 2 : int(state.range(0)), fullPage());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(writePdf(pages, dir.filePath("report.pdf")));
-    state.counters["pages_per_s"] =
-        benchmark::Counter(double(pages.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    for (auto _ : state) benchmark::DoNotOptimize(writePdf(pages, dir.filePath("report.pdf")));
+    state.counters["pages_per_s"] = benchmark::Counter(
+        double(pages.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PagesToPdf)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(minTime());
 
 // The measuring the layout of every frame leans on.
 void BM_TextWidth(benchmark::State& state) {
-    const FontSpec fonts[] = {vesk::test::font("Arial Cyr"), vesk::test::font("Times New Roman", 12)};
+    const FontSpec fonts[] = {vesk::test::font("Arial Cyr"),
+                              vesk::test::font("Times New Roman", 12)};
     const QString text = QStringLiteral("Платёжное поручение № 1234");
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(textWidth(fonts[++i & 1], text, 50.8));

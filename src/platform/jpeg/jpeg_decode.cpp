@@ -1,10 +1,12 @@
 #include "platform/jpeg/jpeg_decode.h"
 
 #include <csetjmp>
-#include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <cstring>
 
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
+// clang-format on
 
 namespace vesk::jpeg {
 
@@ -81,10 +83,9 @@ bool decodeInto(const unsigned char* bytes, unsigned long size, QImage* out, Err
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    JSAMPARRAY cmykRow =
-        cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                          cinfo.output_width * 4, 1)
-             : nullptr;
+    JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                           JPOOL_IMAGE, cinfo.output_width * 4, 1)
+                              : nullptr;
     while (cinfo.output_scanline < cinfo.output_height) {
         uchar* line = out->scanLine(int(cinfo.output_scanline));
         if (cmyk) {

@@ -282,44 +282,44 @@ std::optional<PageImage> decodePage(const QByteArray& bytes, QString* error) {
     page.items.reserve(itemCount);
     for (quint32 k = 0; k < itemCount && in.ok(); ++k) {
         switch (in.u8()) {
-        case kText: {
-            TextRun r;
-            r.origin = in.point();
-            r.clip = in.rect();
-            const quint32 font = in.u32();
-            if (font >= fontCount) return bad(damaged);
-            r.font = fonts[font];
-            r.text = in.text();
-            page.items.push_back(std::move(r));
-            break;
-        }
-        case kBox: {
-            Box b;
-            b.rect = in.rect();
-            b.fill = in.i32();
-            page.items.push_back(b);
-            break;
-        }
-        case kLine: {
-            Line l;
-            l.from = in.point();
-            l.to = in.point();
-            l.thickness = in.i32();
-            l.colour = in.i32();
-            page.items.push_back(l);
-            break;
-        }
-        case kImage: {
-            Image i;
-            i.rect = in.rect();
-            const quint32 picture = in.u32();
-            if (picture >= pictureCount) return bad(damaged);
-            i.data = pictures[picture];
-            page.items.push_back(std::move(i));
-            break;
-        }
-        default:
-            return bad(damaged);
+            case kText: {
+                TextRun r;
+                r.origin = in.point();
+                r.clip = in.rect();
+                const quint32 font = in.u32();
+                if (font >= fontCount) return bad(damaged);
+                r.font = fonts[font];
+                r.text = in.text();
+                page.items.push_back(std::move(r));
+                break;
+            }
+            case kBox: {
+                Box b;
+                b.rect = in.rect();
+                b.fill = in.i32();
+                page.items.push_back(b);
+                break;
+            }
+            case kLine: {
+                Line l;
+                l.from = in.point();
+                l.to = in.point();
+                l.thickness = in.i32();
+                l.colour = in.i32();
+                page.items.push_back(l);
+                break;
+            }
+            case kImage: {
+                Image i;
+                i.rect = in.rect();
+                const quint32 picture = in.u32();
+                if (picture >= pictureCount) return bad(damaged);
+                i.data = pictures[picture];
+                page.items.push_back(std::move(i));
+                break;
+            }
+            default:
+                return bad(damaged);
         }
     }
     if (!in.ok() || !in.atEnd()) return bad(damaged);
@@ -334,8 +334,8 @@ bool writePageFile(const PageImage& page, const QString& path, QString* error) {
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     if (!file.open()) return fail(error, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.flush()) return fail(error, file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(path).constData()) != 0)

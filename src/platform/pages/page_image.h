@@ -16,10 +16,10 @@ namespace vesk::pages {
 // A font as a template names it: a blank name or zero values are resolved by
 // the caller before the run reaches the page.
 struct FontSpec {
-    QString name;              // "Arial Cyr", "Times New Roman", ...
-    int sizePt = 10;           // points
-    std::int32_t colour = 0;   // 0x00BBGGRR
-    int weight = 400;          // 400 normal, 700 bold
+    QString name;             // "Arial Cyr", "Times New Roman", ...
+    int sizePt = 10;          // points
+    std::int32_t colour = 0;  // 0x00BBGGRR
+    int weight = 400;         // 400 normal, 700 bold
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
@@ -68,8 +68,8 @@ struct PageImage {
     // a landscape page is wider than it is tall.
     int width = 8268;
     int height = 11693;
-    bool landscape = false;  // the template asked for landscape
-    QVector<PageItem> items;   // drawn in order
+    bool landscape = false;   // the template asked for landscape
+    QVector<PageItem> items;  // drawn in order
 
     void addText(TextRun run) { items.push_back(std::move(run)); }
     void addBox(Box box) { items.push_back(box); }

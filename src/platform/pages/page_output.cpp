@@ -66,8 +66,9 @@ bool writePdfFrom(int count, const PageSource& pageAt, const QString& path, QStr
                 writer.setPageLayout(pdfLayout(*page));
                 writer.newPage();
             }
-            renderPage(*page, painter,
-                       QRectF(0, 0, page->width * kMeasureDpi / 1000, page->height * kMeasureDpi / 1000));
+            renderPage(
+                *page, painter,
+                QRectF(0, 0, page->width * kMeasureDpi / 1000, page->height * kMeasureDpi / 1000));
         }
         painter.end();
     }
@@ -106,7 +107,8 @@ bool printPages(const QStringList& pageFiles, QPrinter& printer, QString* error)
     if (!page) return fail(error, why);
     printer.setPageOrientation(orientationOf(*page));
     QPainter painter;
-    if (!painter.begin(&printer)) return fail(error, QStringLiteral("The printer cannot be started"));
+    if (!painter.begin(&printer))
+        return fail(error, QStringLiteral("The printer cannot be started"));
     const double perUnitX = printer.logicalDpiX() / 1000.0;
     const double perUnitY = printer.logicalDpiY() / 1000.0;
     for (int i = 0; i < int(pageFiles.size()); ++i) {

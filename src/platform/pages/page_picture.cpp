@@ -7,7 +7,9 @@
 namespace vesk::pages {
 
 namespace {
-bool looksLikeBmp(const QByteArray& data) { return data.startsWith("BM"); }
+bool looksLikeBmp(const QByteArray& data) {
+    return data.startsWith("BM");
+}
 
 double dotsPerInch(int dotsPerMetre) {
     // Qt reports 0 or its own default when a file names no resolution.
@@ -24,8 +26,9 @@ QImage decodePicture(const QByteArray& data) {
 QSize pictureSize(const QByteArray& data, double unitsPerInch) {
     const QImage image = decodePicture(data);
     if (image.isNull()) return {};
-    return QSize(int(std::lround(image.width() * unitsPerInch / dotsPerInch(image.dotsPerMeterX()))),
-                 int(std::lround(image.height() * unitsPerInch / dotsPerInch(image.dotsPerMeterY()))));
+    return QSize(
+        int(std::lround(image.width() * unitsPerInch / dotsPerInch(image.dotsPerMeterX()))),
+        int(std::lround(image.height() * unitsPerInch / dotsPerInch(image.dotsPerMeterY()))));
 }
 
 }  // namespace vesk::pages

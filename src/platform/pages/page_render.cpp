@@ -19,7 +19,9 @@ namespace {
 // out with exactly the font it was measured with and only then scaled.
 constexpr double kPerUnit = kMeasureDpi / 1000.0;
 
-QPointF scaled(QPoint p) { return QPointF(p.x() * kPerUnit, p.y() * kPerUnit); }
+QPointF scaled(QPoint p) {
+    return QPointF(p.x() * kPerUnit, p.y() * kPerUnit);
+}
 QRectF scaled(const QRect& r) {
     return QRectF(r.x() * kPerUnit, r.y() * kPerUnit, r.width() * kPerUnit, r.height() * kPerUnit);
 }
@@ -121,7 +123,8 @@ void renderPage(const PageImage& page, QPainter& painter, const QRectF& target) 
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(target.topLeft());
-    painter.scale(target.width() / (page.width * kPerUnit), target.height() / (page.height * kPerUnit));
+    painter.scale(target.width() / (page.width * kPerUnit),
+                  target.height() / (page.height * kPerUnit));
     const QTransform toDevice = painter.deviceTransform();
     const double pixelsPerUnit = std::hypot(toDevice.m11(), toDevice.m12());
     ItemPainter draw{painter, pixelsPerUnit > 0 ? 1.0 / pixelsPerUnit : 1.0};

@@ -11,9 +11,9 @@ namespace vesk::pages {
 
 namespace {
 
-const QString kSans = QStringLiteral("Liberation Sans");
-const QString kSerif = QStringLiteral("Liberation Serif");
-const QString kMono = QStringLiteral("Liberation Mono");
+const QString kSansFamily = QStringLiteral("Liberation Sans");
+const QString kSerifFamily = QStringLiteral("Liberation Serif");
+const QString kMonoFamily = QStringLiteral("Liberation Mono");
 
 // The old system's fonts and their metric-compatible families.
 QString aliasOf(QString key) {
@@ -24,10 +24,27 @@ QString aliasOf(QString key) {
             break;
         }
     }
-    if (key.isEmpty() || key == u"arial" || key == u"helvetica") return kSans;
-    if (key == u"times new roman" || key == u"times") return kSerif;
-    if (key == u"courier new" || key == u"courier") return kMono;
+    if (key.isEmpty() || key == u"arial" || key == u"helvetica") return kSansFamily;
+    if (key == u"times new roman" || key == u"times") return kSerifFamily;
+    if (key == u"courier new" || key == u"courier") return kMonoFamily;
     return {};
+}
+
+// A font that is not here is drawn in the Liberation family of its kind, so
+// at least fixed-pitch columns stay fixed-pitch.
+QString fallbackFor(const QString& key) {
+    static const char* const kMonoWords[] = {"mono",  "courier",    "console",
+                                             "fixed", "typewriter", "terminal"};
+    static const char* const kSerifWords[] = {"serif",      "roman",    "times",
+                                              "georgia",    "garamond", "bookman",
+                                              "schoolbook", "palatino", "cambria"};
+    const auto any = [&key](const auto& words) {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&key](const char* w) { return key.contains(QLatin1String(w)); });
+    };
+    if (any(kMonoWords)) return kMonoFamily;
+    if (any(kSerifWords) && !key.contains(QLatin1String("sans"))) return kSerifFamily;
+    return kSansFamily;
 }
 
 // Installed families by lower-case name, read once: the font database does
@@ -35,7 +52,8 @@ QString aliasOf(QString key) {
 const QHash<QString, QString>& installedFamilies() {
     static const QHash<QString, QString> families = [] {
         QHash<QString, QString> map;
-        for (const QString& family : QFontDatabase::families()) map.insert(family.toLower(), family);
+        for (const QString& family : QFontDatabase::families())
+            map.insert(family.toLower(), family);
         return map;
     }();
     return families;
@@ -47,7 +65,7 @@ ResolvedFamily resolveUncached(const QString& key) {
     if (!alias.isEmpty()) return {alias, !installed.contains(alias.toLower())};
     const auto found = installed.constFind(key);
     if (found != installed.constEnd()) return {found.value(), false};
-    return {kSans, true};
+    return {fallbackFor(key), true};
 }
 
 struct MetricsKey {
@@ -81,7 +99,9 @@ ResolvedFamily resolveFamily(const QString& templateName) {
     return found.value();
 }
 
-QString mappedFamily(const QString& templateName) { return resolveFamily(templateName).family; }
+QString mappedFamily(const QString& templateName) {
+    return resolveFamily(templateName).family;
+}
 
 bool fontIsAvailable(const QString& templateName) {
     return !resolveFamily(templateName).substituted;
@@ -115,8 +135,8 @@ const MeasuringFont& measuringFont(const FontSpec& font) {
     auto found = cache.find(key);
     if (found == cache.end()) {
         const QFont qfont = qfontFor(font);
-        found = cache.insert(key, std::make_shared<MeasuringFont>(
-                                      MeasuringFont{qfont, QFontMetricsF(qfont), {}}));
+        found = cache.insert(
+            key, std::make_shared<MeasuringFont>(MeasuringFont{qfont, QFontMetricsF(qfont), {}}));
     }
     last = font;
     lastFont = found.value().get();

@@ -33,7 +33,9 @@ struct ResolvedFamily {
 //   a blank name is "Arial";
 // - an installed family draws as itself;
 // - anything else (also "MS Sans Serif", whose widths nothing here matches)
-//   falls back to Liberation Sans and is marked substituted.
+//   falls back to the Liberation family of its kind (Mono for "Lucida
+//   Console" and other fixed-pitch names, Serif for "MS Serif" and other
+//   serif names, Sans for the rest) and is marked substituted.
 ResolvedFamily resolveFamily(const QString& templateName);
 
 // The installed family used for a template's font name (see resolveFamily).

@@ -32,7 +32,8 @@ TEST(JpegDecode, ColourModelsGiveTheirPixels) {
         EXPECT_EQ(decoded.size(), QSize(32, 32));
         for (const QPoint p : {QPoint(4, 4), QPoint(27, 4), QPoint(4, 27), QPoint(27, 27)}) {
             const QRgb want = source.pixel(p);
-            expectNear(decoded.pixel(p), c.grey ? qRgb(qGray(want), qGray(want), qGray(want)) : want,
+            expectNear(decoded.pixel(p),
+                       c.grey ? qRgb(qGray(want), qGray(want), qGray(want)) : want,
                        c.grey ? "grey" : "colour");
         }
     }

@@ -4,11 +4,13 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
+// clang-format on
 
 namespace vesk::test {
 
@@ -28,8 +30,9 @@ inline QByteArray encodeJpeg(const QImage& image, JpegKind kind = JpegKind::Colo
     cinfo.image_width = JDIMENSION(image.width());
     cinfo.image_height = JDIMENSION(image.height());
     cinfo.input_components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Colour ? 3 : 4;
-    cinfo.in_color_space =
-        kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Colour ? JCS_RGB : JCS_CMYK;
+    cinfo.in_color_space = kind == JpegKind::Grey     ? JCS_GRAYSCALE
+                           : kind == JpegKind::Colour ? JCS_RGB
+                                                      : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     if (dpi > 0) {
@@ -43,19 +46,22 @@ inline QByteArray encodeJpeg(const QImage& image, JpegKind kind = JpegKind::Colo
             const QColor c = image.pixelColor(x, int(cinfo.next_scanline));
             JSAMPLE* out = &row[size_t(x) * size_t(cinfo.input_components)];
             switch (kind) {
-            case JpegKind::Grey:
-                out[0] = JSAMPLE(qGray(c.rgb()));
-                break;
-            case JpegKind::Colour:
-                out[0] = JSAMPLE(c.red()), out[1] = JSAMPLE(c.green()), out[2] = JSAMPLE(c.blue());
-                break;
-            case JpegKind::AdobeCmyk: {
-                const int k = 255 - std::max({c.red(), c.green(), c.blue()});
-                const auto ink = [k](int v) { return k == 255 ? 0 : (255 - v - k) * 255 / (255 - k); };
-                out[0] = JSAMPLE(255 - ink(c.red())), out[1] = JSAMPLE(255 - ink(c.green()));
-                out[2] = JSAMPLE(255 - ink(c.blue())), out[3] = JSAMPLE(255 - k);
-                break;
-            }
+                case JpegKind::Grey:
+                    out[0] = JSAMPLE(qGray(c.rgb()));
+                    break;
+                case JpegKind::Colour:
+                    out[0] = JSAMPLE(c.red()), out[1] = JSAMPLE(c.green()),
+                    out[2] = JSAMPLE(c.blue());
+                    break;
+                case JpegKind::AdobeCmyk: {
+                    const int k = 255 - std::max({c.red(), c.green(), c.blue()});
+                    const auto ink = [k](int v) {
+                        return k == 255 ? 0 : (255 - v - k) * 255 / (255 - k);
+                    };
+                    out[0] = JSAMPLE(255 - ink(c.red())), out[1] = JSAMPLE(255 - ink(c.green()));
+                    out[2] = JSAMPLE(255 - ink(c.blue())), out[3] = JSAMPLE(255 - k);
+                    break;
+                }
             }
         }
         JSAMPROW rows[1] = {row.data()};
@@ -74,8 +80,9 @@ inline QImage quarters(int size = 32) {
     const int h = size / 2;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            image.setPixel(x, y, y < h ? (x < h ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                       : (x < h ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
+            image.setPixel(x, y,
+                           y < h ? (x < h ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                 : (x < h ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
     return image;
 }
 

@@ -39,8 +39,8 @@ inline pages::PageImage fullTextPage() {
     pages::PageImage page;
     const pages::FontSpec fonts[] = {font("Arial Cyr", 8), font("Times New Roman", 9),
                                      font("Courier New", 8, 700)};
-    const QString words[] = {u"Платёж"_qs, u"поручение"_qs, u"ООО «Нива»"_qs,
-                             u"1 234,89"_qs, u"Банк"_qs, u"р/с 4070"_qs};
+    const QString words[] = {u"Платёж"_qs,   u"поручение"_qs, u"ООО «Нива»"_qs,
+                             u"1 234,89"_qs, u"Банк"_qs,      u"р/с 4070"_qs};
     for (int row = 0; row < 50; ++row) {
         for (int col = 0; col < 8; ++col) {
             const int x = 220 + col * 1000, y = 500 + row * 210;

@@ -31,7 +31,9 @@ QImage draw(const PageImage& page, double dpi) {
     return image;
 }
 
-bool inked(QRgb pixel) { return qGray(pixel) < 160; }
+bool inked(QRgb pixel) {
+    return qGray(pixel) < 160;
+}
 
 // The rightmost column with ink between rows `top` and `bottom`; -1 for none.
 int rightmostInk(const QImage& image, int top, int bottom, int from = 0) {
@@ -81,12 +83,12 @@ protected:
 
 TEST_F(PageRender, BoxesAndLinesInTheirColoursAndThickness) {
     PageImage page = small();
-    page.addBox(Box{QRect(100, 100, 400, 400), 0x000000FF});   // red, stored as 0x00BBGGRR
-    page.addBox(Box{QRect(600, 100, 400, 400), -1});           // no fill
+    page.addBox(Box{QRect(100, 100, 400, 400), 0x000000FF});  // red, stored as 0x00BBGGRR
+    page.addBox(Box{QRect(600, 100, 400, 400), -1});          // no fill
     page.addLine(Line{QPoint(100, 700), QPoint(1900, 700), 54, 0x00FF0000});  // blue, digit 9
     page.addLine(Line{QPoint(100, 900), QPoint(1900, 900), 6, 0});            // digit 1
     page.addLine(Line{QPoint(1500, 50), QPoint(1500, 600), 54, -1});          // no colour
-    const QImage image = draw(page, 100);  // a pixel is 10 units
+    const QImage image = draw(page, 100);                                     // a pixel is 10 units
 
     EXPECT_EQ(image.pixel(30, 30), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(80, 30), qRgb(255, 255, 255));
@@ -189,8 +191,10 @@ TEST_F(PageRender, PdfShowsCyrillicTextInPlace) {
     struct Place {
         QString word;
         int x, y;
-    } const places[] = {{u"Платёжное"_qs, 1000, 1000}, {u"№"_qs, 5000, 1000},
-                        {u"Итого:"_qs, 1000, 6000},    {u"Лист"_qs, 1000, 10000}};
+    } const places[] = {{u"Платёжное"_qs, 1000, 1000},
+                        {u"№"_qs, 5000, 1000},
+                        {u"Итого:"_qs, 1000, 6000},
+                        {u"Лист"_qs, 1000, 10000}};
     for (const Place& p : places) {
         SCOPED_TRACE(p.word.toStdString());
         const Word* w = find(words, p.word);
@@ -296,8 +300,7 @@ TEST_F(PageRender, PrinterPrintsThePagesItWasGiven) {
     printer.setOutputFileName(path("printed.pdf"));
     printer.setPageSize(QPageSize(QPageSize::A4));
     QString error;
-    ASSERT_TRUE(printPages({path("p.vpg"), path("l.vpg")}, printer, &error))
-        << error.toStdString();
+    ASSERT_TRUE(printPages({path("p.vpg"), path("l.vpg")}, printer, &error)) << error.toStdString();
     EXPECT_EQ(printer.outputFileName(), path("printed.pdf")) << "the caller's printer is kept";
 
     const QString text = runTool("pdftotext", {"-layout", path("printed.pdf"), "-"});

@@ -33,6 +33,8 @@ TEST(TextMeasure, TemplateFontNamesMapToInstalledFamilies) {
         // Not here and not metric-compatible with anything here: the
         // documented fallback, and the caller is told.
         {"MS Sans Serif", "Liberation Sans", true},
+        {"MS Serif", "Liberation Serif", true},
+        {"Lucida Console", "Liberation Mono", true},
         {"Tahoma", "Liberation Sans", true},
         {"Arial Narrow", "Liberation Sans", true},
         {"Wingdings", "Liberation Sans", true},
