@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <cmath>
 
+#include "platform/jpeg/jpeg_decode.h"
 #include "platform/pages/page_image.h"
 #include "platform/pages/page_picture.h"
 #include "platform/pages/text_measure.h"
@@ -110,7 +111,11 @@ struct ItemPainter {
     void operator()(const Image& image) {
         if (image.rect.isEmpty()) return;
         const QImage picture = cachedPicture(image.data);
-        if (!picture.isNull()) p.drawImage(scaled(image.rect), picture);
+        if (picture.isNull()) return;
+        // A PDF stores pictures as JPEG where it can; a BMP's pixels must
+        // come out as they went in, a JPEG is lossy already.
+        p.setRenderHint(QPainter::LosslessImageRendering, !jpeg::looksLikeJpeg(image.data));
+        p.drawImage(scaled(image.rect), picture);
     }
 };
 

@@ -256,6 +256,23 @@ TEST_F(PageRender, PicturesFillTheirRectAndBadOnesDrawNothing) {
     EXPECT_TRUE(pictureSize(broken, 1000).isEmpty());
 }
 
+TEST_F(PageRender, BmpPicturesReachThePdfUnchanged) {
+    // A PDF writer would store them as JPEG, blurring their sharp edges.
+    PageImage page = small(1000, 1000);
+    page.addImage(Image{QRect(0, 0, 1000, 1000), bmpOf(quarters(20))});
+    ASSERT_TRUE(writePdf(QVector<PageImage>{page}, path("bmp.pdf")));
+    runTool("pdftoppm", {"-png", "-r", "100", "-singlefile", path("bmp.pdf"), path("bmp")});
+    const QImage shown(path("bmp.png"));
+    ASSERT_EQ(shown.size(), QSize(100, 100));
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            if (std::abs(x - 50) < 3 || std::abs(y - 50) < 3) continue;  // scaling at the seams
+            const QRgb want = quarters(20).pixel(x / 5, y / 5);
+            ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(PageRender, PdfOfPageFilesIsAllOrNothing) {
     PageImage page;
     page.addText(run(1000, 1000, u"Первая страница"_qs, font("Arial Cyr")));
