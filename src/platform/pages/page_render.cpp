@@ -53,17 +53,19 @@ QImage cachedPicture(const QByteArray& data) {
 
 struct ItemPainter {
     QPainter& p;
-    double devicePixel;  // one device pixel in page coordinates
-    const FontSpec* font = nullptr;
-    std::int32_t pen = kNone - 1;
+    double devicePixel;              // one device pixel in page coordinates
+    const FontSpec* font = nullptr;  // the painter's font, when it is a run's
+    bool penIsText = false;          // the painter's pen is a text colour,
+    std::int32_t penColour = 0;      // this one
 
     void operator()(const TextRun& run) {
         if (run.text.isEmpty() || run.font.colour == kNone) return;
         const MeasuringFont& measuring = measuringFont(run.font);
         if (!font || !sameFace(*font, run.font)) p.setFont(measuring.font);
         font = &run.font;
-        if (pen != run.font.colour) p.setPen(colourOf(run.font.colour));
-        pen = run.font.colour;
+        if (!penIsText || penColour != run.font.colour) p.setPen(colourOf(run.font.colour));
+        penIsText = true;
+        penColour = run.font.colour;
         const QFontMetricsF& metrics = measuring.metrics;
         const QPointF at = scaled(run.origin);
         const bool clipped = !run.clip.isEmpty() && mayLeave(run, measuring, at);
@@ -74,7 +76,7 @@ struct ItemPainter {
         p.drawText(QPointF(at.x(), at.y() + metrics.ascent()), run.text);
         if (clipped) {
             p.restore();
-            pen = kNone - 1;
+            penIsText = false;
             font = nullptr;
         }
     }
@@ -103,7 +105,7 @@ struct ItemPainter {
         }
         linePen.setCapStyle(Qt::SquareCap);  // the four sides of a frame meet at the corners
         p.setPen(linePen);
-        pen = kNone - 1;
+        penIsText = false;
         const bool straight = line.from.x() == line.to.x() || line.from.y() == line.to.y();
         p.setRenderHint(QPainter::Antialiasing, !straight);
         p.drawLine(scaled(line.from), scaled(line.to));
@@ -132,7 +134,7 @@ void renderPage(const PageImage& page, QPainter& painter, const QRectF& target) 
                   target.height() / (page.height * kPerUnit));
     const QTransform toDevice = painter.deviceTransform();
     const double pixelsPerUnit = std::hypot(toDevice.m11(), toDevice.m12());
-    ItemPainter draw{painter, pixelsPerUnit > 0 ? 1.0 / pixelsPerUnit : 1.0};
+    ItemPainter draw{painter, pixelsPerUnit > 0 ? 1.0 / pixelsPerUnit : 1.0, nullptr, false, 0};
     for (const PageItem& item : page.items) std::visit(draw, item);
     painter.restore();
 }

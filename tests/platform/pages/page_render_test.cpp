@@ -105,6 +105,28 @@ TEST_F(PageRender, BoxesAndLinesInTheirColoursAndThickness) {
     EXPECT_EQ(dark, 1);
 }
 
+TEST_F(PageRender, TextInItsOwnColour) {
+    PageImage page = small();
+    FontSpec red = font("Arial Cyr", 20, 700), none = red;
+    red.colour = 0x000000FF;
+    none.colour = -1;
+    page.addLine(Line{QPoint(0, 50), QPoint(2000, 50), 30, 0x00FF0000});  // a blue pen before it
+    page.addText(run(100, 200, u"ЖЖЖ"_qs, red));
+    page.addText(run(1000, 200, u"ЖЖЖ"_qs, none));
+    const QImage image = draw(page, 100);
+    int reds = 0, blues = 0;
+    for (int y = 15; y < 60; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const QRgb p = image.pixel(x, y);
+            reds += p == qRgb(255, 0, 0) ? 1 : 0;
+            blues += qBlue(p) > qRed(p) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(reds, 50);
+    EXPECT_EQ(blues, 0) << "the line's pen does not draw the text";
+    EXPECT_EQ(rightmostInk(image, 15, 60, 95), -1) << "a text in no colour is not drawn";
+}
+
 // The preview's way: a widget that paints its page.
 class PageView : public QWidget {
 public:
