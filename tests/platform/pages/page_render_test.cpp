@@ -278,6 +278,23 @@ TEST_F(PageRender, PicturesFillTheirRectAndBadOnesDrawNothing) {
     EXPECT_TRUE(pictureSize(broken, 1000).isEmpty());
 }
 
+TEST_F(PageRender, DamagedPicturesGiveNoPicture) {
+    const QByteArray bmp = bmpOf(quarters(16));
+    QByteArray huge = bmp;  // width and height in the info header, little-endian
+    for (const int at : {18, 22}) {
+        huge[at] = char(0x60), huge[at + 1] = char(0xEA), huge[at + 2] = 0, huge[at + 3] = 0;
+    }
+    QByteArray jpegThatSaysBm = encodeJpeg(quarters(16)).left(30);
+    const QByteArray cases[] = {bmp.left(20), bmp.left(60),   huge,
+                                "BM",         jpegThatSaysBm, QByteArray(4096, '\xFF')};
+    for (const QByteArray& data : cases) {
+        EXPECT_TRUE(decodePicture(data).isNull()) << data.size();
+        PageImage page = small(100, 100);
+        page.addImage(Image{QRect(0, 0, 100, 100), data});
+        EXPECT_EQ(draw(page, 96).pixel(5, 5), qRgb(255, 255, 255));
+    }
+}
+
 TEST_F(PageRender, BmpPicturesReachThePdfUnchanged) {
     // A PDF writer would store them as JPEG, blurring their sharp edges.
     PageImage page = small(1000, 1000);
