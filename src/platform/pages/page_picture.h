@@ -10,7 +10,7 @@ namespace vesk::pages {
 
 // The picture in `data` (a BMP or JPEG file's bytes); a null image for
 // anything else or anything damaged (a JPEG cut short in its picture data
-// still gives the part that was read, the rest grey).
+// still gives the part that was read).
 QImage decodePicture(const QByteArray& data);
 
 // The picture's own size in units of which `unitsPerInch` make an inch, at
