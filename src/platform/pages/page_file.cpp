@@ -1,124 +1,365 @@
 #include "platform/pages/page_file.h"
 
-#include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace vesk::pages {
 
+// The layout, all numbers little-endian:
+//   header, 32 bytes: "VPGF", u16 version, u16 flags (1 landscape),
+//     i32 width, i32 height, u32 size of the whole file,
+//     u32 fonts, u32 pictures, u32 items
+//   each font: u32 name length, the name in UTF-8, i32 size in points,
+//     i32 colour, i32 weight, u32 style (1 italic, 2 underline, 4 strike-out)
+//   each picture: u32 length, u32 stored length, the stored bytes
+//   each item: u8 kind, then
+//     1 text:  i32 x, y; i32 clip x, y, width, height; u32 font; u32 length; UTF-8
+//     2 box:   i32 x, y, width, height; i32 fill
+//     3 line:  i32 x1, y1, x2, y2; i32 thickness; i32 colour
+//     4 image: i32 x, y, width, height; u32 picture
+// A page shares its fonts and pictures through the two tables, so a full page
+// of text stays small. The page count is patched over "#??#" in the finished
+// file byte for byte, so only texts may ever hold those bytes: lengths and
+// positions stay far below the values whose bytes could spell them, and a
+// picture's bytes are stored with '#' escaped.
+
 namespace {
-constexpr quint32 kMagic = 0x56504731;  // "VPG1"
 
-void writeFont(QDataStream& out, const FontSpec& f) {
-    out << f.name.toUtf8() << qint32(f.sizePt) << qint32(f.colour) << qint32(f.weight)
-        << quint8(f.italic) << quint8(f.underline) << quint8(f.strikeOut);
-}
-bool readFont(QDataStream& in, FontSpec& f) {
-    QByteArray name;
-    qint32 size, colour, weight;
-    quint8 italic, underline, strike;
-    in >> name >> size >> colour >> weight >> italic >> underline >> strike;
-    f = {QString::fromUtf8(name), size, colour, weight, bool(italic), bool(underline), bool(strike)};
-    return in.status() == QDataStream::Ok;
-}
+constexpr char kMagic[4] = {'V', 'P', 'G', 'F'};
+constexpr quint16 kVersion = 1;
+constexpr int kHeaderBytes = 32;
+constexpr quint8 kText = 1, kBox = 2, kLine = 3, kImage = 4;
+constexpr int kMinFontBytes = 20, kMinPictureBytes = 8, kMinItemBytes = 21;
 
-struct ItemWriter {
-    QDataStream& out;
-    void operator()(const TextRun& r) const {
-        out << quint8(0) << r.origin << r.text.toUtf8() << r.clip;
-        writeFont(out, r.font);
+// Positions and sizes are kept within 24 bits (16 thousand inches).
+constexpr qint32 kMaxCoordinate = (1 << 24) - 1;
+
+constexpr char kHash = '#';
+constexpr char kEscape = '\x7f';
+
+class Writer {
+public:
+    explicit Writer(qsizetype reserve) { bytes_.reserve(reserve); }
+    void u8(quint8 v) { bytes_.append(char(v)); }
+    void u16(quint16 v) { raw(qToLittleEndian(v)); }
+    void u32(quint32 v) { raw(qToLittleEndian(v)); }
+    void i32(qint32 v) { raw(qToLittleEndian(v)); }
+    void coordinate(int v) { i32(std::clamp(v, -kMaxCoordinate, kMaxCoordinate)); }
+    void point(QPoint p) { coordinate(p.x()), coordinate(p.y()); }
+    void rect(const QRect& r) { point(r.topLeft()), coordinate(r.width()), coordinate(r.height()); }
+    void text(const QByteArray& utf8) {
+        u32(quint32(utf8.size()));
+        bytes_.append(utf8);
     }
-    void operator()(const Box& b) const { out << quint8(1) << b.rect << qint32(b.fill); }
-    void operator()(const Line& l) const {
-        out << quint8(2) << l.from << l.to << qint32(l.thickness) << qint32(l.colour);
+    void picture(const QByteArray& data) {
+        const qsizetype escapes = data.count(kHash) + data.count(kEscape);
+        u32(quint32(data.size()));
+        u32(quint32(data.size() + escapes));
+        if (escapes == 0) {
+            bytes_.append(data);
+            return;
+        }
+        for (const char c : data) {
+            if (c == kHash || c == kEscape) {
+                bytes_.append(kEscape);
+                bytes_.append(c == kHash ? '\0' : '\1');
+            } else {
+                bytes_.append(c);
+            }
+        }
     }
-    void operator()(const Image& i) const { out << quint8(3) << i.rect << i.data; }
+    qsizetype size() const { return bytes_.size(); }
+    QByteArray take() { return std::move(bytes_); }
+
+private:
+    template <typename T>
+    void raw(T v) {
+        bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    QByteArray bytes_;
 };
+
+// Reads with every length checked against what is left: a damaged file
+// stops the reading, it never reads past the end or allocates on its word.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes)
+        : p_(bytes.constData()), end_(bytes.constData() + bytes.size()) {}
+    bool ok() const { return ok_; }
+    qsizetype left() const { return end_ - p_; }
+    bool atEnd() const { return p_ == end_; }
+    quint8 u8() { return take<quint8>(); }
+    quint16 u16() { return qFromLittleEndian(take<quint16>()); }
+    quint32 u32() { return qFromLittleEndian(take<quint32>()); }
+    qint32 i32() { return qFromLittleEndian(take<qint32>()); }
+    QPoint point() {
+        const qint32 x = i32();
+        return QPoint(x, i32());
+    }
+    QRect rect() {
+        const QPoint p = point();
+        const qint32 w = i32();
+        return QRect(p.x(), p.y(), w, i32());
+    }
+    const char* bytes(quint32 n) {
+        if (!ok_ || n > quint32(left())) return fail(), nullptr;
+        const char* at = p_;
+        p_ += n;
+        return at;
+    }
+    QString text() {
+        const quint32 n = u32();
+        const char* at = bytes(n);
+        return at ? QString::fromUtf8(at, n) : QString();
+    }
+    QByteArray picture() {
+        const quint32 length = u32();
+        const quint32 stored = u32();
+        if (length > stored) return fail(), QByteArray();
+        const char* at = bytes(stored);
+        if (!at) return {};
+        if (length == stored) return QByteArray(at, length);
+        QByteArray data;
+        data.reserve(length);
+        for (const char* s = at; s < at + stored; ++s) {
+            if (*s == kEscape) {
+                if (++s == at + stored || (*s != '\0' && *s != '\1')) return fail(), QByteArray();
+                data.append(*s == '\0' ? kHash : kEscape);
+            } else {
+                data.append(*s);
+            }
+        }
+        if (data.size() != qsizetype(length)) return fail(), QByteArray();
+        return data;
+    }
+    void fail() { ok_ = false; }
+
+private:
+    template <typename T>
+    T take() {
+        T v{};
+        if (!ok_ || left() < qsizetype(sizeof v)) return fail(), v;
+        std::memcpy(&v, p_, sizeof v);
+        p_ += sizeof v;
+        return v;
+    }
+    const char* p_;
+    const char* end_;
+    bool ok_ = true;
+};
+
+quint32 styleOf(const FontSpec& f) {
+    return quint32(f.italic) | quint32(f.underline) << 1 | quint32(f.strikeOut) << 2;
+}
+
+// The fonts and pictures of a page, each kept once.
+struct Tables {
+    QVector<FontSpec> fonts;
+    QVector<QByteArray> pictures;
+    int lastFont = -1;
+
+    quint32 font(const FontSpec& f) {
+        if (lastFont >= 0 && fonts[lastFont] == f) return quint32(lastFont);
+        auto found = std::find(fonts.cbegin(), fonts.cend(), f);
+        if (found == fonts.cend()) found = fonts.insert(fonts.cend(), f);
+        lastFont = int(found - fonts.cbegin());
+        return quint32(lastFont);
+    }
+    quint32 picture(const QByteArray& data) {
+        auto found = std::find(pictures.cbegin(), pictures.cend(), data);
+        if (found == pictures.cend()) found = pictures.insert(pictures.cend(), data);
+        return quint32(found - pictures.cbegin());
+    }
+};
+
+bool fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+}
+
 }  // namespace
 
+QByteArray encodePage(const PageImage& page) {
+    Tables tables;
+    // Items first, into their own buffer, so the tables are complete before
+    // they are written ahead of them.
+    Writer items(page.items.size() * 64);
+    for (const PageItem& item : page.items) {
+        if (const auto* t = std::get_if<TextRun>(&item)) {
+            items.u8(kText);
+            items.point(t->origin);
+            items.rect(t->clip);
+            items.u32(tables.font(t->font));
+            items.text(t->text.toUtf8());
+        } else if (const auto* b = std::get_if<Box>(&item)) {
+            items.u8(kBox);
+            items.rect(b->rect);
+            items.i32(b->fill);
+        } else if (const auto* l = std::get_if<Line>(&item)) {
+            items.u8(kLine);
+            items.point(l->from);
+            items.point(l->to);
+            items.coordinate(l->thickness);
+            items.i32(l->colour);
+        } else if (const auto* i = std::get_if<Image>(&item)) {
+            items.u8(kImage);
+            items.rect(i->rect);
+            items.u32(tables.picture(i->data));
+        }
+    }
+
+    Writer out(kHeaderBytes + items.size() + 64 * tables.fonts.size());
+    for (const char c : kMagic) out.u8(quint8(c));
+    out.u16(kVersion);
+    out.u16(page.landscape ? 1 : 0);
+    out.coordinate(page.width);
+    out.coordinate(page.height);
+    const qsizetype sizeAt = out.size();
+    out.u32(0);
+    out.u32(quint32(tables.fonts.size()));
+    out.u32(quint32(tables.pictures.size()));
+    out.u32(quint32(page.items.size()));
+    for (const FontSpec& f : tables.fonts) {
+        out.text(f.name.toUtf8());
+        out.i32(f.sizePt);
+        out.i32(f.colour);
+        out.i32(f.weight);
+        out.u32(styleOf(f));
+    }
+    for (const QByteArray& data : tables.pictures) out.picture(data);
+    QByteArray bytes = out.take();
+    bytes.append(items.take());
+    const quint32 size = qToLittleEndian(quint32(bytes.size()));
+    std::memcpy(bytes.data() + sizeAt, &size, sizeof size);
+    return bytes;
+}
+
+std::optional<PageImage> decodePage(const QByteArray& bytes, QString* error) {
+    const auto bad = [&](const QString& why) -> std::optional<PageImage> {
+        fail(error, why);
+        return std::nullopt;
+    };
+    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.constData(), kMagic, 4) != 0)
+        return bad(QStringLiteral("Not a page file"));
+    Reader in(bytes);
+    in.bytes(4);
+    if (in.u16() != kVersion) return bad(QStringLiteral("Unsupported page file version"));
+    PageImage page;
+    page.landscape = (in.u16() & 1) != 0;
+    page.width = in.i32();
+    page.height = in.i32();
+    const quint32 size = in.u32();
+    const quint32 fontCount = in.u32();
+    const quint32 pictureCount = in.u32();
+    const quint32 itemCount = in.u32();
+    const QString damaged = QStringLiteral("Damaged page file");
+    if (size != quint32(bytes.size())) return bad(damaged);
+    if (fontCount > quint32(in.left() / kMinFontBytes) ||
+        pictureCount > quint32(in.left() / kMinPictureBytes) ||
+        itemCount > quint32(in.left() / kMinItemBytes))
+        return bad(damaged);
+
+    QVector<FontSpec> fonts(fontCount);
+    for (FontSpec& f : fonts) {
+        f.name = in.text();
+        f.sizePt = in.i32();
+        f.colour = in.i32();
+        f.weight = in.i32();
+        const quint32 style = in.u32();
+        f.italic = style & 1;
+        f.underline = style & 2;
+        f.strikeOut = style & 4;
+    }
+    QVector<QByteArray> pictures(pictureCount);
+    for (QByteArray& data : pictures) data = in.picture();
+    if (!in.ok() || itemCount > quint32(in.left() / kMinItemBytes)) return bad(damaged);
+
+    page.items.reserve(itemCount);
+    for (quint32 k = 0; k < itemCount && in.ok(); ++k) {
+        switch (in.u8()) {
+            case kText: {
+                TextRun r;
+                r.origin = in.point();
+                r.clip = in.rect();
+                const quint32 font = in.u32();
+                if (font >= fontCount) return bad(damaged);
+                r.font = fonts[font];
+                r.text = in.text();
+                page.items.push_back(std::move(r));
+                break;
+            }
+            case kBox: {
+                Box b;
+                b.rect = in.rect();
+                b.fill = in.i32();
+                page.items.push_back(b);
+                break;
+            }
+            case kLine: {
+                Line l;
+                l.from = in.point();
+                l.to = in.point();
+                l.thickness = in.i32();
+                l.colour = in.i32();
+                page.items.push_back(l);
+                break;
+            }
+            case kImage: {
+                Image i;
+                i.rect = in.rect();
+                const quint32 picture = in.u32();
+                if (picture >= pictureCount) return bad(damaged);
+                i.data = pictures[picture];
+                page.items.push_back(std::move(i));
+                break;
+            }
+            default:
+                return bad(damaged);
+        }
+    }
+    if (!in.ok() || !in.atEnd()) return bad(damaged);
+    return page;
+}
+
 bool writePageFile(const PageImage& page, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kMagic << qint32(page.width) << qint32(page.height) << quint8(page.landscape)
-        << quint32(page.items.size());
-    const ItemWriter write{out};
-    for (const PageItem& item : page.items) std::visit(write, item);
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    // Written beside its place and renamed over it, so a reader never sees
+    // half a page. Page files are working files of one print: they are not
+    // forced to the disk (that would cost more than drawing the page).
+    const QByteArray bytes = encodePage(page);
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) return fail(error, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) return fail(error, file.errorString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0)
+        return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
     return true;
 }
 
 std::optional<PageImage> readPageFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
+        fail(error, file.errorString());
         return std::nullopt;
     }
-    QDataStream in(&file);
-    in.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0, count = 0;
-    qint32 width = 0, height = 0;
-    quint8 landscape = 0;
-    in >> magic >> width >> height >> landscape >> count;
-    const auto bad = [&]() -> std::optional<PageImage> {
-        if (error) *error = QStringLiteral("not a page file");
+    if (file.size() > kMaxPageFileBytes) {
+        fail(error, QStringLiteral("Not a page file"));
         return std::nullopt;
-    };
-    if (in.status() != QDataStream::Ok || magic != kMagic || count > file.size()) return bad();
-    PageImage page;
-    page.width = width;
-    page.height = height;
-    page.landscape = landscape != 0;
-    page.items.reserve(int(count));
-    for (quint32 k = 0; k < count; ++k) {
-        quint8 kind = 0;
-        in >> kind;
-        switch (kind) {
-        case 0: {
-            TextRun r;
-            QByteArray text;
-            in >> r.origin >> text >> r.clip;
-            r.text = QString::fromUtf8(text);
-            if (!readFont(in, r.font)) return bad();
-            page.items.push_back(std::move(r));
-            break;
-        }
-        case 1: {
-            Box b;
-            qint32 fill;
-            in >> b.rect >> fill;
-            b.fill = fill;
-            page.items.push_back(b);
-            break;
-        }
-        case 2: {
-            Line l;
-            qint32 t, c;
-            in >> l.from >> l.to >> t >> c;
-            l.thickness = t;
-            l.colour = c;
-            page.items.push_back(l);
-            break;
-        }
-        case 3: {
-            Image i;
-            in >> i.rect >> i.data;
-            page.items.push_back(std::move(i));
-            break;
-        }
-        default:
-            return bad();
-        }
-        if (in.status() != QDataStream::Ok) return bad();
     }
-    return page;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size()) {
+        fail(error, file.errorString());
+        return std::nullopt;
+    }
+    return decodePage(bytes, error);
 }
 
 }  // namespace vesk::pages

@@ -2,6 +2,7 @@
 // One printed page as a display list in report units (1/1000 inch), measured
 // from the top left corner of the printable area. The engine fills it, the
 // page file keeps it on disk, and one renderer draws it on any painter.
+// Colours are 0x00BBGGRR; -1 is "none", and an item in no colour is not drawn.
 
 #include <QByteArray>
 #include <QRect>
@@ -15,10 +16,10 @@ namespace vesk::pages {
 // A font as a template names it: a blank name or zero values are resolved by
 // the caller before the run reaches the page.
 struct FontSpec {
-    QString name;              // "Arial Cyr", "Times New Roman", ...
-    int sizePt = 10;           // points
-    std::int32_t colour = 0;   // 0x00BBGGRR
-    int weight = 400;          // 400 normal, 700 bold
+    QString name;             // "Arial Cyr", "Times New Roman", ...
+    int sizePt = 10;          // points
+    std::int32_t colour = 0;  // 0x00BBGGRR
+    int weight = 400;         // 400 normal, 700 bold
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
@@ -63,10 +64,12 @@ struct Image {
 using PageItem = std::variant<TextRun, Box, Line, Image>;
 
 struct PageImage {
-    int width = 8268;    // report units; A4 by default
+    // The paper as the page is drawn on it, in report units (A4 by default):
+    // a landscape page is wider than it is tall.
+    int width = 8268;
     int height = 11693;
-    bool landscape = false;
-    QVector<PageItem> items;   // drawn in order
+    bool landscape = false;   // the template asked for landscape
+    QVector<PageItem> items;  // drawn in order
 
     void addText(TextRun run) { items.push_back(std::move(run)); }
     void addBox(Box box) { items.push_back(box); }

@@ -1,54 +1,140 @@
 #include "platform/pages/page_render.h"
 
+#include <QCache>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QRectF>
+#include <cmath>
 
+#include "platform/jpeg/jpeg_decode.h"
 #include "platform/pages/page_image.h"
+#include "platform/pages/page_picture.h"
 #include "platform/pages/text_measure.h"
 
 namespace vesk::pages {
 
 namespace {
+
+// The page is drawn in pixels of the measuring resolution, so text is laid
+// out with exactly the font it was measured with and only then scaled.
+constexpr double kPerUnit = kMeasureDpi / 1000.0;
+
+QPointF scaled(QPoint p) {
+    return QPointF(p.x() * kPerUnit, p.y() * kPerUnit);
+}
+QRectF scaled(const QRect& r) {
+    return QRectF(r.x() * kPerUnit, r.y() * kPerUnit, r.width() * kPerUnit, r.height() * kPerUnit);
+}
+
 QColor colourOf(std::int32_t bgr) {
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+constexpr std::int32_t kNone = -1;
+
+bool sameFace(const FontSpec& a, const FontSpec& b) {
+    return a.sizePt == b.sizePt && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeOut == b.strikeOut && a.name == b.name;
+}
+
+// Decoded pictures by their file bytes: the preview repaints the same page
+// often, and a PDF then embeds a picture shown on many pages only once.
+QImage cachedPicture(const QByteArray& data) {
+    static QMutex mutex;
+    static QCache<QByteArray, QImage> cache(256 * 1024);  // KiB of pixels
+    const QMutexLocker lock(&mutex);
+    if (const QImage* image = cache.object(data)) return *image;
+    auto* image = new QImage(decodePicture(data));
+    const qsizetype cost = std::max<qsizetype>(1, image->sizeInBytes() / 1024);
+    const QImage copy = *image;
+    cache.insert(data, image, cost);
+    return copy;
 }
 
 struct ItemPainter {
     QPainter& p;
-    void operator()(const TextRun& run) const {
-        p.save();
-        if (!run.clip.isEmpty()) p.setClipRect(run.clip, Qt::IntersectClip);
-        const QFont font = qfontFor(run.font);
-        p.setFont(font);
-        p.setPen(colourOf(run.font.colour));
-        const QFontMetricsF metrics(font);
-        p.drawText(QPointF(run.origin.x(), run.origin.y() + metrics.ascent()), run.text);
-        p.restore();
+    double devicePixel;              // one device pixel in page coordinates
+    const FontSpec* font = nullptr;  // the painter's font, when it is a run's
+    bool penIsText = false;          // the painter's pen is a text colour,
+    std::int32_t penColour = 0;      // this one
+
+    void operator()(const TextRun& run) {
+        if (run.text.isEmpty() || run.font.colour == kNone) return;
+        const MeasuringFont& measuring = measuringFont(run.font);
+        if (!font || !sameFace(*font, run.font)) p.setFont(measuring.font);
+        font = &run.font;
+        if (!penIsText || penColour != run.font.colour) p.setPen(colourOf(run.font.colour));
+        penIsText = true;
+        penColour = run.font.colour;
+        const QFontMetricsF& metrics = measuring.metrics;
+        const QPointF at = scaled(run.origin);
+        const bool clipped = !run.clip.isEmpty() && mayLeave(run, measuring, at);
+        if (clipped) {
+            p.save();
+            p.setClipRect(scaled(run.clip), Qt::IntersectClip);
+        }
+        p.drawText(QPointF(at.x(), at.y() + metrics.ascent()), run.text);
+        if (clipped) {
+            p.restore();
+            penIsText = false;
+            font = nullptr;
+        }
     }
-    void operator()(const Box& box) const { p.fillRect(box.rect, colourOf(box.fill)); }
-    void operator()(const Line& line) const {
-        QPen pen(colourOf(line.colour));
-        pen.setWidthF(line.thickness);
-        pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        p.drawLine(line.from, line.to);
+    // Clipping costs, on screen and much more in a PDF, and the layout has
+    // made nearly every text fit its box: only a run whose glyphs may reach
+    // outside the clip gets one. Glyphs overhang their advance a little,
+    // slanted ones more; they stay within the line's ascent and descent.
+    static bool mayLeave(const TextRun& run, const MeasuringFont& measuring, QPointF at) {
+        const double slack = measuring.font.pixelSize() * (run.font.italic ? 0.3 : 0.1);
+        const double advance = textWidth(run.font, run.text, kMeasureDpi);
+        return !scaled(run.clip).contains(
+            QRectF(at.x() - slack, at.y(), advance + 2 * slack, measuring.metrics.height()));
     }
-    void operator()(const Image& image) const {
-        QImage picture;
-        if (picture.loadFromData(image.data)) p.drawImage(QRectF(image.rect), picture);
+    void operator()(const Box& box) {
+        if (box.fill == kNone || box.rect.isEmpty()) return;
+        p.fillRect(scaled(box.rect), colourOf(box.fill));
+    }
+    void operator()(const Line& line) {
+        if (line.colour == kNone) return;
+        QPen linePen(colourOf(line.colour));
+        if (line.thickness <= 0) {
+            linePen.setWidth(0);  // cosmetic: the device's thinnest line
+        } else {
+            // A border never thins below one device pixel, nor fades on screen.
+            linePen.setWidthF(std::max(line.thickness * kPerUnit, devicePixel));
+        }
+        linePen.setCapStyle(Qt::SquareCap);  // the four sides of a frame meet at the corners
+        p.setPen(linePen);
+        penIsText = false;
+        const bool straight = line.from.x() == line.to.x() || line.from.y() == line.to.y();
+        p.setRenderHint(QPainter::Antialiasing, !straight);
+        p.drawLine(scaled(line.from), scaled(line.to));
+    }
+    void operator()(const Image& image) {
+        if (image.rect.isEmpty()) return;
+        const QImage picture = cachedPicture(image.data);
+        if (picture.isNull()) return;
+        // A PDF stores pictures as JPEG where it can; a BMP's pixels must
+        // come out as they went in, a JPEG is lossy already.
+        p.setRenderHint(QPainter::LosslessImageRendering, !jpeg::looksLikeJpeg(image.data));
+        p.drawImage(scaled(image.rect), picture);
     }
 };
+
 }  // namespace
 
 void renderPage(const PageImage& page, QPainter& painter, const QRectF& target) {
-    if (page.width <= 0 || page.height <= 0) return;
+    if (page.width <= 0 || page.height <= 0 || target.isEmpty()) return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(target.topLeft());
-    painter.scale(target.width() / page.width, target.height() / page.height);
-    const ItemPainter draw{painter};
+    painter.scale(target.width() / (page.width * kPerUnit),
+                  target.height() / (page.height * kPerUnit));
+    const QTransform toDevice = painter.deviceTransform();
+    const double pixelsPerUnit = std::hypot(toDevice.m11(), toDevice.m12());
+    ItemPainter draw{painter, pixelsPerUnit > 0 ? 1.0 / pixelsPerUnit : 1.0, nullptr, false, 0};
     for (const PageItem& item : page.items) std::visit(draw, item);
     painter.restore();
 }

@@ -10,7 +10,8 @@ struct PageImage;
 
 // Draws `page` so that its full size fills `target` (device coordinates of
 // the painter); text is laid out at the measuring resolution and scaled, so
-// it breaks and spaces exactly as measured.
+// it breaks and spaces exactly as measured. A picture that cannot be decoded
+// leaves its place empty. The painter's state is as it was afterwards.
 void renderPage(const PageImage& page, QPainter& painter, const QRectF& target);
 
 }  // namespace vesk::pages
