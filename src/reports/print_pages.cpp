@@ -48,6 +48,19 @@ QRectF sheetTarget(const pages::PageImage& page, QPrinter& printer) {
 
 }  // namespace
 
+QStringList withCopies(const QStringList& files, int copies, bool collate) {
+    QStringList sheets;
+    if (copies < 1) copies = 1;
+    sheets.reserve(files.size() * copies);
+    if (collate) {
+        for (int c = 0; c < copies; ++c) sheets.append(files);
+    } else {
+        for (const QString& f : files)
+            for (int c = 0; c < copies; ++c) sheets.append(f);
+    }
+    return sheets;
+}
+
 QPrinter& reportPrinter() {
     static QPrinter printer(QPrinter::HighResolution);
     return printer;
@@ -96,8 +109,18 @@ int PrintPageImages(const PrintChoices& choices, const QStringList& pages, QPrin
     BusyCursor busy;
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
     if (choices.printToFile) printer.setOutputFileName(choices.printToFileName);
-    printer.setCopyCount(qMax<int>(choices.copies, 1));
-    printer.setCollateCopies(choices.copies > 1 && choices.collateCopies);
+    const int copies = qMax<int>(choices.copies, 1);
+    const bool collate = copies > 1 && choices.collateCopies;
+    if (printer.outputFileName().isEmpty() && printer.supportsMultipleCopies()) {
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+    } else {
+        // A file (or a printer that cannot) makes no copies of its own:
+        // they go into the job as further sheets.
+        files = withCopies(files, copies, collate);
+        printer.setCopyCount(1);
+        printer.setCollateCopies(false);
+    }
     printer.setPageOrientation(choices.landscape ? QPageLayout::Landscape
                                                  : QPageLayout::Portrait);
     if (!choices.reportName.isEmpty()) printer.setDocName(choices.reportName);
@@ -108,7 +131,7 @@ int PrintPageImages(const PrintChoices& choices, const QStringList& pages, QPrin
     printer.setCopyCount(1);
     printer.setCollateCopies(false);
     printer.setPageOrientation(orientation);
-    return done ? int(files.size()) : -1;
+    return done ? int(chosen.size()) : -1;
 }
 
 int PrintPageImages(const PrintChoices& choices, const QStringList& pages) {

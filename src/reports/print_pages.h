@@ -22,9 +22,15 @@ QPrinter& reportPrinter();
 // is then abandoned, nothing half-printed comes out).
 bool printPageFiles(const QStringList& files, QPrinter& printer, QString* error = nullptr);
 
+// The sheets of `copies` copies of `files`: collated 1, 2, 3, 1, 2, 3;
+// otherwise 1, 1, 2, 2, 3, 3.
+QStringList withCopies(const QStringList& files, int copies, bool collate);
+
 // Prints the pages of `pages` (page files, page n at position n - 1) that
 // the chosen ranges and parity select, with the chosen copies, collation and
-// output file; the sheets are landscape when `choices.landscape`. Afterwards
+// output file; the sheets are landscape when `choices.landscape`. Where the
+// printer makes no copies itself (a file), the copies are further sheets of
+// the job. Afterwards
 // the printer prints to no file again, one copy, uncollated. Returns the
 // number of pages sent (0 when none was selected); -1 on failure, with
 // `error` set.

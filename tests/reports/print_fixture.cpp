@@ -1,6 +1,7 @@
 #include "print_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -34,6 +35,7 @@ QStringList makePageFiles(const QString& folder, int count, bool landscape) {
 }
 
 QStringList pdfPages(const QString& pdfFile) {
+    if (!QFileInfo::exists(pdfFile)) return {};
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFile, QStringLiteral("-")});
     if (!p.waitForFinished(30000)) return {};
