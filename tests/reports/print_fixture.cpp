@@ -2,12 +2,25 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include "platform/pages/page_file.h"
 
 namespace vesk::test {
+
+namespace {
+
+constexpr int kMarkPlaces = 12;
+
+// The square that marks page n (1 to 12), in report units.
+QRect markPlace(int n) {
+    return QRect(500 + ((n - 1) % kMarkPlaces) * 600, 10300, 400, 400);
+}
+
+}  // namespace
 
 QStringList makePageFiles(const QString& folder, int count, bool landscape) {
     QStringList files;
@@ -27,6 +40,7 @@ QStringList makePageFiles(const QString& folder, int count, bool landscape) {
                           QStringLiteral("Платежное поручение № %1, строка %2").arg(n).arg(line + 1),
                           body,
                           {}});
+        page.addBox({markPlace(n), 0});
         const QString path = QDir(folder).filePath(QStringLiteral("page%1.vpg").arg(n));
         if (!pages::writePageFile(page, path)) return {};
         files.append(path);
@@ -45,6 +59,34 @@ QStringList pdfPages(const QString& pdfFile) {
     QStringList sheets = text.split(QLatin1Char('\f'));
     for (QString& s : sheets) s = s.trimmed();
     return sheets;
+}
+
+QList<int> pdfPageMarks(const QString& pdfFile) {
+    if (!QFileInfo::exists(pdfFile)) return {};
+    QTemporaryDir dir;
+    QProcess p;
+    const int dpi = 20;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-gray"), pdfFile,
+                                         dir.filePath(QStringLiteral("sheet"))});
+    if (!p.waitForFinished(60000)) return {};
+    QList<int> marks;
+    QStringList sheets = QDir(dir.path()).entryList({QStringLiteral("sheet*.pgm")}, QDir::Files);
+    // Numbered sheet-1, sheet-2 ... (padded alike), so the names sort in order.
+    sheets.sort();
+    for (const QString& name : sheets) {
+        QImage sheet(dir.filePath(name));
+        int found = 0;
+        for (int n = 1; n <= kMarkPlaces && !sheet.isNull(); ++n) {
+            const QPoint centre = markPlace(n).center() * dpi / 1000;
+            if (qGray(sheet.pixel(centre)) < 100) {
+                found = n;
+                break;
+            }
+        }
+        marks.append(found);
+    }
+    return marks;
 }
 
 QList<int> pdfPageNumbers(const QString& pdfFile) {
