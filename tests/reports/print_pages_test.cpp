@@ -1,0 +1,67 @@
+// Printing page files to a PDF file through the printer, read back as text.
+#include "reports/print_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+
+#include "print_fixture.h"
+#include "support/data_folder.h"
+
+namespace vesk::test {
+namespace {
+
+struct FileCase {
+    const char* name;
+    const char* pageList;  // empty: all pages
+    Parity parity;
+    int copies;
+    bool collate;
+    QList<int> sheets;  // page labels in the PDF, in order
+};
+
+class PrintToFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(PrintToFile, ChosenPagesInOrder) {
+    const FileCase& c = GetParam();
+    DataFolder folder;
+    const QStringList pages = makePageFiles(folder.path(), 6);
+    ASSERT_EQ(pages.size(), 6);
+    PrintChoices choices;
+    choices.reportName = QStringLiteral("Реестр");
+    choices.copies = quint16(c.copies);
+    choices.collateCopies = c.collate;
+    choices.parity = c.parity;
+    choices.pageRanges = *c.pageList ? parsePageRanges(QString::fromUtf8(c.pageList))
+                                     : QList<PageRange>{{1, 6}};
+    choices.printToFile = true;
+    choices.printToFileName = folder.file(QStringLiteral("out.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    QString error;
+    EXPECT_EQ(PrintPageImages(choices, pages, printer, &error), c.sheets.size() / c.copies)
+        << error.toStdString();
+    EXPECT_EQ(pdfPageNumbers(choices.printToFileName), c.sheets);
+    EXPECT_EQ(QFile::exists(choices.printToFileName), !c.sheets.isEmpty());
+    if (c.sheets.isEmpty()) return;  // the printer was not touched
+    // The printer is back to its everyday settings.
+    EXPECT_TRUE(printer.outputFileName().isEmpty());
+    EXPECT_EQ(printer.copyCount(), 1);
+    EXPECT_FALSE(printer.collateCopies());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintToFile,
+    ::testing::Values(FileCase{"All", "", Parity::All, 1, false, {1, 2, 3, 4, 5, 6}},
+                      FileCase{"List", "1,3,5-12", Parity::All, 1, false, {1, 3, 5, 6}},
+                      FileCase{"Odd", "1-6", Parity::Odd, 1, false, {1, 3, 5}},
+                      FileCase{"Even", "1-6", Parity::Even, 1, false, {2, 4, 6}},
+                      FileCase{"Collated", "2-3", Parity::All, 2, true, {2, 3, 2, 3}},
+                      FileCase{"Uncollated", "2-3", Parity::All, 2, false, {2, 2, 3, 3}},
+                      // Nothing selected: no file, not an empty sheet.
+                      FileCase{"Beyond", "99999", Parity::All, 1, false, {}},
+                      FileCase{"NoEvenPage", "3", Parity::Even, 2, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vesk::test
