@@ -45,18 +45,47 @@ MeasuringSurface::MeasuringSurface(bool russian) {
 }
 
 const QFontMetricsF& MeasuringSurface::metrics(const pages::FontSpec& font) {
+    if (last_ && font == lastFont_) return *last_;
     const QString key = fontKey(font);
-    if (last_ && key == lastKey_) return *last_;
     auto& slot = metrics_[key];
     if (!slot) slot = std::make_shared<QFontMetricsF>(pages::qfontFor(font));
-    lastKey_ = key;
+    auto& chars = charAdvances_[key];
+    if (!chars) chars = std::make_shared<QHash<char16_t, double>>();
+    lastFont_ = font;
     last_ = slot.get();
+    lastText_.clear();
+    lastChars_ = chars.get();
     return *slot;
 }
 
 int MeasuringSurface::width(const pages::FontSpec& font, const QString& text, double unitsPerInch) {
-    return int(
-        std::ceil(metrics(font).horizontalAdvance(text) * unitsPerInch / kMeasureDpi - 1e-9));
+    return toUnits(advance(font, text), unitsPerInch);
+}
+
+double MeasuringSurface::advance(const pages::FontSpec& font, const QString& text) {
+    if (text.isEmpty()) return 0.0;
+    const QFontMetricsF& m = metrics(font);
+    if (text == lastText_ && last_ == &m) return lastAdvance_;
+    lastText_ = text;
+    lastAdvance_ = m.horizontalAdvance(text);
+    return lastAdvance_;
+}
+
+std::vector<double> MeasuringSurface::prefixAdvances(const pages::FontSpec& font,
+                                                     const QString& text) {
+    const QFontMetricsF& m = metrics(font);
+    std::vector<double> sums(size_t(text.size()) + 1, 0.0);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        auto it = lastChars_->constFind(c);
+        if (it == lastChars_->constEnd()) it = lastChars_->insert(c, m.horizontalAdvance(QChar(c)));
+        sums[size_t(i) + 1] = sums[size_t(i)] + it.value();
+    }
+    return sums;
+}
+
+int MeasuringSurface::toUnits(double advance, double unitsPerInch) {
+    return int(std::ceil(advance * unitsPerInch / kMeasureDpi - 1e-9));
 }
 
 int MeasuringSurface::lineHeight(const pages::FontSpec& font, double unitsPerInch) {

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/pages/page_image.h"
 
@@ -30,13 +31,26 @@ public:
     const pages::FontSpec& defaultFont() const { return defaultFont_; }
 
     int width(const pages::FontSpec& font, const QString& text, double unitsPerInch);
+    // The width of `text` at the measuring resolution, and that width in
+    // whole units (rounded up), so one measure serves desk and page alike.
+    double advance(const pages::FontSpec& font, const QString& text);
+    static int toUnits(double advance, double unitsPerInch);
+    // Running sums of the characters' own advances: sums[i] is about the
+    // width of the first i characters. Quick, for finding where a line
+    // ends; the chosen line is then measured as a whole.
+    std::vector<double> prefixAdvances(const pages::FontSpec& font, const QString& text);
     int lineHeight(const pages::FontSpec& font, double unitsPerInch);
 
 private:
     const QFontMetricsF& metrics(const pages::FontSpec& font);
     pages::FontSpec defaultFont_;
     QHash<QString, std::shared_ptr<QFontMetricsF>> metrics_;
-    QString lastKey_;
+    pages::FontSpec lastFont_;
+    QHash<QString, std::shared_ptr<QHash<char16_t, double>>> charAdvances_;
+    QHash<char16_t, double>* lastChars_ = nullptr;
+    // The text measured last: a layout asks for the line it just chose again.
+    QString lastText_;
+    double lastAdvance_ = 0;
     const QFontMetricsF* last_ = nullptr;
 };
 

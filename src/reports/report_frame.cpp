@@ -126,6 +126,9 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
     const int L = int(T.size());
     const pages::FontSpec font = ResolveFont().spec();
     const auto width = [&](const QString& s) { return m.width(font, s, upi); };
+    // The sum of the characters' widths: what the text measures but for
+    // rounding inside the font engine, at a fraction of the cost.
+    const auto quickAdvance = [&](const QString& s) { return m.prefixAdvances(font, s).back(); };
 
     const int sw = ALIGNMENTH == 4 ? width(QStringLiteral("0 0")) - width(QStringLiteral("00")) : 0;
     const int lh = std::max(1, m.lineHeight(font, upi));
@@ -136,6 +139,34 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
 
     // Margins wider than the frame leave no room, never a negative width.
     const int iw = std::max(0, WIDTH - OFFSETLEFT - OFFSETRIGHT);
+    // The most characters (at least `least`) of the piece of T that starts
+    // at `from` (or ends at the end, `fromEnd`) that fit the line. The
+    // characters' own widths narrow it down; the piece itself decides.
+    std::vector<double> sums;
+    const auto longestFitting = [&](int least, int most, int from, bool fromEnd) {
+        const auto piece = [&](int c) { return fromEnd ? T.right(c) : T.mid(from, c); };
+        if (most <= least) return most;
+        if (sums.empty()) sums = m.prefixAdvances(font, T);
+        const auto approx = [&](int c) {
+            const int a = fromEnd ? L - c : from;
+            return MeasuringSurface::toUnits(sums[size_t(a + c)] - sums[size_t(a)], upi);
+        };
+        // Clearly inside by the quick measure, or inside when measured whole.
+        const auto fitsAt = [&](int c) {
+            const int w = approx(c);
+            return w <= iw - 3 || (w <= iw - 1 && width(piece(c)) <= iw - 2);
+        };
+        if (fitsAt(most)) return most;
+        int lo = least, hi = most - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (fitsAt(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return lo;
+    };
     int p = 0;  // reading position (0-based)
     int e = -1;
     int m_lines = 0;  // lines up to the last one that holds text
@@ -150,7 +181,7 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
             } else {
                 // At least one character per line, so the text always moves on.
                 e = std::min(p + std::max(0, (iw - 2) / 3), L - 1);
-                while (e > p && width(T.mid(p, e - p + 1)) > iw - 2) --e;
+                e = p - 1 + longestFitting(1, e - p + 1, p, false);
                 if (e < L - 1 && T[e + 1] != u' ') {
                     for (int b = e; b >= p; --b)
                         if (T[b] == u' ') {
@@ -171,23 +202,27 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
                 p = e + 1;
             }
         } else if (ALIGNMENTH == 3) {
-            S = T;
-            while (S.size() > 1 && width(S) > iw - 2) S.remove(0, 1);
+            S = T.right(longestFitting(std::min(L, 1), L, 0, true));
         } else {
-            S = T;
-            while (S.size() > 1 && width(S) > iw - 2) S.chop(1);
+            S = T.left(longestFitting(std::min(L, 1), L, 0, false));
         }
 
         if (ALIGNMENTH == 4) {
             const QString trimmed = clipped(S);
             const bool lastLine = SPLITENABLE && e >= L - 1;
-            if (width(S) < iw - sw - 2 && trimmed.contains(u' ') && !lastLine) {
+            if (MeasuringSurface::toUnits(quickAdvance(S), upi) < iw - sw - 2 &&
+                trimmed.contains(u' ') && !lastLine) {
                 S = trimmed;
                 int first = 0;
                 while (first < S.size() && S[first] == u' ') ++first;
                 const bool hasGap = S.indexOf(u' ', first) >= 0;
                 int budget = kBlanksPerUnit * (iw + 1);
-                for (int pass = 1; hasGap && budget > 0 && width(S) <= iw - sw - 2; ++pass) {
+                const double blankAdvance = quickAdvance(QStringLiteral(" "));
+                double advance = quickAdvance(S);
+                const auto wide = [&] {
+                    return MeasuringSurface::toUnits(advance, upi) > iw - sw - 2;
+                };
+                for (int pass = 1; hasGap && budget > 0 && !wide(); ++pass) {
                     // Each gap after the leading blanks grows to pass + 1 blanks.
                     for (int i = first; i < S.size() && budget > 0;) {
                         if (S[i] != u' ') {
@@ -200,7 +235,8 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
                             S.insert(j, u' ');
                             ++j;
                             --budget;
-                            if (width(S) > iw - sw - 2) break;
+                            advance += blankAdvance;
+                            if (wide()) break;
                         }
                         i = j;
                     }
@@ -210,7 +246,7 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
 
         if (!validAlignment) S.clear();
         line.text = S;
-        line.width = target ? m.width(font, S, 1000.0) : width(S);
+        line.width = MeasuringSurface::toUnits(quickAdvance(S), target ? 1000.0 : upi);
         switch (ALIGNMENTH) {
             case 1:
             case 4:

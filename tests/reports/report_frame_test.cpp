@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "platform/ini/ini.h"
+#include "platform/pages/text_measure.h"
 #include "reports/local_text.h"
 #include "reports/picture_choices.h"
 #include "support/data_folder.h"
@@ -367,6 +368,34 @@ TEST_F(FrameDefaultsTest, SavedDefaultsReadBackInOrder) {
     EXPECT_EQ(g.FONT, f.FONT);
     EXPECT_EQ(g.OFFSETBETWEEN, -2);
     EXPECT_EQ(g.IMAGEFRAME, 1);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// Lines are found with the sum of the characters' widths; it must agree
+// with the text measured whole, or lines would overrun their frames.
+TEST(MeasuringSurface, CharacterSumsAgreeWithTheWholeText) {
+    auto surface = MeasuringSurface::acquire(true);
+    const QString texts[] = {"Платежное поручение № 1234 от 12.03.2024",
+                             "ООО «Ромашка», ИНН 7701234567, р/с 40702810900000001234",
+                             "Итого к оплате: 1 234 567,89 руб.", "fi fl ffi AV To WA"};
+    for (const char* name : {"Arial Cyr", "Times New Roman", "Courier New"})
+        for (int size : {6, 10, 14})
+            for (int weight : {400, 700})
+                for (const QString& t : texts) {
+                    pages::FontSpec f;
+                    f.name = name;
+                    f.sizePt = size;
+                    f.weight = weight;
+                    const double whole = surface->advance(f, t);
+                    const double sum = surface->prefixAdvances(f, t).back();
+                    EXPECT_NEAR(sum, whole, 1000.0 / 50.8 / 2) << name << " " << t.toStdString();
+                    EXPECT_EQ(surface->width(f, t, 1000), pages::textWidth(f, t, 1000));
+                }
 }
 
 }  // namespace
