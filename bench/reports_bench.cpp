@@ -1,0 +1,126 @@
+// Speed of the report model: loading and saving a template of 500 frames
+// over 40 bands, and laying out a full A4 page of 400 text frames into a
+// page image.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "bench_support.h"
+#include "platform/storage/open_mode.h"
+#include "reports/local_text.h"
+#include "reports/report_formatter.h"
+#include "reports/template_file.h"
+
+namespace {
+
+using namespace vesk;
+using vesk::bench::minTime;
+
+// 40 bands of 12 or 13 frames each: 500 frames.
+void fillTemplate(ReportFormatter& f) {
+    f.REPORTTYPE = QStringLiteral("F:Vesk");
+    f.REPORTNAME = QStringLiteral("Реестр платежных поручений");
+    for (int b = 0; b < 40; ++b) {
+        ReportBand& band = f.AddBand(b == 0 ? BandType::PageHeader : BandType::Detail);
+        band.RECTANGLE->WIDTH = 380;
+        band.RECTANGLE->HEIGHT = 40;
+        band.BANDEXPRESSION = QStringLiteral("VES:SUMMA > %1").arg(b);
+        for (int i = 0; i < (b < 20 ? 13 : 12); ++i) {
+            ReportFrame& fr = f.AddFrame(band);
+            fr.XPOSITION = (i % 6) * 60;
+            fr.YPOSITION = (i / 6) * 12;
+            fr.WIDTH = 58;
+            fr.HEIGHT = 11;
+            fr.CONTENTS = QStringLiteral("Получатель платежа %1").arg(i);
+            fr.PICTURE = QStringLiteral("@s40");
+        }
+    }
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    QString file(const QString& name) const { return dir.path() + u'/' + name; }
+};
+
+void BM_SaveTemplate(benchmark::State& state) {
+    Folder folder;
+    ReportFormatter f;
+    f.ReportInit();
+    fillTemplate(f);
+    f.FILENAME = folder.file(QStringLiteral("bench.rpt"));
+    CreateReportFiles(f);
+    for (auto _ : state)
+        if (!SaveReport(f)) state.SkipWithError("save failed");
+    CloseReportFiles(f);
+}
+BENCHMARK(BM_SaveTemplate)->MinTime(minTime())->Unit(benchmark::kMillisecond);
+
+void BM_LoadTemplate(benchmark::State& state) {
+    Folder folder;
+    {
+        ReportFormatter f;
+        f.ReportInit();
+        fillTemplate(f);
+        f.FILENAME = folder.file(QStringLiteral("bench.rpt"));
+        CreateReportFiles(f);
+        SaveReport(f);
+        CloseReportFiles(f);
+    }
+    ReportFormatter g;
+    g.ReportInit();
+    g.FILENAME = folder.file(QStringLiteral("bench.rpt"));
+    for (auto _ : state) {
+        if (!OpenReportFiles(g, storage::SharedReadOnly) || !LoadReport(g))
+            state.SkipWithError("load failed");
+        CloseReportFiles(g);
+        if (g.OBJECTS.size() != 500) state.SkipWithError("frames lost");
+    }
+}
+BENCHMARK(BM_LoadTemplate)->MinTime(minTime())->Unit(benchmark::kMillisecond);
+
+// An A4 page of 20 bands with 20 frames each, every frame a line of text.
+void BM_LayoutPage(benchmark::State& state) {
+    ReportFormatter f;
+    f.ReportInit();
+    for (int b = 0; b < 20; ++b) {
+        ReportBand& band = f.AddBand(BandType::Detail);
+        band.RECTANGLE->HEIGHT = 28;
+        for (int i = 0; i < 20; ++i) {
+            ReportFrame& fr = f.AddFrame(band);
+            fr.XPOSITION = (i % 4) * 95;
+            fr.YPOSITION = (i / 4) * 5;
+            fr.WIDTH = 94;
+            fr.HEIGHT = 5;
+            fr.FONT.SIZE = 7;
+            fr.ALIGNMENTH = std::uint8_t(1 + i % 3);
+            fr.CONTENTS = QStringLiteral("Оплата по счету № %1 от 12.03.2024").arg(b * 20 + i);
+        }
+    }
+    const PageScale scale{20, 20};
+    for (auto _ : state) {
+        pages::PageImage page;
+        page.items.reserve(2000);
+        int y = 0;
+        for (const auto& band : f.BANDS) {
+            for (ReportFrame* fr : f.FramesOf(*band)) fr->ShowOnPage(page, QPoint(0, y), scale);
+            y += scale.vs(band->RECTANGLE->HEIGHT);
+        }
+        benchmark::DoNotOptimize(page.items.size());
+    }
+}
+BENCHMARK(BM_LayoutPage)->MinTime(minTime())->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QGuiApplication app(argc, argv);
+    ReportLanguage = QStringLiteral("Russian");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
