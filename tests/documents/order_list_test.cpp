@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "browse/browse_list.h"
 #include "browse/browse_view.h"
@@ -46,17 +46,20 @@ protected:
         closeWindow(list_);
         runUntil([&] { return !threadAlive(thread_); });
     }
-    QTableWidget* table() const { return list_->control<QTableWidget>("list"); }
+    QTableView* table() const { return list_->control<QTableView>("list"); }
+    int rowCount() const { return table()->model()->rowCount(); }
+    QString cellText(int row, int column) const {
+        return table()->model()->index(row, column).data().toString().trimmed();
+    }
     // The numbers the list shows, top to bottom.
     std::vector<quint32> shownNumbers() const {
         std::vector<quint32> numbers;
-        for (int r = 0; r < table()->rowCount(); ++r)
-            numbers.push_back(table()->item(r, 0)->text().trimmed().toUInt());
+        for (int r = 0; r < rowCount(); ++r) numbers.push_back(cellText(r, 0).toUInt());
         return numbers;
     }
     quint32 selectedNumber() const {
         const int row = list_->selectedRow("list");
-        return row >= 1 ? table()->item(row - 1, 0)->text().trimmed().toUInt() : 0;
+        return row >= 1 ? cellText(row - 1, 0).toUInt() : 0;
     }
 
     int thread_ = 0;
@@ -70,15 +73,17 @@ TEST_F(DocumentListTest, ShowsTheOrdersWithTheirColumns) {
     addOrder(o);
     openList();
     EXPECT_EQ(list_->caption(), "Просмотр платежных поручений");
-    ASSERT_EQ(table()->columnCount(), 13);
+    ASSERT_EQ(table()->model()->columnCount(), 13);
     const char* headers[] = {
         "№",           "Дата",           "Сумма",     "Организация", "Адрес организации",
         "ИНН",         "Расчетный счет", "Банк",      "Корр. счет",  "БИК",
         "Вид платежа", "Валюта",         "Примечание"};
     for (int c = 0; c < 13; ++c)
-        EXPECT_EQ(table()->horizontalHeaderItem(c)->text(), QString::fromUtf8(headers[c])) << c;
-    ASSERT_EQ(table()->rowCount(), 1);
-    auto cell = [&](int c) { return table()->item(0, c)->text().trimmed(); };
+        EXPECT_EQ(table()->model()->headerData(c, Qt::Horizontal).toString(),
+                  QString::fromUtf8(headers[c]))
+            << c;
+    ASSERT_EQ(rowCount(), 1);
+    auto cell = [&](int c) { return cellText(0, c); };
     EXPECT_EQ(cell(0), "1");
     EXPECT_EQ(cell(1), "15.03.2024");
     EXPECT_EQ(cell(2), "1,234.50");
@@ -93,7 +98,7 @@ TEST_F(DocumentListTest, ShowsTheOrdersWithTheirColumns) {
 
 TEST_F(DocumentListTest, EmptyListOffersOnlyAdding) {
     openList();
-    EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_EQ(rowCount(), 0);
     EXPECT_TRUE(list_->enabled("insert"));
     for (const char* b : {"change", "remove", "copy", "print", "report"})
         EXPECT_FALSE(list_->enabled(b)) << b;
