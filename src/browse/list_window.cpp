@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QTableView>
@@ -166,8 +168,21 @@ void ListWindow::open() {
     // The view has its model before the window opens: the window follows
     // the selection of the model it finds.
     setUpView();
+    // A window of the frame's area would open at what its controls need
+    // at least (so the request list, with one button less, opened narrower
+    // than the order list it is designed equal to): it opens at its
+    // designed size, as far as the area holds it.
+    QWidget* root = window_->widget();
+    const QSize designed =
+        root && root->testAttribute(Qt::WA_Resized) ? root->size() : QSize();
     window_->open();
     opened_ = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->frameWidget());
+        sub && designed.isValid() && root->size() != designed) {
+        QSize size = sub->size() - root->size() + designed;
+        if (QMdiArea* area = sub->mdiArea()) size = size.boundedTo(area->viewport()->size());
+        sub->resize(size);
+    }
     if (QWidget* outer = window_->frameWidget()) outer->setMinimumSize(outer->size());
     RestoreWindowPosition(*window_, LayoutIniPath, window_->name());
     list_->restoreLayout();
