@@ -98,6 +98,7 @@ ListView::ListView(QWidget* parent) : QTableView(parent) {
     overlay->setEditTriggers(NoEditTriggers);
     overlay->setContextMenuPolicy(Qt::NoContextMenu);
     overlay->hide();
+    overlay->viewport()->installEventFilter(this);
     viewport()->stackUnder(overlay);
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int now) {
@@ -185,6 +186,15 @@ void ListView::placeOverlay() {
     overlay_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     overlay_->setGeometry(left, frameWidth(), std::min(width, viewport()->width()),
                           viewport()->height() + horizontalHeader()->height());
+}
+
+bool ListView::eventFilter(QObject* watched, QEvent* event) {
+    // A click on a fixed column is a click on the list: it takes the focus.
+    if (overlay_ && watched == overlay_->viewport() &&
+        (event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick))
+        setFocus(Qt::MouseFocusReason);
+    return QTableView::eventFilter(watched, event);
 }
 
 void ListView::resizeEvent(QResizeEvent* event) {

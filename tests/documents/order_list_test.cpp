@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -588,6 +590,24 @@ TEST_F(DocumentListInAreaTest, AccountsShowWholeAndTheFixedColumnsStayWhenScroll
     EXPECT_EQ(selectedNumber(), 3u);
     EXPECT_EQ(sideways->value(), sideways->maximum());
     EXPECT_EQ(shownAt(numberAt, 2).data().toString().trimmed(), QStringLiteral("3"));
+
+    // A click on a fixed column chooses its row and puts the focus in the list.
+    findControl(QStringLiteral("searchNumber"))->setFocus();
+    const QPoint at = t->viewport()->mapTo(
+        t, QPoint(numberAt, t->rowViewportPosition(0) + t->rowHeight(0) / 2));
+    QWidget* fixedCells = t->childAt(at);
+    ASSERT_NE(fixedCells, nullptr);
+    const QPoint local = fixedCells->mapFrom(t, at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, local, fixedCells->mapToGlobal(local), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(fixedCells, &e);
+    }
+    runUntilIdle();
+    EXPECT_EQ(selectedNumber(), 1u);
+    EXPECT_EQ(list_->focusedControl(), QStringLiteral("list"));
+    EXPECT_EQ(sideways->value(), sideways->maximum());
     closeList();
 }
 
