@@ -3,11 +3,16 @@
 // picture, as designed and as the settings file keeps it.
 //
 //   "181L(2)|M~Валюта~@s50@80L(2)|M~Целые~@s20@"
+//   "[80L(2)|M*I~Организация~@s200@/83L(2)|_M~Адрес~@s100@]|M~Атрибуты организации~"
 //
-// A column begins with its width and alignment letter; "~header~" and
-// "@picture@" follow; modifiers, groups "[...]" and line breaks "/" between
-// columns are kept as written. Only the widths change: text() gives the
-// format back with the current widths (0 for a hidden column).
+// A column begins with its width and alignment letter; its modifiers
+// follow ("|" a right border, "F" fixed against scrolling sideways, "M"
+// resizable, "_" underlined, "*" colours of its own, "I" an icon), then
+// "~header~" with the header's own alignment letter, and "@picture@". A
+// "/" after a column continues the row on a second line. "[...]" groups
+// columns under the group's "~header~" after the "]". Only the widths
+// change: text() gives the format back with the current widths (0 for a
+// hidden column), everything else as written.
 
 #include <QChar>
 #include <QList>
@@ -21,7 +26,21 @@ public:
         int width = 0;
         QChar alignment;  // L, R, C or D (decimal)
         QString header;
-        QString picture;  // "@s50"
+        QChar headerAlignment;  // L, R, C or D; null: as the values
+        QString picture;        // "@s50"
+        bool rightBorder = false;
+        bool fixed = false;
+        bool resizable = false;
+        bool underline = false;
+        bool colours = false;
+        bool icon = false;
+        bool breakAfter = false;  // the row goes on on a second line after it
+        int group = -1;           // index into groups(); -1 none
+    };
+    struct Group {
+        QString header;
+        int first = 0;  // its columns, first and last
+        int last = -1;
     };
 
     ListFormat() = default;
@@ -35,6 +54,10 @@ public:
     // Takes the widths of `other` when it has the same number of columns;
     // false (and nothing taken) otherwise.
     bool takeWidths(const ListFormat& other);
+    const QList<Group>& groups() const { return groups_; }
+    // The leading columns marked fixed: they stay in sight when the list
+    // is scrolled sideways.
+    int fixedColumns() const;
 
     QString text() const;
     bool isEmpty() const { return columns_.isEmpty(); }
@@ -46,6 +69,7 @@ private:
     };
     QString text_;
     QList<Column> columns_;
+    QList<Group> groups_;
     QList<Span> spans_;
 };
 

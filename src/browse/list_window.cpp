@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "data/globals.h"
+#include "browse/list_view.h"
 #include "data/window_position.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/dialogs.h"
@@ -42,12 +45,19 @@ QLineEdit* entryOf(const Window& w, const QString& control) {
     return nullptr;
 }
 
+// Text columns up to this many characters hold codes and numbers (accounts,
+// INN, BIK) that are useless cut: they are made wide enough for all of it.
+// Longer ones (names, addresses) are meant to clip.
+constexpr int kWholeTextLength = 20;
+
 // The texts a value of `picture` can show at its widest, every digit an "8";
-// none for text, whose column is meant to clip.
+// none for long text.
 QStringList widestTexts(const QString& picture) {
     const Picture p = Picture::parse(picture);
     QStringList samples;
-    if (p.kind == Picture::Kind::Date) {
+    if (p.kind == Picture::Kind::String) {
+        if (p.length > 0 && p.length <= kWholeTextLength) samples << QString(p.length, u'8');
+    } else if (p.kind == Picture::Kind::Date) {
         // Every month and weekday name a date can show.
         for (int month = 1; month <= 12; ++month)
             for (int day = 22; day <= 28; ++day)
@@ -98,11 +108,15 @@ ListWindow::ListWindow(Window& window, BrowseList& list, ListControls controls)
     s.newSelection = [w, name] { w->post(Event::NewSelection, name); };
     s.focusList = [w, name] { w->setFocusTo(name); };
     list_->setSignals(std::move(s));
+    QWidget* owner = window_->control(controls_.list);
+    model_ = new ListModel(list_->page(), owner ? owner : window_->widget());
 }
 
 ListWindow::~ListWindow() {
     QObject::disconnect(resized_);
     list_->setSignals({});
+    // The widgets may outlive the list by a little: they keep the last page.
+    if (model_) model_->detach();
 }
 
 int ListWindow::toPixels(int units) const {
@@ -117,31 +131,61 @@ int ListWindow::toUnits(int pixels) const {
     return (pixels * 4 + avg / 2) / avg;
 }
 
+void ListWindow::setUpView() {
+    ColumnLooks looks = ColumnLooks::fromFormat(ListFormat(list_->designedFormat()));
+    for (int c = 0; c < int(looks.columns.size()) && c < list_->columnCount(); ++c)
+        looks.columns[std::size_t(c)].header = list_->columnHeader(c);
+    const int fixed = looks.fixed;
+    model_->setColumns(std::move(looks));
+    auto* table = window_->control<QTableView>(controls_.list);
+    if (!table) return;
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The page is all there is: no thumb to drag through the table.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->verticalHeader()->hide();
+    table->setModel(model_);
+    if (auto* view = qobject_cast<ListView*>(table)) {
+        view->setFixedColumns(fixed);
+    }
+    resized_ = QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
+                                [this](int column, int, int now) {
+                                    if (showing_) return;
+                                    list_->setColumnWidth(
+                                        column, now > 0 ? std::max(1, toUnits(now)) : 0);
+                                });
+}
+
+void ListWindow::setTwoLineRows(bool on) {
+    model_->setTwoLineRows(on && model_->columns().lineBreak);
+    if (auto* view = window_->control<ListView>(controls_.list))
+        view->setTwoLineRows(model_->twoLineRows());
+    followPageSize();
+}
+
 void ListWindow::open() {
+    // The view has its model before the window opens: the window follows
+    // the selection of the model it finds.
+    setUpView();
+    // A window of the frame's area would open at what its controls need
+    // at least (so the request list, with one button less, opened narrower
+    // than the order list it is designed equal to): it opens at its
+    // designed size, as far as the area holds it.
+    QWidget* root = window_->widget();
+    const QSize designed =
+        root && root->testAttribute(Qt::WA_Resized) ? root->size() : QSize();
     window_->open();
     opened_ = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->frameWidget());
+        sub && designed.isValid() && root->size() != designed) {
+        QSize size = sub->size() - root->size() + designed;
+        if (QMdiArea* area = sub->mdiArea()) size = size.boundedTo(area->viewport()->size());
+        sub->resize(size);
+    }
     if (QWidget* outer = window_->frameWidget()) outer->setMinimumSize(outer->size());
     RestoreWindowPosition(*window_, LayoutIniPath, window_->name());
     list_->restoreLayout();
-
-    if (auto* table = window_->control<QTableWidget>(controls_.list)) {
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setSelectionMode(QAbstractItemView::SingleSelection);
-        // The page is all there is: no thumb to drag through the table.
-        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        table->verticalHeader()->hide();
-        table->setColumnCount(list_->columnCount());
-        QStringList headers;
-        for (int c = 0; c < list_->columnCount(); ++c) headers << list_->columnHeader(c);
-        table->setHorizontalHeaderLabels(headers);
-        resized_ = QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
-                                    [this](int column, int, int now) {
-                                        if (showing_) return;
-                                        list_->setColumnWidth(
-                                            column, now > 0 ? std::max(1, toUnits(now)) : 0);
-                                    });
-    }
     applyColumns();
     const QString& l = controls_.list;
     for (int key : {Key::MouseLeftDouble, Key::MouseRight, kInsertKey, kDeleteKey, kCtrlEnter,
@@ -163,8 +207,9 @@ void ListWindow::close() {
 }
 
 int ListWindow::visibleRows() const {
-    const auto* table = window_->control<QTableWidget>(controls_.list);
+    const auto* table = window_->control<QTableView>(controls_.list);
     if (!table) return list_->pageSize();
+    if (auto* view = qobject_cast<const ListView*>(table)) return view->rowsShown();
     const int rowHeight = std::max(1, table->verticalHeader()->defaultSectionSize());
     return std::max(1, table->viewport()->height() / rowHeight);
 }
@@ -174,7 +219,7 @@ void ListWindow::followPageSize() {
 }
 
 void ListWindow::applyColumns() {
-    auto* table = window_->control<QTableWidget>(controls_.list);
+    auto* table = window_->control<QTableView>(controls_.list);
     if (!table) return;
     showing_ = true;
     const ListFormat shown(list_->currentFormat());
@@ -195,34 +240,18 @@ void ListWindow::applyColumns() {
             for (const QString& t : widestTexts(shown.column(c).picture))
                 pixels = std::max(pixels, metrics.horizontalAdvance(t) + margins);
         table->setColumnWidth(c, pixels);
+        if (c < shown.columnCount())
+            table->horizontalHeader()->setSectionResizeMode(
+                c, shown.column(c).resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     }
+    if (auto* view = qobject_cast<ListView*>(table)) view->syncFixed();
     showing_ = false;
 }
 
 void ListWindow::display() {
-    const PageQueue& page = list_->page();
-    if (auto* table = window_->control<QTableWidget>(controls_.list)) {
-        showing_ = true;
-        const ListFormat shown(list_->currentFormat());
-        table->setRowCount(page.count());
-        for (int r = 1; r <= page.count(); ++r) {
-            const QStringList& texts = page.row(r).texts;
-            for (int c = 0; c < list_->columnCount(); ++c) {
-                QTableWidgetItem* item = table->item(r - 1, c);
-                if (!item) {
-                    item = new QTableWidgetItem;
-                    table->setItem(r - 1, c, item);
-                }
-                item->setText(c < texts.size() ? texts[c] : QString());
-                const QChar a = shown.column(c).alignment;
-                Qt::Alignment align = Qt::AlignLeft;
-                if (a == u'R' || a == u'D') align = Qt::AlignRight;
-                if (a == u'C') align = Qt::AlignHCenter;
-                item->setTextAlignment(align | Qt::AlignVCenter);
-            }
-        }
-        showing_ = false;
-    }
+    showing_ = true;
+    model_->pageChanged();
+    showing_ = false;
     window_->setSelectedRow(controls_.list, list_->currentRow());
 
     const bool rows = list_->hasRows();
@@ -430,7 +459,7 @@ bool ListWindow::handle(const Event& e) {
 }
 
 void ListWindow::RowPopup(const QPoint& point) {
-    auto* table = window_->control<QTableWidget>(controls_.list);
+    auto* table = window_->control<QTableView>(controls_.list);
     QWidget* parent = window_->widget();
     // One pop-up at a time: a forgotten one would answer for the new one.
     for (QMenu* old :
@@ -464,6 +493,10 @@ void ListWindow::RowPopup(const QPoint& point) {
          rows && buttonEnabled(controls_.remove));
 
     menu->addSeparator();
+    if (!controls_.select.isEmpty())
+        item(menu, kPopupPrefix + controls_.select,
+             buttonText(controls_.select, QStringLiteral("&Выбрать")),
+             rows && list_->ownRequest() == 4 && buttonEnabled(controls_.select));
     QMenu* columns = menu->addMenu(kColumnMenu);
     columns->setObjectName(QStringLiteral("columnMenu"));
     for (int c = 0; c < list_->columnCount(); ++c) {

@@ -1,8 +1,8 @@
 #pragma once
-// The window side of a page-loaded list: a list control (QTableWidget)
-// showing exactly the page's rows, the tabs, the search entries, the record
-// buttons, the row pop-up, typing to locate, and the layout and position
-// kept under the window's name.
+// The window side of a page-loaded list: a list control (a ListView, or
+// any QTableView) showing exactly the page's rows through a ListModel, the
+// tabs, the search entries, the record buttons, the row pop-up, typing to
+// locate, and the layout and position kept under the window's name.
 //
 // The list control's visible row count sets the page size; row and page
 // keys and the wheel become scroll events (no scroll-bar thumb).
@@ -18,10 +18,12 @@
 
 #include <QMetaObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include "browse/browse_list.h"
+#include "browse/list_model.h"
 #include "platform/ui/event.h"
 #include "platform/ui/window.h"
 
@@ -30,7 +32,7 @@ namespace vesk {
 // Object names of the controls a list window is made of. Empty names:
 // the window has no such control.
 struct ListControls {
-    QString list = QStringLiteral("list");  // QTableWidget
+    QString list = QStringLiteral("list");  // ListView (a QTableView)
     QString tabs;                           // QTabWidget or QTabBar: the sort orders
     QString insert = QStringLiteral("insert");
     QString change = QStringLiteral("change");
@@ -43,6 +45,10 @@ struct ListControls {
     QStringList popupButtons;
     // Double click presses this button (empty: change).
     QString doubleClick;
+    // The button that chooses the row for the caller (a selector's
+    // "&Выбрать"): the pop-up offers it after the record buttons, enabled
+    // only while the list selects (request 4) and has rows.
+    QString select;
 };
 
 // True while the entry (a line edit or an editable drop list) holds text
@@ -76,6 +82,13 @@ public:
     void RowPopup(const QPoint& point);
     // Rows the list control shows at its present height.
     int visibleRows() const;
+    // The row the user selected in the list control becomes the list's
+    // current row (its record in the buffers).
+    void syncSelection();
+    // Rows of two lines where the list format breaks them (after open()).
+    void setTwoLineRows(bool on);
+    // What the list control shows: colours and icons of columns go here.
+    ListModel& model() const { return *model_; }
 
     Window& window() const { return *window_; }
     BrowseList& list() const { return *list_; }
@@ -88,13 +101,14 @@ private:
     void applyColumns();
     void readColumnWidths();
     void followPageSize();
-    void syncSelection();
+    void setUpView();
     int toPixels(int units) const;
     int toUnits(int pixels) const;
 
     Window* window_;
     BrowseList* list_;
     ListControls controls_;
+    QPointer<ListModel> model_;
     bool opened_ = false;
     bool showing_ = false;
     QMetaObject::Connection resized_;

@@ -20,8 +20,6 @@ const QString kBrowseValFormat = QStringLiteral(
     "Сотые~@s20@"
     "80L(2)|M~Сотые~@s20@80L(2)|M~Сотые~@s20@");
 
-const QString kList = QStringLiteral("list");
-
 // The rouble and the US dollar: the program's own currencies.
 bool mainCurrency(quint8 id) {
     return id == 1 || id == 2;
@@ -58,8 +56,7 @@ void BrowseVal() {
     for (const Event& e : w.events()) {
         // However the delete is asked for (button, key, pop-up), it comes here.
         if (e.is(Event::Accepted, QStringLiteral("remove")) && list.hasRows()) {
-            const int row = w.selectedRow(kList);
-            if (row >= 1 && row != list.currentRow()) list.selectRow(row);
+            lw.syncSelection();
             if (mainCurrency(VALUTA->ID_VAL)) {
                 message(QStringLiteral("Основная валюта не может быть удалена"),
                         QStringLiteral("Ошибка удаления"), Icon::Stop, Button::OK);

@@ -1,9 +1,6 @@
 #include "directories/org_selector.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 #include <algorithm>
 
 #include "browse/browse_view.h"
@@ -94,12 +91,10 @@ private:
     }
 
     void show();
-    void syncSelection();
     void locate();
     void typed(const Event& e);
     void entryAccepted();
     void choose();
-    void popup(const QPoint& point);
     void clearLocators();
 
     Window& w_;
@@ -127,11 +122,6 @@ void Selector::show() {
     w_.setText(QStringLiteral("kc"), clipRight(ORGANIZ->K_C));
     w_.setText(QStringLiteral("bik"), clipRight(ORGANIZ->BIK));
     w_.setText(QStringLiteral("bik1"), clipRight(ORGANIZ->BIK1));
-}
-
-void Selector::syncSelection() {
-    const int row = w_.selectedRow(kList);
-    if (row >= 1 && row != list_.currentRow()) list_.selectRow(row);
 }
 
 void Selector::locate() {
@@ -167,7 +157,7 @@ void Selector::entryAccepted() {
 
 void Selector::choose() {
     if (!selecting() || !list_.hasRows()) return;
-    syncSelection();
+    lw_->syncSelection();
     // The chosen organization is handed back as it is stored now; one that
     // another station deleted meanwhile cannot be chosen.
     if (!list_.TakeSelectedRow()) {
@@ -177,43 +167,6 @@ void Selector::choose() {
     }
     list_.setOwnOutcome(1);
     w_.post(Event::CloseRequest);
-}
-
-void Selector::popup(const QPoint& point) {
-    auto* menu = new QMenu(w_.widget());
-    menu->setObjectName(QStringLiteral("rowPopup"));
-    const bool rows = list_.hasRows();
-    auto item = [&](QMenu* m, const QString& name, const QString& text, bool on) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(name);
-        a->setEnabled(on);
-        return a;
-    };
-    // The items press their buttons; a column item is the list's own.
-    const QString pop = QStringLiteral("selector:");
-    item(menu, pop + kInsert, w_.text(kInsert), enabled(kInsert));
-    item(menu, pop + kChange, w_.text(kChange), rows && enabled(kChange));
-    item(menu, pop + kDelete, w_.text(kDelete), rows && enabled(kDelete));
-    menu->addSeparator();
-    item(menu, pop + kSelect, w_.text(kSelect), rows && selecting() && enabled(kSelect));
-    QMenu* columns = menu->addMenu(QStringLiteral("Спрятать/показать колонку"));
-    columns->setObjectName(QStringLiteral("columnMenu"));
-    for (int c = 0; c < list_.columnCount(); ++c) {
-        const QString header = list_.columnHeader(c).trimmed();
-        QAction* a = item(columns, QStringLiteral("column:") + QString::number(c),
-                          header.isEmpty() ? QStringLiteral("- Без заголовка -") : header, true);
-        a->setCheckable(true);
-        a->setChecked(list_.columnShown(c));
-    }
-    if (s_.viewCommands) {
-        menu->addSeparator();
-        item(menu, pop + kRestore, w_.text(kRestore), !rows || enabled(kRestore));
-        menu->addSeparator();
-        item(menu, pop + kDirection, w_.text(kDirection), rows && enabled(kDirection));
-    }
-    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    auto* table = w_.control<QTableWidget>(kList);
-    menu->popup(table ? table->viewport()->mapToGlobal(point) : w_.widget()->mapToGlobal(point));
 }
 
 void Selector::clearLocators() {
@@ -239,6 +192,7 @@ void Selector::run() {
         controls.restore = kRestore;
         controls.direction = kDirection;
     }
+    controls.select = kSelect;
     if (selecting()) controls.doubleClick = kSelect;
     ListWindow lw(w_, list_, controls);
     lw_ = &lw;
@@ -263,25 +217,14 @@ void Selector::run() {
                 if (list_.hasRows()) pressIfEnabled(kSelect);
                 continue;
             }
-            if (e.key == Key::MouseRight) {
-                if (list_.hasRows()) {
-                    syncSelection();
-                    popup(e.point);
-                }
-                continue;
-            }
             if (e.key == Key::Printable || e.key == kBackspace) {
                 if (list_.hasRows()) {
-                    syncSelection();
+                    lw.syncSelection();
                     typed(e);
                     show();
                 }
                 continue;
             }
-        }
-        if (e.is(Event::Accepted) && e.control.startsWith(QStringLiteral("selector:"))) {
-            pressIfEnabled(e.control.mid(9));
-            continue;
         }
         if (e.is(Event::Accepted, kSelect)) {
             choose();

@@ -1,6 +1,8 @@
 // List formats and the column layout kept in the settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "browse/browse_list.h"
 #include "browse/list_format.h"
 #include "browse_support.h"
@@ -61,6 +63,77 @@ TEST(ListFormat, ColumnsOfTheDesignedFormats) {
         EXPECT_EQ(again.column(0).header, c.headers[0]);
         EXPECT_EQ(again.columnCount(), f.columnCount());
     }
+}
+
+TEST(ListFormat, ModifiersGroupsAndLineBreaksOfTheDesignedFormats) {
+    // Per column: its flags as letters ("F" fixed, "M" resizable, "_"
+    // underlined, "*" colours, "I" icon, "/" a line break after it), the
+    // header's alignment, the group.
+    struct Case {
+        const char* name;
+        QString format;
+        QStringList flags;
+        QString headerAlignments;
+        QList<int> groups;
+        int fixed;
+    };
+    const Case cases[] = {
+        {"payment orders: two fixed columns, centred headers",
+         QStringLiteral("50D(2)|FM~№~C(0)@n_10@47R(2)|FM~Дата~C(0)@D6.@64D(16)|M~Сумма~C(0)@n-15.2@"),
+         {"FM", "FM", "M"},
+         QStringLiteral("CCC"),
+         {-1, -1, -1},
+         2},
+        {"payment requests: fixed, not resizable, headers on the left",
+         QStringLiteral("52R(2)|F~Номер~L(0)@n13@46R(2)|F~Дата~L(0)@D6.@49L|~Вид платежа~@s20@"),
+         {"F", "F", ""},
+         QStringLiteral("LL "),
+         {-1, -1, -1},
+         2},
+        {"the directory: a group of four, colours and icon, a second line",
+         QStringLiteral(
+             "[80L(2)|M*I~Организация~S(100)@s200@/83L(2)|_M~Адрес~@s100@74L(2)|_M~ИНН~@s20@"
+             "810L(2)|_M~Расчетный счет~@s20@]|M~Атрибуты организации~"),
+         {"M*I/", "_M", "_M", "_M"},
+         QStringLiteral("    "),
+         {0, 0, 0, 0},
+         0},
+        {"only leading columns stay: one after a scrolling column scrolls",
+         QStringLiteral("150L(2)|~Организация~L(0)@s100@/?88L(2)|F~ИНН~L(0)@s20@"),
+         {"/", "F"},
+         QStringLiteral("LL"),
+         {-1, -1},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ListFormat f(c.format);
+        ASSERT_EQ(f.columnCount(), c.flags.size());
+        for (int i = 0; i < f.columnCount(); ++i) {
+            const ListFormat::Column& col = f.column(i);
+            QString flags;
+            if (col.fixed) flags += u'F';
+            if (col.resizable) flags += u'M';
+            if (col.underline) flags += u'_';
+            if (col.colours) flags += u'*';
+            if (col.icon) flags += u'I';
+            if (col.breakAfter) flags += u'/';
+            std::sort(flags.begin(), flags.end());
+            QString expected = c.flags[i];
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(flags, expected) << i;
+            EXPECT_EQ(col.headerAlignment.isNull() ? QChar(u' ') : col.headerAlignment,
+                      c.headerAlignments[i])
+                << i;
+            EXPECT_EQ(col.group, c.groups[i]) << i;
+        }
+        EXPECT_EQ(f.fixedColumns(), c.fixed);
+    }
+    const ListFormat directory(cases[2].format);
+    ASSERT_EQ(directory.groups().size(), 1);
+    EXPECT_EQ(directory.groups()[0].header, QStringLiteral("Атрибуты организации"));
+    EXPECT_EQ(directory.groups()[0].first, 0);
+    EXPECT_EQ(directory.groups()[0].last, 3);
 }
 
 class ColumnLayout : public ::testing::Test {

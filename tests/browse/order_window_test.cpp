@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "browse/list_format.h"
+#include "browse/list_view.h"
 #include "browse/list_window.h"
 #include "browse_support.h"
 #include "data/globals.h"
@@ -37,7 +37,7 @@ void buildOrders(QWidget* w) {
         e->setObjectName(QString::fromLatin1(name));
         layout->addWidget(e);
     }
-    auto* table = new QTableWidget(w);
+    auto* table = new ListView(w);
     table->setObjectName(QStringLiteral("list"));
     layout->addWidget(table);
     for (const char* name : {"insert", "change", "remove"}) {
@@ -71,10 +71,13 @@ protected:
         window_ = findWindow(kWindow);
         ASSERT_NE(window_, nullptr);
     }
-    QTableWidget* table() const { return window_->control<QTableWidget>(QStringLiteral("list")); }
+    ListView* table() const { return window_->control<ListView>(QStringLiteral("list")); }
+    QString cellText(int row, int column) const {
+        return table()->model()->index(row, column).data().toString().trimmed();
+    }
     QString selectedNumber() const {
-        const int r = table()->currentRow();
-        return r >= 0 ? table()->item(r, 0)->text().trimmed() : QString();
+        const int r = table()->currentIndex().row();
+        return r >= 0 ? cellText(r, 0) : QString();
     }
 
     BrowseData data;
@@ -106,7 +109,7 @@ TEST_F(OrderWindowTest, ANumberHalfTypedIntoTheSearchEntryOutlivesRedisplaysUnti
 TEST_F(OrderWindowTest, ColumnsAreWideEnoughForTheirValuesWhileTheLayoutKeepsTheDesignedWidths) {
     addOrder(1, quint32(dayNumber(2026, 12, 21)));
     start();
-    QTableWidget* t = table();
+    ListView* t = table();
     const int margins =
         2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + 1;
     const QFontMetrics metrics = t->fontMetrics();
@@ -122,7 +125,7 @@ TEST_F(OrderWindowTest, ColumnsAreWideEnoughForTheirValuesWhileTheLayoutKeepsThe
         SCOPED_TRACE(c.column);
         EXPECT_GE(t->columnWidth(c.column), metrics.horizontalAdvance(c.widest) + margins);
     }
-    EXPECT_EQ(t->item(0, 1)->text().trimmed(), QStringLiteral("21.12.2026"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("21.12.2026"));
 
     closeWindow(window_);
     runUntil([&] { return !threadAlive(thread_); });

@@ -7,11 +7,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "browse/form_rules.h"
 #include "browse/form_window.h"
+#include "browse/list_view.h"
 #include "browse/list_window.h"
 #include "browse/procedure_support.h"
 #include "browse_support.h"
@@ -37,7 +37,7 @@ QPushButton* button(QWidget* parent, QVBoxLayout* layout, const QString& name,
 
 void buildList(QWidget* w) {
     auto* layout = new QVBoxLayout(w);
-    auto* table = new QTableWidget(w);
+    auto* table = new ListView(w);
     table->setObjectName(QStringLiteral("list"));
     table->setFixedHeight(table->verticalHeader()->defaultSectionSize() * 4 +
                           table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth());
@@ -111,21 +111,29 @@ void TestBrowseVal() {
     ReturnOutcome(list.ownOutcome());
 }
 
-QTableWidget* listControl() {
-    return qobject_cast<QTableWidget*>(findControl(QStringLiteral("list")));
+ListView* listControl() {
+    return qobject_cast<ListView*>(findControl(QStringLiteral("list")));
+}
+
+int shownRows() {
+    ListView* t = listControl();
+    return t && t->model() ? t->model()->rowCount() : 0;
+}
+
+QString cellText(int row, int column) {
+    return listControl()->model()->index(row, column).data().toString().trimmed();
 }
 
 QStringList shownNames() {
     QStringList names;
-    QTableWidget* t = listControl();
-    for (int r = 0; t && r < t->rowCount(); ++r) names << t->item(r, 0)->text().trimmed();
+    for (int r = 0; r < shownRows(); ++r) names << cellText(r, 0);
     return names;
 }
 
 QString selectedName() {
-    QTableWidget* t = listControl();
-    const int r = t ? t->currentRow() : -1;
-    return r >= 0 ? t->item(r, 0)->text().trimmed() : QString();
+    ListView* t = listControl();
+    const int r = t ? t->currentIndex().row() : -1;
+    return r >= 0 ? cellText(r, 0) : QString();
 }
 
 bool enabled(const QString& control) {
@@ -157,7 +165,7 @@ protected:
 
 TEST_F(ListAndFormWindows, AddingChangingAndDeletingThroughTheList) {
     startList();
-    EXPECT_EQ(listControl()->rowCount(), 0);
+    EXPECT_EQ(shownRows(), 0);
     EXPECT_TRUE(enabled(QStringLiteral("insert")));
     EXPECT_FALSE(enabled(QStringLiteral("change")));
     EXPECT_FALSE(enabled(QStringLiteral("remove")));
@@ -169,7 +177,7 @@ TEST_F(ListAndFormWindows, AddingChangingAndDeletingThroughTheList) {
     press(QStringLiteral("ok"));
     EXPECT_EQ(findWindow(QStringLiteral("test:updateval")), nullptr);
     EXPECT_EQ(shownNames(), QStringList{QStringLiteral("Евро")});
-    EXPECT_EQ(listControl()->item(0, 1)->text().trimmed(), QStringLiteral("евро"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("евро"));
     EXPECT_TRUE(enabled(QStringLiteral("change")));
 
     press(QStringLiteral("insert"));
@@ -203,7 +211,7 @@ TEST_F(ListAndFormWindows, ThePageHoldsOnlyTheRowsTheListShowsAndScrollsByKeys) 
     const QStringList names = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8", "I9"};
     for (int i = 0; i < names.size(); ++i) addCurrency(quint8(i + 1), names[i]);
     startList();
-    const int shown = listControl()->rowCount();
+    const int shown = shownRows();
     ASSERT_GE(shown, 2);
     ASSERT_LT(shown, names.size());
     EXPECT_EQ(shownNames(), names.mid(0, shown));
@@ -257,7 +265,7 @@ TEST_F(ListAndFormWindows, TheFormRefusesWhatTheListCouldNeverShow) {
     // Cancel takes the reserved record away again.
     press(QStringLiteral("cancel"));
     EXPECT_TRUE(formCaption().isEmpty());
-    EXPECT_EQ(listControl()->rowCount(), 0);
+    EXPECT_EQ(shownRows(), 0);
     VALUTA.open();
     EXPECT_EQ(VALUTA.records(), 0);
     VALUTA.close();

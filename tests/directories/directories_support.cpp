@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "browse/form_rules.h"
 #include "data/globals.h"
@@ -140,13 +140,14 @@ QList<quint32> requestOrganizations() {
 
 QStringList listColumn(const QString& list, int column) {
     QStringList texts;
-    auto* table = qobject_cast<QTableWidget*>(findControl(list));
+    auto* table = qobject_cast<QTableView*>(findControl(list));
     if (!table) {
         ADD_FAILURE() << "no list " << list.toStdString();
         return texts;
     }
-    for (int r = 0; r < table->rowCount(); ++r)
-        texts << (table->item(r, column) ? table->item(r, column)->text().trimmed() : QString());
+    const QAbstractItemModel* m = table->model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        texts << m->index(r, column).data().toString().trimmed();
     return texts;
 }
 

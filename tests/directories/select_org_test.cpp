@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "data/globals.h"
 #include "directories/directories.h"
@@ -319,7 +319,7 @@ TEST(SelectSelf, TheRowPopupHidesColumnsAndRestoresTheDesignedFormat) {
     addOrganization(1, QStringLiteral("Альфа"), 1, QStringLiteral("7701"));
     Returned r;
     runSelector(SelectSelf, 4, r);
-    auto* list = qobject_cast<QTableWidget*>(findControl(QStringLiteral("list")));
+    auto* list = qobject_cast<QTableView*>(findControl(QStringLiteral("list")));
     ASSERT_NE(list, nullptr);
     click(QStringLiteral("list"), Qt::RightButton);
     choose(QStringLiteral("ИНН"));

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
 #include <QMenu>
-#include <QTableWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 
 #include "browse/browse_list.h"
 #include "browse/browse_view.h"
@@ -46,17 +51,20 @@ protected:
         closeWindow(list_);
         runUntil([&] { return !threadAlive(thread_); });
     }
-    QTableWidget* table() const { return list_->control<QTableWidget>("list"); }
+    QTableView* table() const { return list_->control<QTableView>("list"); }
+    int rowCount() const { return table()->model()->rowCount(); }
+    QString cellText(int row, int column) const {
+        return table()->model()->index(row, column).data().toString().trimmed();
+    }
     // The numbers the list shows, top to bottom.
     std::vector<quint32> shownNumbers() const {
         std::vector<quint32> numbers;
-        for (int r = 0; r < table()->rowCount(); ++r)
-            numbers.push_back(table()->item(r, 0)->text().trimmed().toUInt());
+        for (int r = 0; r < rowCount(); ++r) numbers.push_back(cellText(r, 0).toUInt());
         return numbers;
     }
     quint32 selectedNumber() const {
         const int row = list_->selectedRow("list");
-        return row >= 1 ? table()->item(row - 1, 0)->text().trimmed().toUInt() : 0;
+        return row >= 1 ? cellText(row - 1, 0).toUInt() : 0;
     }
 
     int thread_ = 0;
@@ -70,15 +78,17 @@ TEST_F(DocumentListTest, ShowsTheOrdersWithTheirColumns) {
     addOrder(o);
     openList();
     EXPECT_EQ(list_->caption(), "Просмотр платежных поручений");
-    ASSERT_EQ(table()->columnCount(), 13);
+    ASSERT_EQ(table()->model()->columnCount(), 13);
     const char* headers[] = {
         "№",           "Дата",           "Сумма",     "Организация", "Адрес организации",
         "ИНН",         "Расчетный счет", "Банк",      "Корр. счет",  "БИК",
         "Вид платежа", "Валюта",         "Примечание"};
     for (int c = 0; c < 13; ++c)
-        EXPECT_EQ(table()->horizontalHeaderItem(c)->text(), QString::fromUtf8(headers[c])) << c;
-    ASSERT_EQ(table()->rowCount(), 1);
-    auto cell = [&](int c) { return table()->item(0, c)->text().trimmed(); };
+        EXPECT_EQ(table()->model()->headerData(c, Qt::Horizontal).toString(),
+                  QString::fromUtf8(headers[c]))
+            << c;
+    ASSERT_EQ(rowCount(), 1);
+    auto cell = [&](int c) { return cellText(0, c); };
     EXPECT_EQ(cell(0), "1");
     EXPECT_EQ(cell(1), "15.03.2024");
     EXPECT_EQ(cell(2), "1,234.50");
@@ -93,7 +103,7 @@ TEST_F(DocumentListTest, ShowsTheOrdersWithTheirColumns) {
 
 TEST_F(DocumentListTest, EmptyListOffersOnlyAdding) {
     openList();
-    EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_EQ(rowCount(), 0);
     EXPECT_TRUE(list_->enabled("insert"));
     for (const char* b : {"change", "remove", "copy", "print", "report"})
         EXPECT_FALSE(list_->enabled(b)) << b;
@@ -493,8 +503,117 @@ TEST_P(DocumentTabsTest, OrganizationTabReadsOnlyTheChosenOrganization) {
     });
 }
 
+// The document lists in the frame's area, as the user sees them there.
+class DocumentListInAreaTest : public DocumentListTest {
+protected:
+    void SetUp() override {
+        DocumentListTest::SetUp();
+        area_.resize(1000, 700);
+        area_.show();
+        setMdiArea(&area_);
+    }
+    void TearDown() override {
+        DocumentListTest::TearDown();
+        setMdiArea(nullptr);
+    }
+    // What the list shows at the place of `column` in row `row` as it
+    // stands when the list is not scrolled sideways.
+    QModelIndex shownAt(int x, int row) const {
+        QTableView* t = table();
+        const QPoint at = t->viewport()->mapTo(
+            t, QPoint(x, t->rowViewportPosition(row) + t->rowHeight(row) / 2));
+        QWidget* under = t->childAt(at);
+        auto* view = under ? qobject_cast<QAbstractItemView*>(under->parentWidget()) : nullptr;
+        return view ? view->indexAt(under->mapFrom(t, at)) : QModelIndex();
+    }
+    int cellMargins() const {
+        QTableView* t = table();
+        return 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + 1;
+    }
+
+    QMdiArea area_;
+};
+
+TEST_F(DocumentListInAreaTest, TheRequestListOpensAsWideAsTheOrderList) {
+    openList();
+    const QSize orders = list_->frameWidget()->size();
+    closeList();
+    openList(true);
+    EXPECT_EQ(list_->frameWidget()->size(), orders);
+    closeList();
+}
+
+TEST_F(DocumentListInAreaTest, AccountsShowWholeAndTheFixedColumnsStayWhenScrolledSideways) {
+    quint32 bank = 0;
+    withTables({&ORGANIZ}, [&] {
+        ORGANIZ.clear();
+        ORGANIZ->ID_ORG = bank = 10;
+        ORGANIZ->NAME = QStringLiteral("ПАО Счета");
+        ORGANIZ->R_C = QStringLiteral("40502810000000000001");
+        ORGANIZ->K_C = QStringLiteral("30101810400000000225");
+        ORGANIZ->BIK = QStringLiteral("044525225");
+        ASSERT_EQ(ORGANIZ.add(), 0);
+    });
+    for (quint32 n = 1; n <= 3; ++n) addOrder(order(n, dayNumber(2026, 12, 20 + int(n)), "10.00", bank));
+    openList();
+    list_->setMaximized(true);
+    runUntilIdle();
+    QTableView* t = table();
+    ASSERT_EQ(rowCount(), 3);
+
+    for (int column : {6, 8, 9}) {  // "Расчетный счет", "Корр. счет", "БИК"
+        SCOPED_TRACE(column);
+        const QString value = cellText(0, column);
+        ASSERT_FALSE(value.isEmpty());
+        EXPECT_GE(t->columnWidth(column),
+                  t->fontMetrics().horizontalAdvance(value) + cellMargins());
+    }
+
+    const int numberAt = t->columnViewportPosition(0) + t->columnWidth(0) / 2;
+    const int dateAt = t->columnViewportPosition(1) + t->columnWidth(1) / 2;
+    QScrollBar* sideways = t->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0) << "the columns fit: nothing to scroll";
+    sideways->setValue(sideways->maximum());
+    runUntilIdle();
+    EXPECT_EQ(shownAt(numberAt, 0).column(), 0);
+    EXPECT_EQ(shownAt(numberAt, 0).data().toString().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(shownAt(dateAt, 0).column(), 1);
+    // What scrolled away passes under them: the last column is in sight.
+    const int last = t->model()->columnCount() - 1;
+    EXPECT_EQ(t->columnViewportPosition(last) + t->columnWidth(last), t->viewport()->width());
+
+    // Moving to another row leaves the columns where the user scrolled them.
+    pressKey(QStringLiteral("list"), Qt::Key_Down);
+    EXPECT_EQ(selectedNumber(), 2u);
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    selectRow(QStringLiteral("list"), 3);
+    EXPECT_EQ(selectedNumber(), 3u);
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    EXPECT_EQ(shownAt(numberAt, 2).data().toString().trimmed(), QStringLiteral("3"));
+
+    // A click on a fixed column chooses its row and puts the focus in the list.
+    findControl(QStringLiteral("searchNumber"))->setFocus();
+    const QPoint at = t->viewport()->mapTo(
+        t, QPoint(numberAt, t->rowViewportPosition(0) + t->rowHeight(0) / 2));
+    QWidget* fixedCells = t->childAt(at);
+    ASSERT_NE(fixedCells, nullptr);
+    const QPoint local = fixedCells->mapFrom(t, at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, local, fixedCells->mapToGlobal(local), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(fixedCells, &e);
+    }
+    runUntilIdle();
+    EXPECT_EQ(selectedNumber(), 1u);
+    EXPECT_EQ(list_->focusedControl(), QStringLiteral("list"));
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    closeList();
+}
+
 INSTANTIATE_TEST_SUITE_P(DocumentList, DocumentTabsTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk
+

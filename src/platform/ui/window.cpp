@@ -444,10 +444,16 @@ void Window::Private::hookTree(Window* w, QObject* o) {
 // A view gets a new selection model with every new model: follow it.
 void Window::Private::followViews(Window* w) {
     w->d_->views.removeIf([](const auto& v) { return v.first.isNull(); });
+    QSet<QItemSelectionModel*> followed;
+    for (auto& [view, model] : w->d_->views)
+        if (view && view->selectionModel() == model) followed.insert(model);
     for (auto& [view, model] : w->d_->views) {
         if (!view || view->selectionModel() == model) continue;
         model = view->selectionModel();
-        if (!model) continue;
+        // Views sharing one selection (a table and its headers, columns laid
+        // over a list) make one new selection, not one each.
+        if (!model || followed.contains(model)) continue;
+        followed.insert(model);
         QPointer<QAbstractItemView> p(view);
         QObject::connect(model, &QItemSelectionModel::currentRowChanged, w->d_->context.get(),
                          [w, p] {
