@@ -247,12 +247,13 @@ TEST_F(ListAndFormWindows, TheFormRefusesWhatTheListCouldNeverShow) {
     EXPECT_EQ(findWindow(QStringLiteral("test:updateval"))->focusedControl(),
               QStringLiteral("name"));
 
-    // What does not fit the picture is refused where it is typed.
+    // What does not fit the picture is refused where it is typed, and
+    // stays there to be corrected.
     type(QStringLiteral("name"), QStringLiteral("Евро"));
     type(QStringLiteral("id"), QStringLiteral("x"));
     EXPECT_EQ(findWindow(QStringLiteral("test:updateval"))->focusedControl(), QStringLiteral("id"));
     EXPECT_EQ(qobject_cast<QLineEdit*>(findControl(QStringLiteral("id")))->text().trimmed(),
-              QStringLiteral("1"));
+              QStringLiteral("x"));
 
     // Cancel takes the reserved record away again.
     press(QStringLiteral("cancel"));

@@ -102,12 +102,14 @@ TEST(UpdateOrg, ANameDifferingOnlyInCaseIsRefused) {
     EXPECT_EQ(stored.NAME.trimmed(), QStringLiteral("ООО Ромашка-2"));
 }
 
-TEST(UpdateOrg, ABlankNameIsRefusedWhereItIsTyped) {
+TEST(UpdateOrg, ABlankNameIsRefusedByOkAndNeverHoldsTheUserInTheForm) {
     struct Case {
         const char* name;
         int request;
+        bool closeBox;  // leaves by the close box, else by "&Отменить" under the mouse
     };
-    for (const Case& c : {Case{"insert", 1}, Case{"change", 2}}) {
+    for (const Case& c : {Case{"insert, cancelled", 1, false}, Case{"change, cancelled", 2, false},
+                          Case{"insert, closed", 1, true}}) {
         SCOPED_TRACE(c.name);
         DirectoryData data;
         addOrganization(1, QStringLiteral("Альфа"));
@@ -116,12 +118,22 @@ TEST(UpdateOrg, ABlankNameIsRefusedWhereItIsTyped) {
         Window* form = findWindow(QStringLiteral("UPDATE:ORG"));
         ASSERT_NE(form, nullptr);
         type(QStringLiteral("name"), QStringLiteral("   "));
-        EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
+        // Another field takes the focus, and what is typed there stays there.
+        click(QStringLiteral("bank"));
+        EXPECT_EQ(form->focusedControl(), QStringLiteral("bank"));
+        type(QStringLiteral("bank"), QStringLiteral("ПАО Банк"));
+        EXPECT_EQ(form->text(QStringLiteral("bank")).trimmed(), QStringLiteral("ПАО Банк"));
+        EXPECT_TRUE(form->text(QStringLiteral("name")).trimmed().isEmpty());
+        // OK refuses the blank name and puts the focus there.
         press(QStringLiteral("ok"));
         EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG")), form);
         EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
         EXPECT_EQ(outcome, 0);
-        press(QStringLiteral("cancel"));
+        if (c.closeBox)
+            closeWindow(form);
+        else
+            click(QStringLiteral("cancel"));
+        EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG")), nullptr);
         EXPECT_EQ(outcome, 2);
         OrganizRecord stored;
         ASSERT_TRUE(storedOrganization(1, &stored));
