@@ -6,14 +6,15 @@
 #include <initializer_list>
 #include <vector>
 
+#include "data/globals.h"
 #include "platform/storage/table.h"
 
 namespace vesk {
 
 // Copies RequestedAction and clears it and ActionOutcome; returns the copy.
-int TakeRequestedAction();
-// ActionOutcome := outcome (2 when it is 0).
-void ReturnOutcome(int outcome);
+Request TakeRequestedAction();
+// ActionOutcome := outcome (Cancelled when there is none).
+void ReturnOutcome(Outcome outcome);
 
 // Windows of the program that a list or form opens by name. One whose
 // procedure is not part of this build says so (standard message 6) instead

@@ -68,10 +68,10 @@ void TestUpdateVal() {
     form.useTables({&VALUTA});
     form.setDuplicateKeyText(QStringLiteral("VAL:BY_ID"), QStringLiteral("По идентификатору"));
     form.keepSavedRecord();
-    if (form.request() == 1 &&
+    if (form.request() == Request::Insert &&
         !form.reserveNumber({QStringLiteral("VAL:BY_ID"), QStringLiteral("VAL:ID_VAL"), 255}))
         return form.finish();
-    if (form.request() == 3) {
+    if (form.request() == Request::Delete) {
         form.deleteDialog();
         return form.finish();
     }

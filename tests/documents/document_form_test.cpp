@@ -48,7 +48,7 @@ protected:
         const FormKind& k = GetParam();
         thread_ = runOnNewThread([k] {
             k.table->clear();
-            RequestedAction.get() = 1;
+            RequestedAction.get() = Request::Insert;
             k.form();
         });
         form_ = findWindow(QString::fromLatin1(k.procedure));
@@ -201,7 +201,7 @@ protected:
     QSize newOrderSize(bool* maximized = nullptr) {
         const int thread = runOnNewThread([] {
             VESK_PORUCH.clear();
-            RequestedAction.get() = 1;
+            RequestedAction.get() = Request::Insert;
             UpdateVesk();
         });
         Window* form = findWindow(QStringLiteral("UPDATE:VESK"));

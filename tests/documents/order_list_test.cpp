@@ -282,7 +282,7 @@ TEST_F(DocumentListTest, CopyInOneListLeavesANewOrderElsewhereWithItsDefaults) {
     // Meanwhile a new order on another thread.
     const int other = runOnNewThread([] {
         VESK_PORUCH.clear();
-        RequestedAction.get() = 1;
+        RequestedAction.get() = Request::Insert;
         UpdateVesk();
     });
     Window* newForm = findWindow("UPDATE:VESK");

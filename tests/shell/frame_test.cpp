@@ -265,7 +265,7 @@ TEST_F(FrameTest, MenuItemsStartTheirWindowsOnNewThreads) {
         const QString procedure = QString::fromUtf8(name);
         registerProcedure(procedure, [&started, procedure] {
             started.push_back({procedure, currentThread(), stackSizeOf(currentThread())});
-            EXPECT_EQ(*RequestedAction, 0);
+            EXPECT_EQ(*RequestedAction, Request::None);
             Window w([](QWidget*) {}, procedure);
             for (const Event& e : w.events()) (void)e;
         });
