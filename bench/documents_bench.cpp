@@ -183,7 +183,7 @@ void BM_ReserveNextNumber(benchmark::State& state) {
     prepare();
     for (auto _ : state) {
         VESK_PORUCH.clear();
-        RequestedAction.get() = 1;
+        RequestedAction.get() = Request::Insert;
         FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
         form.useTables({&VESK_PORUCH});
         if (!form.reserveNumber(

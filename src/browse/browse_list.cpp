@@ -225,11 +225,11 @@ bool BrowseList::ReadRows(int count, ReadDirection direction) {
     return ok;
 }
 
-void BrowseList::FillPage(int mode) {
+void BrowseList::FillPage(FillMode mode) {
     ReadScope reads;
     auto cursor = busy();
     QString remembered;
-    if (mode == FillFromCurrent) {
+    if (mode == FillMode::FromCurrent) {
         remembered = view_->position();
         view_->setAtPosition(remembered, true);
     } else if (!page_.empty()) {
@@ -245,7 +245,7 @@ void BrowseList::FillPage(int mode) {
     }
     page_.clear();
     bool ok = true;
-    const ReadDirection first = mode == FillFromEnd ? ReadDirection::Up : ReadDirection::Down;
+    const ReadDirection first = mode == FillMode::FromEnd ? ReadDirection::Up : ReadDirection::Down;
     const int read = readRows(pageSize_, first, ok);
     if (ok && !remembered.isEmpty() && read < pageSize_) {
         // The data ended first: fill the page from the other side, so that
@@ -257,7 +257,7 @@ void BrowseList::FillPage(int mode) {
     afterFill(mode, remembered);
 }
 
-void BrowseList::afterFill(int mode, const QString& remembered) {
+void BrowseList::afterFill(FillMode mode, const QString& remembered) {
     if (page_.empty()) {
         noRows();
         return;
@@ -268,7 +268,7 @@ void BrowseList::afterFill(int mode, const QString& remembered) {
             if (BrowseView::samePlace(page_.row(i).position, remembered)) row = i;
         if (!row) row = page_.count();
     } else {
-        row = mode == FillFromEnd ? page_.count() : 1;
+        row = mode == FillMode::FromEnd ? page_.count() : 1;
     }
     currentRow_ = row;
     RecordFromRow(page_.row(row));
@@ -320,9 +320,9 @@ void BrowseList::LocateByKey(Locate how) {
     const int rc = view_->readDown();
     addRows_ = true;
     if (rc == RecordNotAvailable) {
-        FillPage(FillFromEnd);
+        FillPage(FillMode::FromEnd);
     } else if (rc == NoError) {
-        FillPage(FillFromCurrent);
+        FillPage(FillMode::FromCurrent);
     } else {
         noRows();
         tell(35, view_->main().label());
@@ -419,15 +419,15 @@ void BrowseList::ListRefresh() {
             return;
         }
         if (first) {
-            if (ownRequest_ == 4 && selectAtValue_) {
+            if (ownRequest_ == Request::Select && selectAtValue_) {
                 LocateByKey(Locate::ByValue);
             } else {
                 page_.clear();
-                FillPage(FillKeep);
+                FillPage(FillMode::Keep);
             }
         } else if (filterChanged) {
             page_.clear();
-            FillPage(FillKeep);
+            FillPage(FillMode::Keep);
         } else {
             LocateByKey(Locate::AtCurrent);
         }
@@ -454,18 +454,20 @@ bool BrowseList::TakeSelectedRow() {
     return true;
 }
 
-int BrowseList::CallForm(int request) {
+Outcome BrowseList::CallForm(Request request) {
     view_->close();
     RequestedAction.get() = request;
     if (form_) form_();
-    const int outcome = ActionOutcome.get();
+    const Outcome outcome = ActionOutcome.get();
     ResetView();
-    if (outcome == 1 && (request == 1 || request == 2)) {
+    const bool completed = outcome == Outcome::Completed;
+    if (completed && (request == Request::Insert || request == Request::Change)) {
         LocateByKey(Locate::AtCurrent);
     } else {
-        if (outcome == 1 && request == 3 && currentRow_ >= 1 && currentRow_ <= page_.count())
+        if (completed && request == Request::Delete && currentRow_ >= 1 &&
+            currentRow_ <= page_.count())
             page_.drop(currentRow_);
-        FillPage(FillKeep);
+        FillPage(FillMode::Keep);
     }
     emitNewSelection();
     focus();
@@ -486,19 +488,19 @@ void BrowseList::pressInsert() {
     view_->main().clear();
     const ListTab* tab = currentTab();
     if (tab && tab->presetFilter) tab->presetFilter(filterInUse_);
-    CallForm(1);
+    CallForm(Request::Insert);
 }
 
 void BrowseList::pressChange() {
     if (page_.empty()) return;
     TakeSelectedRow();
-    CallForm(2);
+    CallForm(Request::Change);
 }
 
 void BrowseList::pressDelete() {
     if (page_.empty()) return;
     TakeSelectedRow();
-    CallForm(3);
+    CallForm(Request::Delete);
 }
 
 void BrowseList::toggleDirection() {

@@ -17,7 +17,7 @@
 //   list.restoreLayout();
 //   list.ListRefresh();                                  // first display
 //   list.ScrollOne(ReadDirection::Down);
-//   list.pressChange();                                  // TakeSelectedRow, CallForm(2)
+//   list.pressChange();                                  // TakeSelectedRow, CallForm(Request::Change)
 //   list.saveLayout();
 //
 // Messages: a read error other than the end of the data shows standard
@@ -33,6 +33,7 @@
 #include "browse/list_format.h"
 #include "browse/page_queue.h"
 #include "platform/picture/picture.h"
+#include "data/globals.h"
 #include "platform/values/value.h"
 
 namespace vesk {
@@ -41,11 +42,11 @@ namespace vesk {
 enum class ReadDirection { Down, Up };
 
 // How FillPage starts.
-enum FillMode : int {
-    FillKeep = 0,         // re-read the page from its top row, select the same row again;
-                          // from the start of the order when the page is empty
-    FillFromCurrent = 1,  // from the record the view stands at
-    FillFromEnd = 4,      // upwards from the end of the order
+enum class FillMode {
+    Keep = 0,         // re-read the page from its top row, select the same row again;
+                      // from the start of the order when the page is empty
+    FromCurrent = 1,  // from the record the view stands at
+    FromEnd = 4,      // upwards from the end of the order
 };
 
 enum class Locate { ByValue, AtCurrent };
@@ -92,13 +93,13 @@ public:
     int addTab(const ListTab& tab);
     // The form that "&Добавить", "&Изменить" and "&Удалить" call.
     void setForm(std::function<void()> form) { form_ = std::move(form); }
-    // The request the window was opened with (4: select).
-    void setOwnRequest(int request) { ownRequest_ = request; }
-    int ownRequest() const { return ownRequest_; }
-    // What the window returns in ActionOutcome: 2 unless it selected.
-    void setOwnOutcome(int outcome) { ownOutcome_ = outcome; }
-    int ownOutcome() const { return ownOutcome_; }
-    // Where a list opened to select (request 4) starts at its first
+    // The request the window was opened with (Select: choose a record).
+    void setOwnRequest(Request request) { ownRequest_ = request; }
+    Request ownRequest() const { return ownRequest_; }
+    // What the window returns in ActionOutcome: cancelled unless it selected.
+    void setOwnOutcome(Outcome outcome) { ownOutcome_ = outcome; }
+    Outcome ownOutcome() const { return ownOutcome_; }
+    // Where a list opened to select (Request::Select) starts at its first
     // display: at the key value in the record buffer (the default), or at
     // the top of the order.
     void setSelectStartsAtValue(bool atValue) { selectAtValue_ = atValue; }
@@ -133,7 +134,7 @@ public:
     void RecordFromRow(const PageRow& row) const;
     // False after a read error (message 35 shown, the close requested).
     bool ReadRows(int count, ReadDirection direction);
-    void FillPage(int mode);
+    void FillPage(FillMode mode);
     void LocateByKey(Locate how);
     void ScrollOne(ReadDirection direction);
     void ScrollPage(ReadDirection direction);
@@ -148,7 +149,7 @@ public:
     bool TakeSelectedRow();
     // Calls the form with RequestedAction = request and re-reads the page
     // as the outcome says; returns the outcome.
-    int CallForm(int request);
+    Outcome CallForm(Request request);
 
     // The user moved the selection to `row` inside the page (a click):
     // it becomes current.
@@ -197,7 +198,7 @@ private:
     const ListTab* currentTab() const;
     bool locatorBlank() const;
     QString keyText(const PageRow& row) const;
-    void afterFill(int mode, const QString& remembered);
+    void afterFill(FillMode mode, const QString& remembered);
     void noRows();
     void emitNewSelection() const;
     void focus() const;
@@ -231,8 +232,8 @@ private:
     int currentRow_ = 0;
     int selectedTab_ = 1;
     int tabState_ = 0;
-    int ownRequest_ = 0;
-    int ownOutcome_ = 2;
+    Request ownRequest_ = Request::None;
+    Outcome ownOutcome_ = Outcome::Cancelled;
     bool selectAtValue_ = true;
     bool forced_ = false;
     bool acceptWalk_ = false;

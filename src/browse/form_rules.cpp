@@ -123,7 +123,7 @@ bool FormRules::reserveNumber(const Numbering& numbering) {
             } else if (rc != RecordNotAvailable) {
                 StandardMessage(35, table_->label());
                 restoreSavedRecord();
-                outcome_ = 2;
+                outcome_ = Outcome::Cancelled;
                 return false;
             }
             restoreSavedRecord();
@@ -142,7 +142,7 @@ bool FormRules::reserveNumber(const Numbering& numbering) {
             }
         }
         if (StandardMessage(25) != Button::Retry) {
-            outcome_ = 2;
+            outcome_ = Outcome::Cancelled;
             return false;
         }
     }
@@ -150,7 +150,7 @@ bool FormRules::reserveNumber(const Numbering& numbering) {
 
 bool FormRules::deleteDialog() {
     if (StandardMessage(32) != Button::Yes) {
-        outcome_ = 2;
+        outcome_ = Outcome::Cancelled;
         return false;
     }
     for (;;) {
@@ -160,11 +160,11 @@ bool FormRules::deleteDialog() {
             rc = IntegrityDelete(*table_);
         }
         if (rc == 0) {
-            outcome_ = 1;
+            outcome_ = Outcome::Completed;
             return true;
         }
         if (StandardMessage(18) != Button::Yes) {
-            outcome_ = 2;
+            outcome_ = Outcome::Cancelled;
             return false;
         }
     }
@@ -176,10 +176,10 @@ void FormRules::setDuplicateKeyText(const QString& key, const QString& text) {
 
 FormRules::Completion FormRules::complete() {
     PreviousValues::store(procedure_, *table_);
-    if (request_ == 1) {
+    if (request_ == Request::Insert) {
         const int rc = table_->put();
         if (rc == NoError) {
-            outcome_ = 1;
+            outcome_ = Outcome::Completed;
             return Completion::Closed;
         }
         const auto text = duplicateTexts_.constFind(errorKey().toUpper());
@@ -189,16 +189,16 @@ FormRules::Completion FormRules::complete() {
             StandardMessage(14);
         return Completion::StayOpen;
     }
-    if (request_ == 2) {
+    if (request_ == Request::Change) {
         auto cursor = busy();
         if (!changed()) {
-            outcome_ = 2;
+            outcome_ = Outcome::Cancelled;
             return Completion::Closed;
         }
         for (;;) {
             const qint32 result = IntegrityUpdate(*table_, true);
             if (result == 0) {
-                outcome_ = 1;
+                outcome_ = Outcome::Completed;
                 return Completion::Closed;
             }
             if (result == 2) {
@@ -210,7 +210,7 @@ FormRules::Completion FormRules::complete() {
             const int answer = StandardMessage(16);
             if (answer == Button::Yes) continue;
             if (answer == Button::No) {
-                outcome_ = 2;
+                outcome_ = Outcome::Cancelled;
                 return Completion::Closed;
             }
             return Completion::StayOpen;
@@ -220,8 +220,8 @@ FormRules::Completion FormRules::complete() {
 }
 
 bool FormRules::closeRequest(bool closeDown) {
-    if (closeDown) outcome_ = 2;
-    if (request_ != 1 || !reserved_ || outcome_ != 2) return true;
+    if (closeDown) outcome_ = Outcome::Cancelled;
+    if (request_ != Request::Insert || !reserved_ || outcome_ != Outcome::Cancelled) return true;
     // Deleting reads the stored record into the buffer; what the user typed
     // comes back if the form stays open.
     const std::vector<Value> typed = valuesOf(*table_);

@@ -7,9 +7,9 @@
 //   FormRules form(VALUTA, "UPDATE:VAL");            // takes RequestedAction
 //   form.useTables({&VALUTA});
 //   form.keepSavedRecord();
-//   if (form.request() == 1 && !form.reserveNumber({"VAL:BY_ID", "VAL:ID_VAL", 255}))
-//       return form.finish();                        // never opened, outcome 2
-//   if (form.request() == 3) { form.deleteDialog(); return form.finish(); }
+//   if (form.request() == Request::Insert && !form.reserveNumber({"VAL:BY_ID", "VAL:ID_VAL", 255}))
+//       return form.finish();                        // never opened, cancelled
+//   if (form.request() == Request::Delete) { form.deleteDialog(); return form.finish(); }
 //   ... the window edits the record buffer ...
 //   switch (form.complete()) { ... }                  // OK
 //   if (!form.closeRequest(false)) keep the window open;
@@ -55,12 +55,13 @@ bool AskToAddNewRecord();
 class FormRules {
 public:
     enum class Completion {
-        Closed,     // saved (outcome 1), or a change with nothing changed (outcome 2): close
+        Closed,     // saved (completed), or a change with nothing changed (cancelled): close
         StayOpen,   // refused (message shown): the first field gets the focus
         ShowAgain,  // changed by another station: show the re-read record
     };
 
-    // Takes RequestedAction (and clears it and ActionOutcome); outcome 2.
+    // Takes RequestedAction (and clears it and ActionOutcome); cancelled
+    // until it completes.
     FormRules(storage::TableBase& table, const QString& procedure);
     ~FormRules();
     FormRules(const FormRules&) = delete;
@@ -68,12 +69,12 @@ public:
 
     storage::TableBase& table() const { return *table_; }
     QString procedure() const { return procedure_; }
-    int request() const { return request_; }
-    int firstRequest() const { return firstRequest_; }
+    Request request() const { return request_; }
+    Request firstRequest() const { return firstRequest_; }
     // After a nested form or list changed it.
     void restoreRequest() { request_ = firstRequest_; }
-    int outcome() const { return outcome_; }
-    void setOutcome(int outcome) { outcome_ = outcome; }
+    Outcome outcome() const { return outcome_; }
+    void setOutcome(Outcome outcome) { outcome_ = outcome; }
     bool numberReserved() const { return reserved_; }
 
     // The form's tables (its own table among them).
@@ -88,11 +89,11 @@ public:
 
     // Insert: reserves the next number by adding the record at once (three
     // tries, then message 25: Retry tries three more). False when nothing
-    // was reserved: the form leaves without opening, outcome 2.
+    // was reserved: the form leaves without opening, cancelled.
     bool reserveNumber(const Numbering& numbering);
 
     // Delete: message 32, then IntegrityDelete (message 18 on failure: Yes
-    // deletes again). Outcome 1 when deleted.
+    // deletes again). Completed when deleted.
     bool deleteDialog();
 
     // The text message 24 shows for a duplicate in `key` ("По номеру").
@@ -116,9 +117,9 @@ private:
     TakenTables tables_;
     std::vector<Value> saved_;
     QHash<QString, QString> duplicateTexts_;
-    int request_ = 0;
-    int firstRequest_ = 0;
-    int outcome_ = 2;
+    Request request_ = Request::None;
+    Request firstRequest_ = Request::None;
+    Outcome outcome_ = Outcome::Cancelled;
     bool reserved_ = false;
     bool finished_ = false;
 };

@@ -120,9 +120,9 @@ void FormWindow::open() {
         if (f.previous) window_->alert(kPreviousValueKey, f.control);
         if (QLineEdit* e = entryOf(*window_, f.control)) e->installEventFilter(select);
     }
-    if (rules_->request() == 1)
+    if (rules_->request() == Request::Insert)
         window_->setCaption(QStringLiteral("Добавление записи "));
-    else if (rules_->request() == 2)
+    else if (rules_->request() == Request::Change)
         window_->setCaption(QStringLiteral("Изменение записи"));
     display();
 }
@@ -264,14 +264,9 @@ bool FormWindow::acceptField(Field& f) {
 }
 
 bool FormWindow::acceptAll() {
-    walking_ = true;
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (!acceptField(fields_[i])) {
-            walking_ = false;
-            return false;
-        }
-    }
-    walking_ = false;
+    SetForCall walking(walking_, true);
+    for (Field& f : fields_)
+        if (!acceptField(f)) return false;
     return true;
 }
 
@@ -320,8 +315,9 @@ bool FormWindow::handle(const Event& e) {
             return false;
     }
     if (e.control == ok_) {
-        const int request = rules_->request();
-        if ((request == 1 || request == 2) && !acceptAll()) return false;
+        const Request request = rules_->request();
+        if ((request == Request::Insert || request == Request::Change) && !acceptAll())
+            return false;
         switch (rules_->complete()) {
             case FormRules::Completion::Closed:
                 return true;
@@ -337,7 +333,7 @@ bool FormWindow::handle(const Event& e) {
         return false;
     }
     if (e.control == cancel_) {
-        rules_->setOutcome(2);
+        rules_->setOutcome(Outcome::Cancelled);
         window_->post(Event::CloseRequest);
         return false;
     }

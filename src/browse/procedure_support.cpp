@@ -11,15 +11,35 @@
 
 namespace vesk {
 
-int TakeRequestedAction() {
-    const int request = RequestedAction.get();
-    RequestedAction.get() = 0;
-    ActionOutcome.get() = 0;
+Request TakeRequestedAction() {
+    const Request request = RequestedAction.get();
+    RequestedAction.get() = Request::None;
+    ActionOutcome.get() = Outcome::None;
     return request;
 }
 
-void ReturnOutcome(int outcome) {
-    ActionOutcome.get() = outcome == 0 ? 2 : outcome;
+void ReturnOutcome(Outcome outcome) {
+    ActionOutcome.get() = outcome == Outcome::None ? Outcome::Cancelled : outcome;
+}
+
+bool CallProcedureOrSay(const QString& procedure) {
+    if (!procedureRegistered(procedure)) {
+        StandardMessage(6, procedure);
+        return false;
+    }
+    return callProcedure(procedure);
+}
+
+int StartProcedureOrSay(const QString& procedure, int stackSize) {
+    if (!procedureRegistered(procedure)) {
+        StandardMessage(6, procedure);
+        return 0;
+    }
+    return startProcedure(procedure, stackSize);
+}
+
+void StandardHelp() {
+    callProcedure(QStringLiteral("Help"));
 }
 
 bool CallProcedureOrSay(const QString& procedure) {

@@ -6,14 +6,25 @@
 #include <initializer_list>
 #include <vector>
 
+#include "data/globals.h"
 #include "platform/storage/table.h"
 
 namespace vesk {
 
 // Copies RequestedAction and clears it and ActionOutcome; returns the copy.
-int TakeRequestedAction();
-// ActionOutcome := outcome (2 when it is 0).
-void ReturnOutcome(int outcome);
+Request TakeRequestedAction();
+// ActionOutcome := outcome (Cancelled when there is none).
+void ReturnOutcome(Outcome outcome);
+
+// Windows of the program that a list or form opens by name. One whose
+// procedure is not part of this build says so (standard message 6) instead
+// of doing nothing; true when it ran (started: its thread number).
+bool CallProcedureOrSay(const QString& procedure);
+int StartProcedureOrSay(const QString& procedure, int stackSize);
+
+// "Справка" of a list or form: the program's help ("Help", registered by
+// the frame), which says so when no help is installed.
+void StandardHelp();
 
 // Windows of the program that a list or form opens by name. One whose
 // procedure is not part of this build says so (standard message 6) instead

@@ -19,8 +19,8 @@ QString SumFormat;
 quint8 PreviewBeforePrint = 0;
 int DesignerThread = 0;
 
-ThreadLocal<qint32> RequestedAction;
-ThreadLocal<qint32> ActionOutcome;
+ThreadLocal<Request> RequestedAction;
+ThreadLocal<Outcome> ActionOutcome;
 ThreadLocal<QString> PartnerFileName;
 
 void setDefaultDataPaths() {

@@ -60,10 +60,35 @@ inline const QString kDefaultKonfigPath = QStringLiteral(".\\KONFIG.TPS");
 void setDefaultDataPaths();
 
 // The list/form convention of every thread: the request a caller passes to a
-// form or selection list (1 insert, 2 change, 3 delete, 4 select) and the
-// outcome it returns (1 completed, 2 cancelled).
-extern ThreadLocal<qint32> RequestedAction;
-extern ThreadLocal<qint32> ActionOutcome;
+// form or selection list and the outcome it returns. The numbers are those
+// the stored settings and the old program's procedures used.
+enum class Request : qint32 { None = 0, Insert = 1, Change = 2, Delete = 3, Select = 4 };
+enum class Outcome : qint32 { None = 0, Completed = 1, Cancelled = 2 };
+extern ThreadLocal<Request> RequestedAction;
+extern ThreadLocal<Outcome> ActionOutcome;
+
+// Sets a shared or per-thread value for the length of a call and resets it
+// on every way out of it (to `after`, the value's blank by default):
+//   SetForCall copying(CopyFlag, quint8(1));
+//   list.CallForm(Request::Insert);
+template <class T>
+class SetForCall {
+public:
+    SetForCall(T& slot, T value, T after = T{}) : slot_(&slot), after_(after) { *slot_ = value; }
+    // A per-thread value: set and reset on the thread that runs the call.
+    SetForCall(ThreadLocal<T>& slot, T value, T after = T{})
+        : threadSlot_(&slot), after_(after) {
+        threadSlot_->get() = value;
+    }
+    ~SetForCall() { (slot_ ? *slot_ : threadSlot_->get()) = after_; }
+    SetForCall(const SetForCall&) = delete;
+    SetForCall& operator=(const SetForCall&) = delete;
+
+private:
+    T* slot_ = nullptr;
+    ThreadLocal<T>* threadSlot_ = nullptr;
+    T after_;
+};
 
 // Path of the partner file of the import, one per thread.
 extern ThreadLocal<QString> PartnerFileName;

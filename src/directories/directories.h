@@ -1,13 +1,14 @@
 #pragma once
 // The organization and currency directories: their lists, selectors and forms.
 //
-// Every procedure takes its request from RequestedAction (1 insert, 2 change,
-// 3 delete, 4 select) and leaves its result in ActionOutcome (1 completed or
-// chosen, 2 otherwise), with the record in the calling thread's buffer.
+// Every procedure takes its request from RequestedAction (Insert, Change,
+// Delete, Select) and leaves its result in ActionOutcome (Completed when
+// done or chosen, Cancelled otherwise), with the record in the calling
+// thread's buffer.
 //
-//   RequestedAction = 4;
+//   RequestedAction.get() = Request::Select;
 //   SelectOrg();                    // on the caller's thread
-//   if (*ActionOutcome == 1) use(ORGANIZ->ID_ORG);
+//   if (*ActionOutcome == Outcome::Completed) use(ORGANIZ->ID_ORG);
 //
 // Lower folders reach them by name through the procedure registry:
 //   callProcedure("SELECT:SELF");   startProcedure("browse:val", 25000);

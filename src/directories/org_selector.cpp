@@ -81,7 +81,7 @@ public:
     void run();
 
 private:
-    bool selecting() const { return list_.ownRequest() == 4; }
+    bool selecting() const { return list_.ownRequest() == Request::Select; }
     int order() const { return std::max(1, list_.tabState()); }
     const SelectorSettings::Order& current() const { return s_.orders[std::size_t(order() - 1)]; }
     IncrementalLocator& locator() { return locators_[std::size_t(order() - 1)]; }
@@ -165,7 +165,7 @@ void Selector::choose() {
         list_.ListRefresh();
         return;
     }
-    list_.setOwnOutcome(1);
+    list_.setOwnOutcome(Outcome::Completed);
     w_.post(Event::CloseRequest);
 }
 
@@ -175,7 +175,7 @@ void Selector::clearLocators() {
 }
 
 void Selector::run() {
-    const int request = TakeRequestedAction();
+    const Request request = TakeRequestedAction();
     list_.setOwnRequest(request);
     TakenTables tables{&ORGANIZ};
     list_.setColumns(s_.format, organizationColumns());

@@ -38,12 +38,12 @@ void UpdateOrg() {
     form.keepSavedRecord();
     form.setDuplicateKeyText(QStringLiteral("ORG:BY_ID"), QStringLiteral("ПО ИДЕНТИФИКАТОРУ"));
     form.setDuplicateKeyText(QStringLiteral("ORG:BY_NAME"), QStringLiteral("По наименованию"));
-    if (form.request() == 1 && !form.reserveNumber({QStringLiteral("ORG:BY_ID"),
+    if (form.request() == Request::Insert && !form.reserveNumber({QStringLiteral("ORG:BY_ID"),
                                                     QStringLiteral("ORG:ID_ORG"), 0xFFFFFFFFLL})) {
         form.finish();
         return;
     }
-    if (form.request() == 3) {
+    if (form.request() == Request::Delete) {
         form.deleteDialog();
         form.finish();
         return;

@@ -33,7 +33,7 @@ void UpdateVal() {
     form.useTables({&VALUTA});
     form.keepSavedRecord();
     form.setDuplicateKeyText(QStringLiteral("VAL:BY_ID"), QStringLiteral("По идентификатору"));
-    if (form.request() == 1) {
+    if (form.request() == Request::Insert) {
         if (!identifierLeft(form)) {
             message(
                 QStringLiteral(
@@ -48,7 +48,7 @@ void UpdateVal() {
             return;
         }
     }
-    if (form.request() == 3) {
+    if (form.request() == Request::Delete) {
         form.deleteDialog();
         form.finish();
         return;

@@ -35,7 +35,7 @@ void runDirectoryForm(Window& w, FormWindow& fw, FormRules& form, const QString&
                       const QString& changeCaption) {
     fw.open();
     fillMissingIcons(w);
-    w.setCaption(form.request() == 1 ? insertCaption : changeCaption);
+    w.setCaption(form.request() == Request::Insert ? insertCaption : changeCaption);
     for (const Event& e : w.events()) {
         if (e.is(Event::Accepted, QStringLiteral("help"))) {
             standardHelp();

@@ -142,7 +142,7 @@ void DeleteByNumberWindow(TableBase& table, const QString& procedure) {
     SaveWindowPosition(w, LayoutIniPath, procedure);
     w.close();
     tables.release();
-    ReturnOutcome(2);
+    ReturnOutcome(Outcome::Cancelled);
 }
 
 }  // namespace

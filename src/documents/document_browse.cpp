@@ -137,10 +137,11 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
         }
         if (e.is(Event::Accepted, QStringLiteral("copy"))) {
             if (!kind.copies || !list.hasRows()) continue;
-            CopyFlag.get() = 1;
-            list.TakeSelectedRow();
-            list.CallForm(1);
-            CopyFlag.get() = 0;
+            {
+                SetForCall copying(CopyFlag, quint8(1));
+                list.TakeSelectedRow();
+                list.CallForm(Request::Insert);
+            }
             lw.display();
             continue;
         }

@@ -36,7 +36,7 @@ namespace vesk {
 template <class R>
 bool PrepareDocumentForm(FormRules& form, storage::Table<R>& document, const QString& prefix) {
     form.keepSavedRecord();
-    if (form.request() == 1) {
+    if (form.request() == Request::Insert) {
         const quint8 copiedCurrency = document->ID_VAL;
         PrimeNewDocument(document);
         // A copy of a document in another currency becomes a rouble one: it
@@ -47,7 +47,7 @@ bool PrepareDocumentForm(FormRules& form, storage::Table<R>& document, const QSt
                                  prefix + QStringLiteral(":NOM"), 0xffffffffLL}))
             return false;
     }
-    if (form.request() == 3) {
+    if (form.request() == Request::Delete) {
         form.deleteDialog();
         return false;
     }
@@ -154,7 +154,7 @@ public:
             if (id == 0) return false;
             if (id != doc_->ID_VAL) {
                 doc_->ID_VAL = id;
-                if (form_.request() == 1) FollowCurrencyWithOwnOrganization(doc_);
+                if (form_.request() == Request::Insert) FollowCurrencyWithOwnOrganization(doc_);
             }
             return true;
         });
@@ -180,7 +180,7 @@ public:
 private:
     bool handleButton(const QString& control) {
         if (control == u"findOrg") {
-            if (CallWithRequest(QStringLiteral("SELECT:ORG"), 4, form_))
+            if (CallWithRequest(QStringLiteral("SELECT:ORG"), Request::Select, form_))
                 doc_->ID_ORG = ORGANIZ->ID_ORG;
             else
                 ReadOrganization(ORGANIZ, doc_->ID_ORG);
@@ -188,14 +188,14 @@ private:
         }
         if (control == u"newOrg") {
             ORGANIZ.clear();
-            if (CallWithRequest(QStringLiteral("UPDATE:ORG"), 1, form_))
+            if (CallWithRequest(QStringLiteral("UPDATE:ORG"), Request::Insert, form_))
                 doc_->ID_ORG = ORGANIZ->ID_ORG;
             else
                 ReadOrganization(ORGANIZ, doc_->ID_ORG);  // the counterparty chosen before stays
             return true;
         }
         if (control == u"findSelf") {
-            if (CallWithRequest(QStringLiteral("SELECT:SELF"), 4, form_))
+            if (CallWithRequest(QStringLiteral("SELECT:SELF"), Request::Select, form_))
                 doc_->ID_SELF = ORGANIZ->ID_ORG;
             ReadDocumentLookups(doc_);
             return true;

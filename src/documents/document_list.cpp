@@ -110,15 +110,13 @@ void DocumentPrinting::printWithDefaultForm(quint32 number) {
     printOrders.chosenReportFile = getIni(section_, u"ReportFileName", u"", ProgramIniPath);
     printOrders.chosenReportPath = getIni(section_, u"ReportSearchPath", u"", ProgramIniPath);
     printOrders.reportDesignMode = 0;
-    printOrders.currentRec = number;
+    SetForCall document(printOrders.currentRec, number);
     CallProcedureOrSay(printRun_);
-    printOrders.currentRec = 0;
 }
 
 void DocumentPrinting::chooseOtherForm(quint32 number) {
-    printOrders.currentRec = number;
+    SetForCall document(printOrders.currentRec, number);
     CallProcedureOrSay(manager_);
-    printOrders.currentRec = 0;
 }
 
 }  // namespace vesk

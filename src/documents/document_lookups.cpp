@@ -51,7 +51,7 @@ quint8 CurrencyChoice::accept(FormRules& form) {
     if (!AskToAddNewRecord()) return 0;
     VALUTA.clear();
     VALUTA->NAME_VAL = text;
-    if (!CallWithRequest(QStringLiteral("UPDATE:VAL"), 1, form)) return 0;
+    if (!CallWithRequest(QStringLiteral("UPDATE:VAL"), Request::Insert, form)) return 0;
     const quint8 added = VALUTA->ID_VAL;
     box->setEditText(QString());
     if (!fill(added)) return 0;
@@ -61,12 +61,14 @@ quint8 CurrencyChoice::accept(FormRules& form) {
     return added;
 }
 
-bool CallWithRequest(const QString& procedure, int request, FormRules& form) {
-    RequestedAction.get() = request;
-    ActionOutcome.get() = 0;
-    callProcedure(procedure);
-    const bool completed = ActionOutcome.get() == 1;
-    RequestedAction.get() = 0;
+bool CallWithRequest(const QString& procedure, Request request, FormRules& form) {
+    bool completed = false;
+    {
+        SetForCall asking(RequestedAction, request);
+        ActionOutcome.get() = Outcome::None;
+        callProcedure(procedure);
+        completed = ActionOutcome.get() == Outcome::Completed;
+    }
     form.restoreRequest();
     return completed;
 }

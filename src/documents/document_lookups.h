@@ -37,8 +37,8 @@ private:
 };
 
 // Calls a selector or form on this thread with `request` in
-// RequestedAction; true when it completed (ActionOutcome 1). The form's own
+// RequestedAction; true when it completed. The form's own
 // request is restored afterwards.
-bool CallWithRequest(const QString& procedure, int request, FormRules& form);
+bool CallWithRequest(const QString& procedure, Request request, FormRules& form);
 
 }  // namespace vesk

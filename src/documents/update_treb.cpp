@@ -13,7 +13,7 @@ void UpdateTreb() {
     FormRules form(VESK_TREB, QStringLiteral("UPDATE:TREB"));
     form.useTables({&ALIAS_ORG, &KONFIG, &ORGANIZ, &VESK_TREB, &VALUTA});
     form.setDuplicateKeyText(QStringLiteral("TRB:BY_NOM"), QStringLiteral("По номеру"));
-    if (form.request() == 1) ApplySettingsDefaults(VESK_TREB, 6, 7);
+    if (form.request() == Request::Insert) ApplySettingsDefaults(VESK_TREB, 6, 7);
     if (!PrepareDocumentForm(form, VESK_TREB, QStringLiteral("TRB"))) return form.finish();
 
     Window w(Ui::UpdateTreb{}, QStringLiteral("UPDATE:TREB"));

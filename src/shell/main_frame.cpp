@@ -282,7 +282,7 @@ void Main() {
     closeOtherThreads();
     w.close();
     setMdiArea(nullptr);
-    *ActionOutcome = 2;
+    *ActionOutcome = Outcome::Cancelled;
 }
 
 }  // namespace vesk

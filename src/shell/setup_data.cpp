@@ -158,7 +158,7 @@ void SetupData() {
 
     for (const TableAndName& t : preparedTables()) ReleaseTable(*t.table);
     w.close();
-    *ActionOutcome = 2;
+    *ActionOutcome = Outcome::Cancelled;
 }
 
 }  // namespace vesk

@@ -47,8 +47,8 @@ BrowseData::BrowseData() {
     File_PATH = folder_.path();
     LayoutIniPath = layoutFile();
     PreviousValues::clearAll();
-    RequestedAction.get() = 0;
-    ActionOutcome.get() = 0;
+    RequestedAction.get() = Request::None;
+    ActionOutcome.get() = Outcome::None;
 }
 
 BrowseData::~BrowseData() {
@@ -131,11 +131,11 @@ OrderList::OrderList(int pageSize, bool keyRange) : view(VESK_PORUCH), list(view
     list.setForm([this] {
         ++formCalls;
         lastRequest = RequestedAction.get();
-        RequestedAction.get() = 0;
+        RequestedAction.get() = Request::None;
         if (form)
             form();
         else
-            ActionOutcome.get() = 2;
+            ActionOutcome.get() = Outcome::Cancelled;
     });
 }
 

@@ -48,7 +48,7 @@ struct OrderList {
     BrowseList list;
     qint64 organization = 0;  // the filter value the window shows
     int formCalls = 0;
-    int lastRequest = 0;         // RequestedAction as the form found it
+    Request lastRequest = Request::None;  // RequestedAction as the form found it
     std::function<void()> form;  // what the form does; the default cancels
 };
 

@@ -65,7 +65,7 @@ public:
 
 // One insert from start to finish: reserve, complete; the number it got.
 qint64 insertOrder() {
-    RequestedAction.get() = 1;
+    RequestedAction.get() = Request::Insert;
     FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
     form.useTables({&VESK_PORUCH});
     VESK_PORUCH.clear();
@@ -96,17 +96,17 @@ const bool kChangeJob = registerChildJob(QStringLiteral("change order"), [](cons
 
 TEST(FormRules, TheRequestIsTakenAndTheOutcomeHandedBack) {
     BrowseData data;
-    RequestedAction.get() = 2;
-    ActionOutcome.get() = 1;
+    RequestedAction.get() = Request::Change;
+    ActionOutcome.get() = Outcome::Completed;
     {
         FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
-        EXPECT_EQ(form.request(), 2);
-        EXPECT_EQ(RequestedAction.get(), 0);
-        EXPECT_EQ(ActionOutcome.get(), 0);
-        EXPECT_EQ(form.outcome(), 2);
+        EXPECT_EQ(form.request(), Request::Change);
+        EXPECT_EQ(RequestedAction.get(), Request::None);
+        EXPECT_EQ(ActionOutcome.get(), Outcome::None);
+        EXPECT_EQ(form.outcome(), Outcome::Cancelled);
         form.finish();
     }
-    EXPECT_EQ(ActionOutcome.get(), 2);
+    EXPECT_EQ(ActionOutcome.get(), Outcome::Cancelled);
 }
 
 TEST(FormRules, ReservationTakesTheHighestNumberPlusOne) {
@@ -128,7 +128,7 @@ TEST(FormRules, ReservationTakesTheHighestNumberPlusOne) {
         for (quint8 id : c.stored) addCurrency(id, QStringLiteral("Валюта %1").arg(id));
         Answers answers;
         if (!c.reserved) answers.push(Button::Cancel);
-        RequestedAction.get() = 1;
+        RequestedAction.get() = Request::Insert;
         FormRules form(VALUTA, QStringLiteral("UPDATE:VAL"));
         form.useTables({&VALUTA});
         VALUTA.clear();
@@ -142,7 +142,7 @@ TEST(FormRules, ReservationTakesTheHighestNumberPlusOne) {
         } else {
             EXPECT_EQ(answers.lastShown().number, 25);
             EXPECT_EQ(VALUTA.records(), c.stored.size());
-            EXPECT_EQ(form.outcome(), 2);
+            EXPECT_EQ(form.outcome(), Outcome::Cancelled);
         }
         form.finish();
     }
@@ -156,7 +156,7 @@ TEST(FormRules, TwoThreadsNeverGetTheSameNumber) {
     bool done[2] = {false, false};
     auto insertAndWait = [&](int i) {
         return [&, i] {
-            RequestedAction.get() = 1;
+            RequestedAction.get() = Request::Insert;
             FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
             form.useTables({&VESK_PORUCH});
             VESK_PORUCH.clear();
@@ -214,7 +214,7 @@ TEST(FormRules, ADuplicateNumberShowsMessage24AndTheFormStaysOpen) {
     addOrders(3);
     Answers answers;
     answers.push(Button::OK);
-    RequestedAction.get() = 1;
+    RequestedAction.get() = Request::Insert;
     FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
     form.useTables({&VESK_PORUCH});
     form.setDuplicateKeyText(QStringLiteral("VES:BY_NOM"), QStringLiteral("По номеру"));
@@ -226,14 +226,14 @@ TEST(FormRules, ADuplicateNumberShowsMessage24AndTheFormStaysOpen) {
     EXPECT_EQ(form.complete(), FormRules::Completion::StayOpen);
     EXPECT_EQ(answers.lastShown().number, 24);
     EXPECT_TRUE(answers.lastShown().text.contains(QStringLiteral("По номеру")));
-    EXPECT_EQ(form.outcome(), 2);
+    EXPECT_EQ(form.outcome(), Outcome::Cancelled);
 
     VESK_PORUCH->NOM = 7;
     VESK_PORUCH->PRIM = QStringLiteral("первое");
     EXPECT_EQ(form.complete(), FormRules::Completion::Closed);
-    EXPECT_EQ(form.outcome(), 1);
+    EXPECT_EQ(form.outcome(), Outcome::Completed);
     form.finish();
-    EXPECT_EQ(ActionOutcome.get(), 1);
+    EXPECT_EQ(ActionOutcome.get(), Outcome::Completed);
     VeskRecord stored;
     ASSERT_TRUE(storedOrder(7, &stored));
     EXPECT_EQ(stored.PRIM, QStringLiteral("первое"));
@@ -244,7 +244,7 @@ TEST(FormRules, ADuplicateNumberShowsMessage24AndTheFormStaysOpen) {
 TEST(FormRules, CancellingAnInsertDeletesOnlyTheReservedRecord) {
     BrowseData data;
     addOrders(3);
-    RequestedAction.get() = 1;
+    RequestedAction.get() = Request::Insert;
     FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
     form.useTables({&VESK_PORUCH});
     VESK_PORUCH.clear();
@@ -256,7 +256,7 @@ TEST(FormRules, CancellingAnInsertDeletesOnlyTheReservedRecord) {
     VESK_PORUCH->PRIM = QStringLiteral("черновик");
     EXPECT_TRUE(form.closeRequest(false));
     form.finish();
-    EXPECT_EQ(ActionOutcome.get(), 2);
+    EXPECT_EQ(ActionOutcome.get(), Outcome::Cancelled);
     EXPECT_FALSE(storedOrder(4));
     VeskRecord second;
     ASSERT_TRUE(storedOrder(2, &second));
@@ -267,7 +267,7 @@ TEST(FormRules, CancellingAnInsertDeletesOnlyTheReservedRecord) {
 TEST(FormRules, AChangeByAnotherStationShowsMessage38AndTheOtherVersion) {
     BrowseData data;
     addOrders(3);
-    RequestedAction.get() = 2;
+    RequestedAction.get() = Request::Change;
     FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
     form.useTables({&VESK_PORUCH});
     takeOrder(2);
@@ -286,11 +286,11 @@ TEST(FormRules, AChangeByAnotherStationShowsMessage38AndTheOtherVersion) {
 
     // OK again without a change writes nothing.
     EXPECT_EQ(form.complete(), FormRules::Completion::Closed);
-    EXPECT_EQ(form.outcome(), 2);
+    EXPECT_EQ(form.outcome(), Outcome::Cancelled);
 
     VESK_PORUCH->PRIM = QStringLiteral("моё");
     EXPECT_EQ(form.complete(), FormRules::Completion::Closed);
-    EXPECT_EQ(form.outcome(), 1);
+    EXPECT_EQ(form.outcome(), Outcome::Completed);
     form.finish();
     VeskRecord stored;
     ASSERT_TRUE(storedOrder(2, &stored));
@@ -300,7 +300,7 @@ TEST(FormRules, AChangeByAnotherStationShowsMessage38AndTheOtherVersion) {
 TEST(FormRules, AnUnchangedChangeWritesNothing) {
     BrowseData data;
     addOrders(2);
-    RequestedAction.get() = 2;
+    RequestedAction.get() = Request::Change;
     FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
     form.useTables({&VESK_PORUCH});
     takeOrder(1);
@@ -313,7 +313,7 @@ TEST(FormRules, AnUnchangedChangeWritesNothing) {
               QStringList{QStringLiteral("put 0")});
     Answers answers;
     EXPECT_EQ(form.complete(), FormRules::Completion::Closed);
-    EXPECT_EQ(form.outcome(), 2);
+    EXPECT_EQ(form.outcome(), Outcome::Cancelled);
     EXPECT_TRUE(answers.shown().isEmpty());
 }
 
@@ -321,12 +321,12 @@ TEST(FormRules, TheDeleteDialogue) {
     struct Case {
         const char* name;
         QList<int> answers;
-        int outcome;
+        Outcome outcome;
         bool stays;
     };
     const Case cases[] = {
-        {"answered No", {Button::No}, 2, true},
-        {"answered Yes", {Button::Yes}, 1, false},
+        {"answered No", {Button::No}, Outcome::Cancelled, true},
+        {"answered Yes", {Button::Yes}, Outcome::Completed, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,11 +334,11 @@ TEST(FormRules, TheDeleteDialogue) {
         addOrders(3);
         Answers answers;
         for (int a : c.answers) answers.push(a);
-        RequestedAction.get() = 3;
+        RequestedAction.get() = Request::Delete;
         FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
         form.useTables({&VESK_PORUCH});
         takeOrder(2);
-        EXPECT_EQ(form.deleteDialog(), c.outcome == 1);
+        EXPECT_EQ(form.deleteDialog(), c.outcome == Outcome::Completed);
         form.finish();
         EXPECT_EQ(ActionOutcome.get(), c.outcome);
         EXPECT_EQ(answers.shown().first().number, 32);
@@ -356,7 +356,7 @@ TEST(FormRules, PreviousValuesHoldTheLastCompletedRecordOfEachForm) {
                     .isEmpty());
     EXPECT_EQ(PreviousValues::field(QStringLiteral("UPDATE:VESK"), VESK_PORUCH, sum).toInt(), 0);
 
-    RequestedAction.get() = 1;
+    RequestedAction.get() = Request::Insert;
     FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
     form.useTables({&VESK_PORUCH});
     VESK_PORUCH.clear();

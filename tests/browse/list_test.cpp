@@ -39,7 +39,7 @@ TEST(BrowseList, EmptyTableOnlyInsertCallsTheForm) {
 
     o.list.pressInsert();
     EXPECT_EQ(o.formCalls, 1);
-    EXPECT_EQ(o.lastRequest, 1);
+    EXPECT_EQ(o.lastRequest, Request::Insert);
     EXPECT_EQ(o.list.rows(), 0);
 }
 
@@ -76,10 +76,10 @@ TEST(BrowseList, FewerRecordsThanThePageAreAllShownWhereverTheFillStarts) {
         {"keep the page",
          [&] {
              o.list.selectRow(2);
-             o.list.FillPage(FillKeep);
+             o.list.FillPage(FillMode::Keep);
          },
          2},
-        {"from the end", [&] { o.list.FillPage(FillFromEnd); }, 2},
+        {"from the end", [&] { o.list.FillPage(FillMode::FromEnd); }, 2},
         {"forced refresh",
          [&] {
              o.list.selectRow(3);
@@ -185,10 +185,10 @@ TEST(BrowseList, AChangeThatMovesTheRecordInTheOrderKeepsItSelected) {
 
     o.form = [] {
         VESK_PORUCH->DATA = 80020;  // the same day as order 20, after it in the key
-        ActionOutcome.get() = IntegrityUpdate(VESK_PORUCH, true) == 0 ? 1 : 2;
+        ActionOutcome.get() = IntegrityUpdate(VESK_PORUCH, true) == 0 ? Outcome::Completed : Outcome::Cancelled;
     };
     o.list.pressChange();
-    EXPECT_EQ(o.lastRequest, 2);
+    EXPECT_EQ(o.lastRequest, Request::Change);
     EXPECT_EQ(selectedNumber(o.list), 5);
     EXPECT_EQ(VESK_PORUCH->NOM, 5u);
     const QList<qint64> shown = numbersOf(o.list);
@@ -213,7 +213,7 @@ TEST(BrowseList, FormOutcomesDecideWhatIsSelectedAfterwards) {
     o.form = [] {
         VESK_PORUCH->NOM = 40;
         VESK_PORUCH->DATA = 80040;
-        ActionOutcome.get() = VESK_PORUCH.add() == 0 ? 1 : 2;
+        ActionOutcome.get() = VESK_PORUCH.add() == 0 ? Outcome::Completed : Outcome::Cancelled;
     };
     o.list.pressInsert();
     EXPECT_EQ(selectedNumber(o.list), 40);
@@ -221,7 +221,7 @@ TEST(BrowseList, FormOutcomesDecideWhatIsSelectedAfterwards) {
 
     // A completed delete drops the row and keeps the page full.
     o.list.selectRow(2);
-    o.form = [] { ActionOutcome.get() = IntegrityDelete(VESK_PORUCH) == 0 ? 1 : 2; };
+    o.form = [] { ActionOutcome.get() = IntegrityDelete(VESK_PORUCH) == 0 ? Outcome::Completed : Outcome::Cancelled; };
     o.list.pressDelete();
     EXPECT_EQ(numbersOf(o.list), (QList<qint64>{8, 9, 11, 12, 40}));
     EXPECT_EQ(selectedNumber(o.list), 11);
@@ -254,7 +254,7 @@ TEST_P(FilterTab, ShowsOnlyTheChosenOrganizationAndPresetsNewRecords) {
     quint32 preset = 0;
     o.form = [&] {
         preset = VESK_PORUCH->ID_ORG;
-        ActionOutcome.get() = 2;
+        ActionOutcome.get() = Outcome::Cancelled;
     };
     o.list.pressInsert();
     EXPECT_EQ(preset, 8u);

@@ -68,10 +68,10 @@ void TestUpdateVal() {
     form.useTables({&VALUTA});
     form.setDuplicateKeyText(QStringLiteral("VAL:BY_ID"), QStringLiteral("По идентификатору"));
     form.keepSavedRecord();
-    if (form.request() == 1 &&
+    if (form.request() == Request::Insert &&
         !form.reserveNumber({QStringLiteral("VAL:BY_ID"), QStringLiteral("VAL:ID_VAL"), 255}))
         return form.finish();
-    if (form.request() == 3) {
+    if (form.request() == Request::Delete) {
         form.deleteDialog();
         return form.finish();
     }
@@ -255,12 +255,13 @@ TEST_F(ListAndFormWindows, TheFormRefusesWhatTheListCouldNeverShow) {
     EXPECT_EQ(findWindow(QStringLiteral("test:updateval"))->focusedControl(),
               QStringLiteral("name"));
 
-    // What does not fit the picture is refused where it is typed.
+    // What does not fit the picture is refused where it is typed, and
+    // stays there to be corrected.
     type(QStringLiteral("name"), QStringLiteral("Евро"));
     type(QStringLiteral("id"), QStringLiteral("x"));
     EXPECT_EQ(findWindow(QStringLiteral("test:updateval"))->focusedControl(), QStringLiteral("id"));
     EXPECT_EQ(qobject_cast<QLineEdit*>(findControl(QStringLiteral("id")))->text().trimmed(),
-              QStringLiteral("1"));
+              QStringLiteral("x"));
 
     // Cancel takes the reserved record away again.
     press(QStringLiteral("cancel"));

@@ -167,3 +167,73 @@ TEST_F(WindowPosition, WorksOnTheCurrentWindowOfTheThread) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+class WindowInFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        area.resize(800, 600);
+        area.show();
+        setMdiArea(&area);
+    }
+    void TearDown() override { setMdiArea(nullptr); }
+    std::unique_ptr<Window> openWindow(QSize designed) {
+        auto* root = new QWidget;
+        root->resize(designed);
+        auto w = std::make_unique<Window>(root, "UPDATE:VAL");
+        w->open();
+        return w;
+    }
+
+    test::DataFolder folder;
+    QString ini = folder.file("vesk.ini");
+    QMdiArea area;
+};
+
+TEST_F(WindowInFrame, AWindowOpenedOverAMaximizedOneKeepsItsOwnSize) {
+    auto plain = openWindow(QSize(320, 240));
+    KeepOpenedSizeAsMinimum(*plain);
+    const QSize designed = plain->geometry().size();
+    plain->close();
+
+    auto list = openWindow(QSize(300, 200));
+    list->setMaximized(true);
+    auto form = openWindow(QSize(320, 240));
+    KeepOpenedSizeAsMinimum(*form);
+    EXPECT_EQ(form->frameWidget()->minimumSize(), designed);
+    SaveWindowPosition(*form, ini, "UPDATE:VAL");
+    EXPECT_EQ(getIni(u"UPDATE:VAL", u"Width", u"", ini), QString::number(designed.width()));
+    EXPECT_EQ(getIni(u"UPDATE:VAL", u"Height", u"", ini), QString::number(designed.height()));
+}
+
+TEST_F(WindowInFrame, NeverLargerThanTheFramesClientArea) {
+    struct Case {
+        const char* what;
+        QSize designed;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"a stored size", {320, 240}, {"XPosit=10", "YPosit=10", "Width=2000", "Height=1500"}},
+        {"a stored size, maximized",
+         {320, 240},
+         {"XPosit=10", "YPosit=10", "Width=2000", "Height=1500", "Maximize=Yes"}},
+        {"a designed size", {1500, 900}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deleteIniSection(u"UPDATE:VAL", ini);
+        for (const QString& kv : c.stored)
+            putIni(u"UPDATE:VAL", kv.section('=', 0, 0), kv.section('=', 1), ini);
+        auto w = openWindow(c.designed);
+        KeepOpenedSizeAsMinimum(*w);
+        RestoreWindowPosition(*w, ini, "UPDATE:VAL");
+        w->setMaximized(false);
+        EXPECT_LE(w->geometry().width(), area.viewport()->width());
+        EXPECT_LE(w->geometry().height(), area.viewport()->height());
+    }
+}
+
+}  // namespace
+}  // namespace vesk

@@ -19,13 +19,13 @@ void addMainCurrencies() {
 }
 
 // The form on a new thread with a cleared record, as the list calls it.
-void runInsert(int& outcome, const QString& presetName = {}) {
-    outcome = 0;
+void runInsert(Outcome& outcome, const QString& presetName = {}) {
+    outcome = Outcome::None;
     runOnNewThread([&outcome, presetName] {
         UseTable(VALUTA);
         VALUTA.clear();
         VALUTA->NAME_VAL = presetName;
-        RequestedAction.get() = 1;
+        RequestedAction.get() = Request::Insert;
         UpdateVal();
         outcome = ActionOutcome.get();
         ReleaseTable(VALUTA);
@@ -35,7 +35,7 @@ void runInsert(int& outcome, const QString& presetName = {}) {
 TEST(BrowseVal, ListsAddsAndChangesCurrencies) {
     DirectoryData data;
     addMainCurrencies();
-    int outcome = 0;
+    Outcome outcome = Outcome::None;
     runOnNewThread([&outcome] {
         BrowseVal();
         outcome = ActionOutcome.get();
@@ -71,7 +71,7 @@ TEST(BrowseVal, ListsAddsAndChangesCurrencies) {
     EXPECT_EQ(listColumn(QStringLiteral("list"), 2).first(), QStringLiteral("доллара"));
 
     press(QStringLiteral("close"));
-    EXPECT_EQ(outcome, 2);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
 }
 
 TEST(BrowseVal, TheMainCurrenciesCannotBeDeleted) {
@@ -112,7 +112,7 @@ TEST(BrowseVal, TheMainCurrenciesCannotBeDeleted) {
 TEST(UpdateVal, ABlankNameIsRefusedAndNothingIsAdded) {
     DirectoryData data;
     addMainCurrencies();
-    int outcome = 0;
+    Outcome outcome = Outcome::None;
     runInsert(outcome);
     Window* form = findWindow(QStringLiteral("UPDATE:VAL"));
     ASSERT_NE(form, nullptr);
@@ -120,9 +120,9 @@ TEST(UpdateVal, ABlankNameIsRefusedAndNothingIsAdded) {
     press(QStringLiteral("ok"));
     EXPECT_EQ(findWindow(QStringLiteral("UPDATE:VAL")), form);
     EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
-    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(outcome, Outcome::None);
     press(QStringLiteral("cancel"));
-    EXPECT_EQ(outcome, 2);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
     EXPECT_EQ(storedCurrencyIds(), (QList<quint8>{1, 2}));
 }
 
@@ -132,13 +132,13 @@ TEST(UpdateVal, WithIdentifier255TakenNoCurrencyIsAdded) {
     addCurrency(255, QStringLiteral("Последняя"));
     Answers answers;
     answers.push(Button::OK);
-    int outcome = 0;
+    Outcome outcome = Outcome::None;
     runInsert(outcome, QStringLiteral("Тенге"));
     EXPECT_EQ(findWindow(QStringLiteral("UPDATE:VAL")), nullptr);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.lastShown().number, 0);
     EXPECT_TRUE(answers.lastShown().text.contains(QStringLiteral("255")));
-    EXPECT_EQ(outcome, 2);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
     EXPECT_EQ(storedCurrencyIds(), (QList<quint8>{1, 2, 255}));
 }
 
@@ -146,14 +146,14 @@ TEST(UpdateVal, ANewCurrencyKeepsTheNameItWasOpenedWith) {
     DirectoryData data;
     addMainCurrencies();
     addCurrency(3, QStringLiteral("Евро"));
-    int outcome = 0;
+    Outcome outcome = Outcome::None;
     runInsert(outcome, QStringLiteral("Евро"));
     Window* form = findWindow(QStringLiteral("UPDATE:VAL"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->text(QStringLiteral("name")).trimmed(), QStringLiteral("Евро"));
     // Names may repeat.
     press(QStringLiteral("ok"));
-    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(outcome, Outcome::Completed);
     EXPECT_EQ(storedCurrencyIds(), (QList<quint8>{1, 2, 3, 4}));
 }
 

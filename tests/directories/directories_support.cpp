@@ -59,8 +59,8 @@ DirectoryData::DirectoryData() {
     File_PATH = folder_.path();
     LayoutIniPath = folder_.file(QStringLiteral("layout.ini"));
     PreviousValues::clearAll();
-    RequestedAction.get() = 0;
-    ActionOutcome.get() = 0;
+    RequestedAction.get() = Request::None;
+    ActionOutcome.get() = Outcome::None;
 }
 
 DirectoryData::~DirectoryData() {

@@ -20,12 +20,12 @@ namespace {
 // What a selector handed back to the thread that called it.
 struct Returned {
     bool done = false;
-    int outcome = 0;
+    Outcome outcome = Outcome::None;
     quint32 id = 0;
     QString name;
 };
 
-int runSelector(void (*selector)(), int request, Returned& r) {
+int runSelector(void (*selector)(), Request request, Returned& r) {
     return runOnNewThread([selector, request, &r] {
         RequestedAction.get() = request;
         selector();
@@ -49,7 +49,7 @@ TEST(SelectOrg, TheDirectoryListsAddsChangesAndDeletes) {
     DirectoryData data;
     addThree();
     Returned r;
-    runSelector(SelectOrg, 0, r);
+    runSelector(SelectOrg, Request::None, r);
     Window* w = findWindow(QStringLiteral("SELECT:ORG"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->caption(), QStringLiteral("Выбор организации"));
@@ -109,7 +109,7 @@ TEST(SelectOrg, TheDirectoryListsAddsChangesAndDeletes) {
 
     closeWindow(w);
     EXPECT_TRUE(r.done);
-    EXPECT_EQ(r.outcome, 2);
+    EXPECT_EQ(r.outcome, Outcome::Cancelled);
 }
 
 TEST(SelectOrg, TypingOnTheListLocatesByTheLettersTyped) {
@@ -120,7 +120,7 @@ TEST(SelectOrg, TypingOnTheListLocatesByTheLettersTyped) {
     addOrganization(4, QStringLiteral("Бета"), 0, QStringLiteral("7702"));
     addOrganization(5, QStringLiteral("Вега"), 0, QStringLiteral("7701"));
     Returned r;
-    runSelector(SelectOrg, 4, r);
+    runSelector(SelectOrg, Request::Select, r);
     Window* w = findWindow(QStringLiteral("SELECT:ORG"));
     ASSERT_NE(w, nullptr);
     auto selected = [&] {
@@ -157,7 +157,7 @@ TEST(SelectOrg, TypingOnTheListLocatesByTheLettersTyped) {
     // Enter chooses the current organization.
     pressKey(QStringLiteral("list"), Qt::Key_Return);
     EXPECT_TRUE(r.done);
-    EXPECT_EQ(r.outcome, 1);
+    EXPECT_EQ(r.outcome, Outcome::Completed);
     EXPECT_EQ(r.id, 4u);
     EXPECT_EQ(r.name, QStringLiteral("Бета"));
 }
@@ -165,13 +165,13 @@ TEST(SelectOrg, TypingOnTheListLocatesByTheLettersTyped) {
 TEST(SelectOrg, SelectingStartsAtTheTopAndReturnsTheChosenOrganization) {
     struct Case {
         const char* name;
-        int request;
+        Request request;
         bool choose;  // press "&Выбрать" on the second row; else close
-        int outcome;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"chosen", 4, true, 1},
-        {"closed while selecting", 4, false, 2},
+        {"chosen", Request::Select, true, Outcome::Completed},
+        {"closed while selecting", Request::Select, false, Outcome::Cancelled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +201,7 @@ TEST(SelectOrg, SelectingStartsAtTheTopAndReturnsTheChosenOrganization) {
 TEST(SelectOrg, AnEmptyDirectoryInSelectModeOffersOnlyTheInsert) {
     DirectoryData data;
     Returned r;
-    runSelector(SelectOrg, 4, r);
+    runSelector(SelectOrg, Request::Select, r);
     Window* w = findWindow(QStringLiteral("SELECT:ORG"));
     ASSERT_NE(w, nullptr);
     for (const char* b : {"select", "change", "remove"})
@@ -214,7 +214,7 @@ TEST(SelectOrg, AnEmptyDirectoryInSelectModeOffersOnlyTheInsert) {
     EXPECT_EQ(listColumn(QStringLiteral("list")), QStringList{QStringLiteral("Первая")});
     EXPECT_TRUE(w->enabled(QStringLiteral("select")));
     press(QStringLiteral("select"));
-    EXPECT_EQ(r.outcome, 1);
+    EXPECT_EQ(r.outcome, Outcome::Completed);
     EXPECT_EQ(r.id, 1u);
 }
 
@@ -222,7 +222,7 @@ TEST(SelectOrg, AnOrganizationDeletedElsewhereCannotBeChosen) {
     DirectoryData data;
     addThree();
     Returned r;
-    runSelector(SelectOrg, 4, r);
+    runSelector(SelectOrg, Request::Select, r);
     Window* w = findWindow(QStringLiteral("SELECT:ORG"));
     ASSERT_NE(w, nullptr);
     // Another station deletes Альфа while it is the current row.
@@ -238,7 +238,7 @@ TEST(SelectOrg, AnOrganizationDeletedElsewhereCannotBeChosen) {
     EXPECT_EQ(listColumn(QStringLiteral("list")),
               (QStringList{QStringLiteral("Бета"), QStringLiteral("Гамма")}));
     press(QStringLiteral("select"));
-    EXPECT_EQ(r.outcome, 1);
+    EXPECT_EQ(r.outcome, Outcome::Completed);
     EXPECT_EQ(r.id, 3u);
 }
 
@@ -249,7 +249,7 @@ TEST(SelectSelf, ShowsOnlyOwnOrganizationsAndReturnsTheChosenOne) {
     addOrganization(3, QStringLiteral("Бета"), 0);
     addOrganization(4, QStringLiteral("Дельта"), 1);
     Returned r;
-    runSelector(SelectSelf, 4, r);
+    runSelector(SelectSelf, Request::Select, r);
     Window* w = findWindow(QStringLiteral("SELECT:SELF"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(
@@ -278,7 +278,7 @@ TEST(SelectSelf, ShowsOnlyOwnOrganizationsAndReturnsTheChosenOne) {
     selectRow(QStringLiteral("list"), 1);
     press(QStringLiteral("select"));
     EXPECT_TRUE(r.done);
-    EXPECT_EQ(r.outcome, 1);
+    EXPECT_EQ(r.outcome, Outcome::Completed);
     EXPECT_EQ(r.id, 4u);
     EXPECT_EQ(r.name, QStringLiteral("Дельта"));
 }
@@ -289,7 +289,7 @@ TEST(SelectSelf, AHalfTypedNameOutlivesRedisplaysAndLocatesWhenAccepted) {
     addOrganization(2, QStringLiteral("Альфа"), 1);
     addOrganization(3, QStringLiteral("Дельта"), 1);
     Returned r;
-    runSelector(SelectSelf, 4, r);
+    runSelector(SelectSelf, Request::Select, r);
     Window* w = findWindow(QStringLiteral("SELECT:SELF"));
     ASSERT_NE(w, nullptr);
     auto* entry = w->control<QLineEdit>(QStringLiteral("locator"));
@@ -318,7 +318,7 @@ TEST(SelectSelf, TheRowPopupHidesColumnsAndRestoresTheDesignedFormat) {
     DirectoryData data;
     addOrganization(1, QStringLiteral("Альфа"), 1, QStringLiteral("7701"));
     Returned r;
-    runSelector(SelectSelf, 4, r);
+    runSelector(SelectSelf, Request::Select, r);
     auto* list = qobject_cast<QTableView*>(findControl(QStringLiteral("list")));
     ASSERT_NE(list, nullptr);
     click(QStringLiteral("list"), Qt::RightButton);
@@ -328,14 +328,14 @@ TEST(SelectSelf, TheRowPopupHidesColumnsAndRestoresTheDesignedFormat) {
     choose(QStringLiteral("&Восстановить формат просмотра"));
     for (int c = 0; c < 8; ++c) EXPECT_FALSE(list->isColumnHidden(c)) << c;
     closeWindow(findWindow(QStringLiteral("SELECT:SELF")));
-    EXPECT_EQ(r.outcome, 2);
+    EXPECT_EQ(r.outcome, Outcome::Cancelled);
 }
 
 TEST(SelectSelf, WithNoOwnOrganizationNothingCanBeChosen) {
     DirectoryData data;
     addOrganization(1, QStringLiteral("Контрагент"), 0);
     Returned r;
-    runSelector(SelectSelf, 4, r);
+    runSelector(SelectSelf, Request::Select, r);
     Window* w = findWindow(QStringLiteral("SELECT:SELF"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(listColumn(QStringLiteral("list")).isEmpty());
@@ -344,7 +344,7 @@ TEST(SelectSelf, WithNoOwnOrganizationNothingCanBeChosen) {
     press(QStringLiteral("select"));
     EXPECT_FALSE(r.done);
     closeWindow(w);
-    EXPECT_EQ(r.outcome, 2);
+    EXPECT_EQ(r.outcome, Outcome::Cancelled);
 }
 
 }  // namespace

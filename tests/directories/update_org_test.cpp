@@ -24,11 +24,11 @@ bool takeOrganization(quint32 id) {
 
 // Runs the form on a new thread with the request; `id` is read first for a
 // change or a delete. The outcome lands in `outcome` when the form ends.
-void runForm(int request, quint32 id, int& outcome) {
-    outcome = 0;
+void runForm(Request request, quint32 id, Outcome& outcome) {
+    outcome = Outcome::None;
     runOnNewThread([request, id, &outcome] {
         UseTable(ORGANIZ);
-        if (request == 1)
+        if (request == Request::Insert)
             ORGANIZ.clear();
         else if (!takeOrganization(id))
             ADD_FAILURE() << "no organization " << id;
@@ -50,8 +50,8 @@ TEST(UpdateOrg, NewOrganizationsAreNumberedAfterTheHighest) {
         SCOPED_TRACE(c.name);
         DirectoryData data;
         for (quint32 id : c.stored) addOrganization(id, QStringLiteral("Организация %1").arg(id));
-        int outcome = 0;
-        runForm(1, 0, outcome);
+        Outcome outcome = Outcome::None;
+        runForm(Request::Insert, 0, outcome);
         Window* form = findWindow(QStringLiteral("UPDATE:ORG"));
         ASSERT_NE(form, nullptr);
         // The number is taken as soon as the form shows.
@@ -60,7 +60,7 @@ TEST(UpdateOrg, NewOrganizationsAreNumberedAfterTheHighest) {
         EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
         type(QStringLiteral("name"), QStringLiteral("Новая"));
         press(QStringLiteral("ok"));
-        EXPECT_EQ(outcome, 1);
+        EXPECT_EQ(outcome, Outcome::Completed);
         OrganizRecord stored;
         ASSERT_TRUE(storedOrganization(c.next, &stored));
         EXPECT_EQ(stored.NAME.trimmed(), QStringLiteral("Новая"));
@@ -70,20 +70,20 @@ TEST(UpdateOrg, NewOrganizationsAreNumberedAfterTheHighest) {
 TEST(UpdateOrg, CancelRemovesTheReservedOrganization) {
     DirectoryData data;
     addOrganization(1, QStringLiteral("Альфа"));
-    int outcome = 0;
-    runForm(1, 0, outcome);
+    Outcome outcome = Outcome::None;
+    runForm(Request::Insert, 0, outcome);
     ASSERT_TRUE(storedOrganization(2));
     type(QStringLiteral("name"), QStringLiteral("Передумали"));
     press(QStringLiteral("cancel"));
-    EXPECT_EQ(outcome, 2);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
     EXPECT_EQ(storedOrganizationIds(), QList<quint32>{1});
 }
 
 TEST(UpdateOrg, ANameDifferingOnlyInCaseIsRefused) {
     DirectoryData data;
     addOrganization(1, QStringLiteral("ООО Ромашка"));
-    int outcome = 0;
-    runForm(1, 0, outcome);
+    Outcome outcome = Outcome::None;
+    runForm(Request::Insert, 0, outcome);
     Answers answers;
     answers.push(Button::OK);
     type(QStringLiteral("name"), QStringLiteral("ооо ромашка"));
@@ -96,33 +96,46 @@ TEST(UpdateOrg, ANameDifferingOnlyInCaseIsRefused) {
     EXPECT_EQ(form->text(QStringLiteral("name")).trimmed(), QStringLiteral("ооо ромашка"));
     type(QStringLiteral("name"), QStringLiteral("ООО Ромашка-2"));
     press(QStringLiteral("ok"));
-    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(outcome, Outcome::Completed);
     OrganizRecord stored;
     ASSERT_TRUE(storedOrganization(2, &stored));
     EXPECT_EQ(stored.NAME.trimmed(), QStringLiteral("ООО Ромашка-2"));
 }
 
-TEST(UpdateOrg, ABlankNameIsRefusedWhereItIsTyped) {
+TEST(UpdateOrg, ABlankNameIsRefusedByOkAndNeverHoldsTheUserInTheForm) {
     struct Case {
         const char* name;
-        int request;
+        Request request;
+        bool closeBox;  // leaves by the close box, else by "&Отменить" under the mouse
     };
-    for (const Case& c : {Case{"insert", 1}, Case{"change", 2}}) {
+    for (const Case& c : {Case{"insert, cancelled", Request::Insert, false},
+                          Case{"change, cancelled", Request::Change, false},
+                          Case{"insert, closed", Request::Insert, true}}) {
         SCOPED_TRACE(c.name);
         DirectoryData data;
         addOrganization(1, QStringLiteral("Альфа"));
-        int outcome = 0;
+        Outcome outcome = Outcome::None;
         runForm(c.request, 1, outcome);
         Window* form = findWindow(QStringLiteral("UPDATE:ORG"));
         ASSERT_NE(form, nullptr);
         type(QStringLiteral("name"), QStringLiteral("   "));
-        EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
+        // Another field takes the focus, and what is typed there stays there.
+        click(QStringLiteral("bank"));
+        EXPECT_EQ(form->focusedControl(), QStringLiteral("bank"));
+        type(QStringLiteral("bank"), QStringLiteral("ПАО Банк"));
+        EXPECT_EQ(form->text(QStringLiteral("bank")).trimmed(), QStringLiteral("ПАО Банк"));
+        EXPECT_TRUE(form->text(QStringLiteral("name")).trimmed().isEmpty());
+        // OK refuses the blank name and puts the focus there.
         press(QStringLiteral("ok"));
         EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG")), form);
         EXPECT_EQ(form->focusedControl(), QStringLiteral("name"));
-        EXPECT_EQ(outcome, 0);
-        press(QStringLiteral("cancel"));
-        EXPECT_EQ(outcome, 2);
+        EXPECT_EQ(outcome, Outcome::None);
+        if (c.closeBox)
+            closeWindow(form);
+        else
+            click(QStringLiteral("cancel"));
+        EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG")), nullptr);
+        EXPECT_EQ(outcome, Outcome::Cancelled);
         OrganizRecord stored;
         ASSERT_TRUE(storedOrganization(1, &stored));
         EXPECT_EQ(stored.NAME.trimmed(), QStringLiteral("Альфа"));
@@ -157,8 +170,8 @@ TEST(UpdateOrg, DeleteIsRefusedWhileADocumentRefersToTheOrganization) {
             answers.push(Button::OK);  // 13
             answers.push(Button::No);  // 18: do not try again
         }
-        int outcome = 0;
-        runForm(3, 5, outcome);
+        Outcome outcome = Outcome::None;
+        runForm(Request::Delete, 5, outcome);
         EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG")), nullptr);
         QList<int> shown;
         for (const Question& q : answers.shown()) shown << q.number;
@@ -168,7 +181,7 @@ TEST(UpdateOrg, DeleteIsRefusedWhileADocumentRefersToTheOrganization) {
                                                                  : QStringLiteral("VESK_TREB")));
         }
         EXPECT_EQ(storedOrganization(5), !c.deleted);
-        EXPECT_EQ(outcome, c.deleted ? 1 : 2);
+        EXPECT_EQ(outcome, c.deleted ? Outcome::Completed : Outcome::Cancelled);
     }
 }
 
@@ -181,19 +194,19 @@ TEST(UpdateOrg, TheIdentifierCascadeStartsFromTheOrganizationOpened) {
     addOrder(1, 3);
     addOrder(2, 5);
     addRequest(1, 3);
-    int outcome = 0;
+    Outcome outcome = Outcome::None;
     runOnNewThread([&] {
         UseTable(ORGANIZ);
         OrgIdBeforeEdit.get() = 3;  // what a form on organization 3 left
         takeOrganization(5);
-        RequestedAction.get() = 2;
+        RequestedAction.get() = Request::Change;
         UpdateOrg();
         outcome = ActionOutcome.get();
         ReleaseTable(ORGANIZ);
     });
     type(QStringLiteral("name"), QStringLiteral("Бета-Плюс"));
     press(QStringLiteral("ok"));
-    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(outcome, Outcome::Completed);
     EXPECT_EQ(orderOrganizations(), (QList<quint32>{3, 5}));
     EXPECT_EQ(requestOrganizations(), QList<quint32>{3});
     EXPECT_EQ(storedOrganizationIds(), (QList<quint32>{3, 5}));
@@ -201,8 +214,8 @@ TEST(UpdateOrg, TheIdentifierCascadeStartsFromTheOrganizationOpened) {
 
 TEST(UpdateOrg, CtrlQuoteCopiesAFieldOfTheLastCompletedOrganization) {
     DirectoryData data;
-    int outcome = 0;
-    runForm(1, 0, outcome);
+    Outcome outcome = Outcome::None;
+    runForm(Request::Insert, 0, outcome);
     // Before any completion it copies a blank.
     type(QStringLiteral("bank"), QStringLiteral("ПАО Сбербанк"));
     pressKey(QStringLiteral("bank"), Qt::Key_Apostrophe, Qt::ControlModifier);
@@ -211,9 +224,9 @@ TEST(UpdateOrg, CtrlQuoteCopiesAFieldOfTheLastCompletedOrganization) {
     type(QStringLiteral("name"), QStringLiteral("Первая"));
     type(QStringLiteral("bank"), QStringLiteral("ПАО Сбербанк"));
     press(QStringLiteral("ok"));
-    ASSERT_EQ(outcome, 1);
+    ASSERT_EQ(outcome, Outcome::Completed);
 
-    runForm(1, 0, outcome);
+    runForm(Request::Insert, 0, outcome);
     pressKey(QStringLiteral("bank"), Qt::Key_Apostrophe, Qt::ControlModifier);
     EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG"))->text(QStringLiteral("bank")).trimmed(),
               QStringLiteral("ПАО Сбербанк"));

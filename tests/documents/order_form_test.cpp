@@ -29,12 +29,12 @@ QString dateText(int day) {
 // The payment-order form on a thread of its own, as a list calls it.
 class OrderFormTest : public DocumentsTest {
 protected:
-    void openForm(int request, const VeskRecord& record = {}) {
-        outcome_ = -1;
+    void openForm(Request request, const VeskRecord& record = {}) {
+        outcome_ = Outcome::None;
         thread_ = runOnNewThread([this, request, record] {
             VESK_PORUCH.clear();
             VESK_PORUCH.rec() = record;
-            if (request != 1) {
+            if (request != Request::Insert) {
                 // A change or a delete works on the stored record, as the list re-reads it.
                 TakenTables t{&VESK_PORUCH};
                 VESK_PORUCH.get(VESK_PORUCH.key(QStringLiteral("VES:BY_NOM")));
@@ -52,14 +52,14 @@ protected:
     }
 
     int thread_ = 0;
-    int outcome_ = -1;
+    Outcome outcome_ = Outcome::None;
     VeskRecord saved_;
     Window* form_ = nullptr;
 };
 
 TEST_F(OrderFormTest, NewOrderTakesItsNumberAndTheSettingsDefaults) {
     addOrder(order(7, 80000, "10.00"));
-    openForm(1);
+    openForm(Request::Insert);
     ASSERT_NE(form_, nullptr);
     EXPECT_EQ(form_->caption(), "Добавление записи ");
     EXPECT_EQ(text("number"), "8");
@@ -77,7 +77,7 @@ TEST_F(OrderFormTest, NewOrderTakesItsNumberAndTheSettingsDefaults) {
     EXPECT_EQ(text("sum"), "1,234.50");
     press("ok");
     ASSERT_TRUE(closed());
-    EXPECT_EQ(outcome_, 1);
+    EXPECT_EQ(outcome_, Outcome::Completed);
     const auto orders = storedOrders();
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(orders[1].NOM, 8u);
@@ -91,17 +91,17 @@ TEST_F(OrderFormTest, NewOrderTakesItsNumberAndTheSettingsDefaults) {
 }
 
 TEST_F(OrderFormTest, CancelledNewOrderGivesItsNumberBack) {
-    openForm(1);
+    openForm(Request::Insert);
     EXPECT_EQ(text("number"), "1");
     EXPECT_EQ(orderNumbers(), (std::vector<quint32>{1}));
     press("cancel");
     ASSERT_TRUE(closed());
-    EXPECT_EQ(outcome_, 2);
+    EXPECT_EQ(outcome_, Outcome::Cancelled);
     EXPECT_TRUE(orderNumbers().empty());
 }
 
 TEST_F(OrderFormTest, AnotherCurrencyBringsTheOwnOrganizationOfItsSettingsRow) {
-    openForm(1);
+    openForm(Request::Insert);
     type("currency", "Доллар США");
     EXPECT_EQ(text("selfName"), "ООО Свои валюты");
     type("currency", "Рубль");
@@ -116,7 +116,7 @@ TEST_F(OrderFormTest, AnotherCurrencyBringsTheOwnOrganizationOfItsSettingsRow) {
 }
 
 TEST_F(OrderFormTest, OwnOrganizationChosenByTheUserSurvivesOk) {
-    openForm(1);
+    openForm(Request::Insert);
     type("currency", "Доллар США");
     press("findSelf");
     Window* selector = findWindow("SELECT:SELF");
@@ -135,7 +135,7 @@ TEST_F(OrderFormTest, OwnOrganizationChosenByTheUserSurvivesOk) {
 TEST_F(OrderFormTest, LookupsCompletedAndCancelled) {
     VeskRecord o = order(1, 80000, "5.00", kRomashka);
     addOrder(o);
-    openForm(2, o);
+    openForm(Request::Change, o);
     EXPECT_EQ(form_->caption(), "Изменение записи");
     EXPECT_EQ(text("orgName"), "ООО Ромашка");
     EXPECT_EQ(text("selfName"), "ООО Свои рубли");
@@ -159,7 +159,7 @@ TEST_F(OrderFormTest, LookupsCompletedAndCancelled) {
 
     press("ok");
     ASSERT_TRUE(closed());
-    EXPECT_EQ(outcome_, 1);
+    EXPECT_EQ(outcome_, Outcome::Completed);
     const auto orders = storedOrders();
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].ID_ORG, kVasilek);
@@ -167,7 +167,7 @@ TEST_F(OrderFormTest, LookupsCompletedAndCancelled) {
 }
 
 TEST_F(OrderFormTest, DateSetsThePaymentTermOnlyWhenTheUserChangesIt) {
-    openForm(1);
+    openForm(Request::Insert);
     const int today = todayDay();
     type("date", dateText(today + 3));
     EXPECT_EQ(text("datePol"), dateText(today + 3));
@@ -181,7 +181,7 @@ TEST_F(OrderFormTest, DateSetsThePaymentTermOnlyWhenTheUserChangesIt) {
     EXPECT_EQ(orders[0].DATE_POL, quint32(today + 10));
 
     // Changing the date of a stored order moves its payment term with it.
-    openForm(2, orders[0]);
+    openForm(Request::Change, orders[0]);
     type("date", dateText(today + 5));
     EXPECT_EQ(text("datePol"), dateText(today + 5));
     press("ok");
@@ -192,7 +192,7 @@ TEST_F(OrderFormTest, DateSetsThePaymentTermOnlyWhenTheUserChangesIt) {
 
 TEST_F(OrderFormTest, VatButtonsAppendTheNoteBySettingsRowThree) {
     setSettingsRow(3, 0, QStringLiteral("."));
-    openForm(1);
+    openForm(Request::Insert);
     type("sum", "1000");
     type("prim", "Оплата по счету 12");
     press("vat20");
@@ -213,7 +213,7 @@ TEST_F(OrderFormTest, MissingSumFormatRowIsAddedWithTheStandardText) {
         ASSERT_EQ(KONFIG.get(KONFIG.key(QStringLiteral("KON:BY_NOM"))), 0);
         ASSERT_EQ(KONFIG.erase(), 0);
     });
-    openForm(1);
+    openForm(Request::Insert);
     type("sum", "1100");
     press("vat10");
     EXPECT_EQ(text("prim"), "В том числе НДС:  100=");
@@ -232,7 +232,7 @@ TEST_F(OrderFormTest, DuplicateNumberIsRefusedAndTheFormStaysOpen) {
     addOrder(order(1, 80000, "1.00"));
     Answers answers;
     answers.push(Button::OK);
-    openForm(1);
+    openForm(Request::Insert);
     EXPECT_EQ(text("number"), "2");
     type("number", "1");
     press("ok");
@@ -244,12 +244,12 @@ TEST_F(OrderFormTest, DuplicateNumberIsRefusedAndTheFormStaysOpen) {
     type("number", "5");
     press("ok");
     ASSERT_TRUE(closed());
-    EXPECT_EQ(outcome_, 1);
+    EXPECT_EQ(outcome_, Outcome::Completed);
     EXPECT_EQ(orderNumbers(), (std::vector<quint32>{1, 5}));
 }
 
 TEST_F(OrderFormTest, NumberZeroIsRefused) {
-    openForm(1);
+    openForm(Request::Insert);
     type("number", "0");
     EXPECT_EQ(form_->focusedControl(), "number");
     // OK stops at the number: an order numbered 0 would drop out of every key.
@@ -269,24 +269,24 @@ TEST_F(OrderFormTest, DeleteAsksFirst) {
     {
         Answers answers;
         answers.push(Button::No);
-        openForm(3, order(1, 0, "0"));
+        openForm(Request::Delete, order(1, 0, "0"));
         EXPECT_TRUE(closed());
         EXPECT_EQ(form_, nullptr);  // no window for a delete
-        EXPECT_EQ(outcome_, 2);
+        EXPECT_EQ(outcome_, Outcome::Cancelled);
         EXPECT_EQ(answers.lastShown().number, 32);
     }
     EXPECT_EQ(orderNumbers(), (std::vector<quint32>{1, 2}));
     Answers answers;
     answers.push(Button::Yes);
-    openForm(3, order(1, 0, "0"));
+    openForm(Request::Delete, order(1, 0, "0"));
     EXPECT_TRUE(closed());
-    EXPECT_EQ(outcome_, 1);
+    EXPECT_EQ(outcome_, Outcome::Completed);
     EXPECT_EQ(orderNumbers(), (std::vector<quint32>{2}));
 }
 
 TEST_F(OrderFormTest, ChangeByAnotherStationIsNotOverwritten) {
     addOrder(order(1, 80000, "1.00", kRomashka));
-    openForm(2, order(1, 0, "0"));
+    openForm(Request::Change, order(1, 0, "0"));
     // Meanwhile the order is changed elsewhere.
     withTables({&VESK_PORUCH}, [] {
         VESK_PORUCH.clear();
@@ -307,7 +307,7 @@ TEST_F(OrderFormTest, ChangeByAnotherStationIsNotOverwritten) {
     type("kod", "K2");
     press("ok");
     ASSERT_TRUE(closed());
-    EXPECT_EQ(outcome_, 1);
+    EXPECT_EQ(outcome_, Outcome::Completed);
     EXPECT_EQ(storedOrders().at(0).SUMMA1, Decimal(777));
     EXPECT_EQ(storedOrders().at(0).KOD.trimmed(), "K2");
 }
@@ -315,7 +315,7 @@ TEST_F(OrderFormTest, ChangeByAnotherStationIsNotOverwritten) {
 TEST_F(OrderFormTest, UnknownCurrencyCanBeAddedFromTheDropList) {
     Answers answers;
     answers.push(Button::Yes);
-    openForm(1);
+    openForm(Request::Insert);
     type("currency", "Евро");
     EXPECT_EQ(answers.lastShown().caption, "Запись не найдена");
     Window* currencyForm = findWindow("UPDATE:VAL");
@@ -331,7 +331,7 @@ TEST_F(OrderFormTest, UnknownCurrencyCanBeAddedFromTheDropList) {
 TEST_F(OrderFormTest, CurrencyIsTakenByTheChosenEntryNotByItsName) {
     addCurrency(QStringLiteral("Евро"));  // 3
     addCurrency(QStringLiteral("Евро"));  // 4
-    openForm(1);
+    openForm(Request::Insert);
     auto* box = form_->control<QComboBox>("currency");
     ASSERT_NE(box, nullptr);
     int second = -1;
@@ -353,7 +353,7 @@ TEST_F(OrderFormTest, CurrencyDropListSortsAsTheProgramSortsNames) {
     VeskRecord o = order(1, 80000, "5.00", kRomashka);
     o.ID_VAL = capital;
     addOrder(o);
-    openForm(2, o);
+    openForm(Request::Change, o);
     auto* box = form_->control<QComboBox>("currency");
     ASSERT_NE(box, nullptr);
     QStringList names;
@@ -373,7 +373,7 @@ TEST_F(OrderFormTest, UnreadableSettingsRowStopsAndIgnoreGoesOn) {
     });
     Answers answers;
     answers.push(Button::Ignore);
-    openForm(1);
+    openForm(Request::Insert);
     EXPECT_EQ(answers.lastShown().caption, "Stop");
     EXPECT_EQ(text("ocherVesk"), "00");
     EXPECT_EQ(text("vidOpl"), "01");

@@ -200,7 +200,8 @@ TEST_F(DocumentListTest, CopyTakesANewNumberAndKeepsTheOrdersContents) {
     EXPECT_EQ(text("ocherVesk"), "07");  // not the settings' 05
     EXPECT_EQ(text("vidOpl"), "09");
     EXPECT_EQ(text("orgName"), "ООО Ромашка");
-    EXPECT_EQ(text("selfName"), "ООО Свои валюты");
+    // The copy is a rouble order: it is paid from the rouble account.
+    EXPECT_EQ(text("selfName"), "ООО Свои рубли");
     EXPECT_EQ(text("prim"), "Аренда");
     press("ok");
     EXPECT_EQ(findWindow("UPDATE:VESK"), nullptr);
@@ -212,7 +213,7 @@ TEST_F(DocumentListTest, CopyTakesANewNumberAndKeepsTheOrdersContents) {
     EXPECT_EQ(copy.SUMMA1, money("500.00"));
     EXPECT_EQ(copy.ID_ORG, kRomashka);
     EXPECT_EQ(copy.ID_VAL, 1);
-    EXPECT_EQ(copy.ID_SELF, kOwnCurrency);
+    EXPECT_EQ(copy.ID_SELF, kOwnRouble);
     EXPECT_EQ(copy.DATA, quint32(todayDay()));
     EXPECT_EQ(copy.PRIM.trimmed(), "Аренда");
     EXPECT_EQ(copy.OCHER_VESK.trimmed(), "07");
@@ -224,6 +225,48 @@ TEST_F(DocumentListTest, CopyTakesANewNumberAndKeepsTheOrdersContents) {
     EXPECT_EQ(copy.VID_VESKEG.trimmed(), "ПОЧТОЙ");
     // The copied order itself is untouched.
     EXPECT_EQ(storedOrders().at(0).DATA, quint32(dayNumber(2023, 1, 9)));
+}
+
+TEST_F(DocumentListTest, ACopysOwnOrganizationFollowsItsCurrencyUnlessTheUserChoosesOne) {
+    struct Case {
+        const char* what;
+        quint8 currency;
+        quint32 copiedOwn;
+        bool userChoosesCurrencyAccount;
+        quint32 stored;
+    };
+    const Case cases[] = {
+        {"a rouble order keeps the payer it was copied with", 1, kOwnCurrency, false,
+         kOwnCurrency},
+        {"a currency order becomes a rouble one paid in roubles", 2, kOwnCurrency, false,
+         kOwnRouble},
+        {"the user's choice in the form wins", 2, kOwnCurrency, true, kOwnCurrency},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VeskRecord o = order(1, 80000, "5.00", kRomashka);
+        o.ID_VAL = c.currency;
+        o.ID_SELF = c.copiedOwn;
+        addOrder(o);
+        openList();
+        press("copy");
+        Window* form = findWindow("UPDATE:VESK");
+        ASSERT_NE(form, nullptr);
+        if (c.userChoosesCurrencyAccount) {
+            press("findSelf");
+            ASSERT_NE(findWindow("SELECT:SELF"), nullptr);
+            selectRow("list", 1);  // "ООО Свои валюты" comes first by name
+            press("select");
+        }
+        press("ok");
+        EXPECT_EQ(findWindow("UPDATE:VESK"), nullptr);
+        closeList();
+        const std::vector<VeskRecord> orders = storedOrders();
+        ASSERT_EQ(orders.size(), 2u);
+        EXPECT_EQ(orders[1].ID_VAL, 1);
+        EXPECT_EQ(orders[1].ID_SELF, c.stored);
+        withTables({&VESK_PORUCH}, [] { VESK_PORUCH.empty(); });
+    }
 }
 
 TEST_F(DocumentListTest, CancelledCopyLeavesNothingBehind) {
@@ -249,7 +292,7 @@ TEST_F(DocumentListTest, CopyInOneListLeavesANewOrderElsewhereWithItsDefaults) {
     // Meanwhile a new order on another thread.
     const int other = runOnNewThread([] {
         VESK_PORUCH.clear();
-        RequestedAction.get() = 1;
+        RequestedAction.get() = Request::Insert;
         UpdateVesk();
     });
     Window* newForm = findWindow("UPDATE:VESK");

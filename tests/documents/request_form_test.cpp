@@ -24,11 +24,11 @@ QString dateText(int day) {
 
 class RequestFormTest : public DocumentsTest {
 protected:
-    void openForm(int request, const TrebRecord& record = {}) {
+    void openForm(Request request, const TrebRecord& record = {}) {
         thread_ = runOnNewThread([this, request, record] {
             VESK_TREB.clear();
             VESK_TREB.rec() = record;
-            if (request != 1) {
+            if (request != Request::Insert) {
                 TakenTables t{&VESK_TREB};
                 VESK_TREB.get(VESK_TREB.key(QStringLiteral("TRB:BY_NOM")));
             }
@@ -45,13 +45,13 @@ protected:
     }
 
     int thread_ = 0;
-    int outcome_ = -1;
+    Outcome outcome_ = Outcome::None;
     Window* form_ = nullptr;
 };
 
 TEST_F(RequestFormTest, NewRequestTakesItsNumberAndTheSettingsDefaults) {
     addRequest(request(3, 80000, "1.00"));
-    openForm(1);
+    openForm(Request::Insert);
     EXPECT_EQ(form_->caption(), "Добавление записи ");
     EXPECT_EQ(text("number"), "4");
     EXPECT_EQ(text("date"), dateText(todayDay()));
@@ -66,7 +66,7 @@ TEST_F(RequestFormTest, NewRequestTakesItsNumberAndTheSettingsDefaults) {
     press("printBik1");
     press("ok");
     ASSERT_TRUE(closed());
-    EXPECT_EQ(outcome_, 1);
+    EXPECT_EQ(outcome_, Outcome::Completed);
     const TrebRecord r = storedRequests().at(1);
     EXPECT_EQ(r.NOM, 4u);
     EXPECT_EQ(r.USLOVIE_OPL.trimmed(), "С акцептом");
@@ -78,7 +78,7 @@ TEST_F(RequestFormTest, NewRequestTakesItsNumberAndTheSettingsDefaults) {
 }
 
 TEST_F(RequestFormTest, DateLeavesThePaymentTermAsItIs) {
-    openForm(1);
+    openForm(Request::Insert);
     type("date", dateText(todayDay() + 4));
     EXPECT_EQ(text("datePol"), dateText(todayDay()));
     press("ok");
@@ -87,7 +87,7 @@ TEST_F(RequestFormTest, DateLeavesThePaymentTermAsItIs) {
 }
 
 TEST_F(RequestFormTest, AnotherCurrencyBringsTheOwnOrganizationOfSettingsRowTwo) {
-    openForm(1);
+    openForm(Request::Insert);
     type("currency", "Доллар США");
     press("ok");
     ASSERT_TRUE(closed());
@@ -98,7 +98,7 @@ TEST_F(RequestFormTest, AnotherCurrencyBringsTheOwnOrganizationOfSettingsRowTwo)
 TEST_F(RequestFormTest, NewCounterpartyCompletedOrCancelled) {
     TrebRecord r = request(1, 80000, "1.00", kRomashka);
     addRequest(r);
-    openForm(2, r);
+    openForm(Request::Change, r);
     EXPECT_EQ(text("orgName"), "ООО Ромашка");
 
     // Cancelled: the counterparty chosen before stays.
@@ -121,7 +121,7 @@ TEST_F(RequestFormTest, DuplicateNumberIsRefused) {
     addRequest(request(1, 80000, "1.00"));
     Answers answers;
     answers.push(Button::OK);
-    openForm(1);
+    openForm(Request::Insert);
     type("number", "1");
     press("ok");
     ASSERT_FALSE(closed());
@@ -134,7 +134,7 @@ TEST_F(RequestFormTest, DuplicateNumberIsRefused) {
 
 TEST_F(RequestFormTest, VatNoteGoesIntoThePurpose) {
     setSettingsRow(3, 0, QStringLiteral("-=1"));
-    openForm(1);
+    openForm(Request::Insert);
     type("sum", "1100");
     press("vat10");
     EXPECT_EQ(text("prim"), "В том числе НДС:  100=00");

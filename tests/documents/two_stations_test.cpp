@@ -60,13 +60,13 @@ private:
 int enterDocuments(bool requests, int count) {
     int completed = 0;
     for (int i = 0; i < count; ++i) {
-        int outcome = 0;
+        Outcome outcome = Outcome::None;
         runOnNewThread([&] {
             if (requests)
                 VESK_TREB.clear();
             else
                 VESK_PORUCH.clear();
-            RequestedAction.get() = 1;
+            RequestedAction.get() = Request::Insert;
             if (requests)
                 UpdateTreb();
             else
@@ -74,8 +74,8 @@ int enterDocuments(bool requests, int count) {
             outcome = ActionOutcome.get();
         });
         press(QStringLiteral("ok"));
-        runUntil([&] { return outcome != 0; });
-        if (outcome == 1) ++completed;
+        runUntil([&] { return outcome != Outcome::None; });
+        if (outcome == Outcome::Completed) ++completed;
     }
     return completed;
 }

@@ -120,6 +120,10 @@ TEST_F(DeleteAllTest, EachTableIsEmptiedOnlyWhenTheUserAgreedToIt) {
         }
         // The frame holds the orders in use again.
         EXPECT_FALSE(ordersFreeForExclusiveUse());
+        // The launcher panel is the frame's: it stands there again, once.
+        int launchers = 0;
+        for (const Window* w : Window::allOpenWindows()) launchers += w->name() == u"_Toolbar";
+        EXPECT_EQ(launchers, 1);
     }
 }
 

@@ -10,9 +10,12 @@
 
 #include <set>
 
+#include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
+#include "directories/directories.h"
+#include "documents/documents_procedures.h"
 #include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
@@ -262,7 +265,7 @@ TEST_F(FrameTest, MenuItemsStartTheirWindowsOnNewThreads) {
         const QString procedure = QString::fromUtf8(name);
         registerProcedure(procedure, [&started, procedure] {
             started.push_back({procedure, currentThread(), stackSizeOf(currentThread())});
-            EXPECT_EQ(*RequestedAction, 0);
+            EXPECT_EQ(*RequestedAction, Request::None);
             Window w([](QWidget*) {}, procedure);
             for (const Event& e : w.events()) (void)e;
         });
@@ -305,6 +308,55 @@ TEST_F(FrameTest, HelpWithoutAHelpFileSaysItIsNotInstalled) {
     test::choose("actionHelpContents");
     EXPECT_EQ(answers.lastShown().text, "Справочная система не установлена.");
     EXPECT_EQ(liveThreadCount(), 2);  // the frame and the launcher: no help window
+}
+
+TEST_F(FrameTest, HelpButtonsOfListsAndFormsSayWhatTheFrameSays) {
+    registerDirectoriesProcedures();
+    registerDocumentsProcedures();
+    struct Case {
+        const char* menuItem;
+        const char* list;
+        const char* form;
+    };
+    const Case cases[] = {
+        {"actionOrders", "browse:vesk", "UPDATE:VESK"},
+        {"actionRequests", "browse:treb", "UPDATE:TREB"},
+        {"actionCurrencies", "browse:val", "UPDATE:VAL"},
+        {"actionOrganizations", "SELECT:ORG", "UPDATE:ORG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        test::choose(QString::fromLatin1(c.menuItem));
+        Window* list = test::findWindow(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        test::Answers answers;
+        answers.push(Button::OK);
+        test::press("help");
+        EXPECT_EQ(answers.lastShown().text, "Справочная система не установлена.");
+        test::press("insert");
+        Window* form = test::findWindow(QString::fromLatin1(c.form));
+        ASSERT_NE(form, nullptr);
+        answers.push(Button::OK);
+        test::press("help");
+        EXPECT_EQ(answers.shown().size(), 2);
+        EXPECT_EQ(answers.lastShown().text, "Справочная система не установлена.");
+        test::press("cancel");
+        EXPECT_EQ(test::findWindow(QString::fromLatin1(c.form)), nullptr);
+        test::closeWindow(list);
+        EXPECT_EQ(test::findWindow(QString::fromLatin1(c.list)), nullptr);
+    }
+}
+
+TEST(ProcedureByName, AWindowNotInThisBuildSaysSoInsteadOfDoingNothing) {
+    test::Answers answers;
+    answers.push(Button::OK);
+    answers.push(Button::OK);
+    EXPECT_EQ(StartProcedureOrSay(QStringLiteral("Report:Nowhere"), 25000), 0);
+    EXPECT_FALSE(CallProcedureOrSay(QStringLiteral("Report:Nowhere")));
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.lastShown().number, 6);
+    EXPECT_EQ(answers.lastShown().text, "Процедура Report:Nowhere еще не разработана.");
+    EXPECT_EQ(liveThreadCount(), 0);
 }
 
 TEST_F(FrameTest, TilingAndCascadingKeepClearOfTheLauncherPanel) {

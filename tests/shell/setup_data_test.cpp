@@ -76,7 +76,7 @@ std::vector<ValutaRecord> currencies() {
 void runSetup() {
     const int thread = test::runOnNewThread([] {
         SetupData();
-        EXPECT_EQ(*ActionOutcome, 2);
+        EXPECT_EQ(*ActionOutcome, Outcome::Cancelled);
     });
     ASSERT_TRUE(test::runUntil([thread] { return !threadAlive(thread); }, 60000));
 }

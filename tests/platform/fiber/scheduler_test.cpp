@@ -253,8 +253,9 @@ TEST_F(Threads, ProceduresByName) {
         25000);
     EXPECT_EQ(calls, 2);
 
-    EXPECT_EQ(startProcedure(QStringLiteral("Report:Nowhere"), 25000), 0);
-    EXPECT_FALSE(callProcedure(QStringLiteral("Report:Nowhere")));
+    // An unknown name is a slip of the program: it fails loudly.
+    EXPECT_THROW(startProcedure(QStringLiteral("Report:Nowhere"), 25000), std::logic_error);
+    EXPECT_THROW(callProcedure(QStringLiteral("Report:Nowhere")), std::logic_error);
     EXPECT_EQ(liveThreadCount(), 0);
 }
 
