@@ -496,7 +496,7 @@ void ListWindow::RowPopup(const QPoint& point) {
     if (!controls_.select.isEmpty())
         item(menu, kPopupPrefix + controls_.select,
              buttonText(controls_.select, QStringLiteral("&Выбрать")),
-             rows && list_->ownRequest() == 4 && buttonEnabled(controls_.select));
+             rows && list_->ownRequest() == Request::Select && buttonEnabled(controls_.select));
     QMenu* columns = menu->addMenu(kColumnMenu);
     columns->setObjectName(QStringLiteral("columnMenu"));
     for (int c = 0; c < list_->columnCount(); ++c) {

@@ -42,26 +42,6 @@ void StandardHelp() {
     callProcedure(QStringLiteral("Help"));
 }
 
-bool CallProcedureOrSay(const QString& procedure) {
-    if (!procedureRegistered(procedure)) {
-        StandardMessage(6, procedure);
-        return false;
-    }
-    return callProcedure(procedure);
-}
-
-int StartProcedureOrSay(const QString& procedure, int stackSize) {
-    if (!procedureRegistered(procedure)) {
-        StandardMessage(6, procedure);
-        return 0;
-    }
-    return startProcedure(procedure, stackSize);
-}
-
-void StandardHelp() {
-    callProcedure(QStringLiteral("Help"));
-}
-
 void TakenTables::take(std::initializer_list<storage::TableBase*> tables) {
     take(std::vector<storage::TableBase*>(tables));
 }

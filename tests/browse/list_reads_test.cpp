@@ -88,7 +88,7 @@ TEST(ListLookupsKept, NeverOutliveTheReadingThatFoundThem) {
     ASSERT_EQ(view.setAtPosition(first, true), 0);
     ASSERT_EQ(view.readDown(), 0);
     EXPECT_EQ(ORGANIZ->NAME, QStringLiteral("Альфа-Плюс"));
-    o.list.FillPage(FillKeep);
+    o.list.FillPage(FillMode::Keep);
     for (int r = 1; r <= o.list.rows(); ++r)
         EXPECT_EQ(o.list.page().row(r).texts[kOrgColumn].trimmed(), QStringLiteral("Альфа-Плюс"));
 }
@@ -110,7 +110,7 @@ TEST(ListReads, HoldNoReadWhileTheListWaitsForTheUser) {
     int heldInForm = -1;
     o.form = [&] {
         heldInForm = storage::sharedReadCount();
-        ActionOutcome.get() = 2;
+        ActionOutcome.get() = Outcome::Cancelled;
     };
     o.list.ListRefresh();
     EXPECT_EQ(storage::sharedReadCount(), 0);
