@@ -99,9 +99,26 @@ bool writePdf(const QVector<PageImage>& pages, const QString& path, QString* err
         error, title);
 }
 
+// The order pages go to the printer. A printer that cannot make copies itself
+// (printing to a file) is given each copy: whole sets when collating.
+QVector<int> printOrder(int pages, const QPrinter& printer) {
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    QVector<int> order;
+    order.reserve(pages * copies);
+    if (printer.collateCopies()) {
+        for (int c = 0; c < copies; ++c)
+            for (int i = 0; i < pages; ++i) order.push_back(i);
+    } else {
+        for (int i = 0; i < pages; ++i)
+            for (int c = 0; c < copies; ++c) order.push_back(i);
+    }
+    return order;
+}
+
 bool printPages(const QStringList& pageFiles, QPrinter& printer, QString* error) {
     if (pageFiles.isEmpty()) return true;
     const PageSource pageAt = fromFiles(pageFiles);
+    const QVector<int> order = printOrder(int(pageFiles.size()), printer);
     QString why;
     std::optional<PageImage> page = pageAt(0, &why);
     if (!page) return fail(error, why);
@@ -111,9 +128,9 @@ bool printPages(const QStringList& pageFiles, QPrinter& printer, QString* error)
         return fail(error, QStringLiteral("The printer cannot be started"));
     const double perUnitX = printer.logicalDpiX() / 1000.0;
     const double perUnitY = printer.logicalDpiY() / 1000.0;
-    for (int i = 0; i < int(pageFiles.size()); ++i) {
-        if (i > 0) {
-            page = pageAt(i, &why);
+    for (int k = 0; k < int(order.size()); ++k) {
+        if (k > 0) {
+            if (order[k] != order[k - 1]) page = pageAt(order[k], &why);
             if (!page) {
                 printer.abort();
                 painter.end();

@@ -24,8 +24,10 @@ bool writePdf(const QVector<PageImage>& pages, const QString& path, QString* err
 // Prints the page files on `printer` as the caller set it up (printer, copies,
 // collation, output file); only the orientation follows the pages. The pages
 // are placed from the top left corner of the printer's page rectangle at
-// their size in inches. Nothing to print is success. A page file that cannot
-// be read cancels the job; false with `error` set.
+// their size in inches. Where the printer makes no copies itself (printing to
+// a file), every copy is printed here, in sets when collating. Nothing to
+// print is success. A page file that cannot be read cancels the job; false
+// with `error` set.
 bool printPages(const QStringList& pageFiles, QPrinter& printer, QString* error = nullptr);
 
 }  // namespace vesk::pages

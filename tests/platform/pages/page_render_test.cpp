@@ -369,6 +369,31 @@ TEST_F(PageRender, PrinterPrintsThePagesItWasGiven) {
         << info.toStdString();
 
     EXPECT_TRUE(printPages({}, printer, &error)) << "nothing to print is no failure";
+
+    // Printing to a file makes no copies by itself: each is printed here.
+    struct Case {
+        bool collate;
+        const char* order;
+    } const cases[] = {{true, "ABAB"}, {false, "AABB"}};
+    for (const Case& c : cases) {
+        QPrinter copies;
+        copies.setOutputFormat(QPrinter::PdfFormat);
+        copies.setOutputFileName(path("copies.pdf"));
+        copies.setCopyCount(2);
+        copies.setCollateCopies(c.collate);
+        ASSERT_FALSE(copies.supportsMultipleCopies());
+        ASSERT_TRUE(printPages({path("p.vpg"), path("l.vpg")}, copies, &error));
+        QString order;
+        for (int n = 1; n <= 4; ++n) {
+            const QString page = runTool(
+                "pdftotext",
+                {"-f", QString::number(n), "-l", QString::number(n), path("copies.pdf"), "-"});
+            order += page.contains(u"Платёжное"_qs) ? u'A'
+                     : page.contains(u"Реестр"_qs)  ? u'B'
+                                                    : u'?';
+        }
+        EXPECT_EQ(order, QString::fromLatin1(c.order));
+    }
     EXPECT_FALSE(printPages({path("missing.vpg")}, printer, &error));
 }
 
