@@ -231,16 +231,6 @@ TEST(StandardOpen, RebuildsDamagedKeysBehindTheWaitWindow) {
 
 // A file that is no data file at all: message 30, then the halt; the file
 // is left exactly as it was.
-[[maybe_unused]] const bool openCase =
-    test::registerChildCase("open-table", [](const QStringList& args) {
-        storage::TableBase* table = args.value(0) == "VESK_PORUCH"
-                                        ? static_cast<storage::TableBase*>(&VESK_PORUCH)
-                                        : static_cast<storage::TableBase*>(&ORGANIZ);
-        if (!args.value(1).isEmpty()) ORGANIZ_PATH = args.value(1);
-        OpenTable(*table);
-        std::fputs("RETURNED\n", stdout);
-    });
-
 struct NotADataFileCase {
     QString table;
     QString file;
@@ -258,14 +248,14 @@ TEST_P(NotADataFile, ShowsMessage30AndHaltsWithoutTouchingTheFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(garbage);
     }
-    const test::ChildRun run =
-        test::runChild("open-table", folder.path(), {Button::OK, Button::OK}, {c.table});
+    const test::StationRun run =
+        test::runStation(folder.path(), "open-table", {c.table}, {Button::OK, Button::OK});
     EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.shown.size(), 2) << run.shown.join("\n").toStdString();
+    ASSERT_EQ(run.asked.size(), 2) << run.asked.join("\n").toStdString();
     EXPECT_TRUE(
-        run.shown[0].startsWith("30|Ошибка доступа к файлу|Невозможно открыть файл .\\" + c.file))
-        << run.shown[0].toStdString();
-    EXPECT_EQ(run.shown[1], "0|Halt|" + c.haltText);
+        run.asked[0].startsWith("30|Ошибка доступа к файлу|Невозможно открыть файл .\\" + c.file))
+        << run.asked[0].toStdString();
+    EXPECT_EQ(run.asked[1], "0|Halt|" + c.haltText);
     EXPECT_EQ(test::fileBytes(folder.file(c.file)), garbage);
 }
 
@@ -281,7 +271,7 @@ TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {
         const char* what;
         std::function<void(const test::DataFolder&)> prepare;
         QString organizPath;  // empty: the default
-        QStringList shown;    // the beginnings of the boxes, in order
+        QStringList asked;    // the beginnings of the boxes, in order
     };
     const Case cases[] = {
         {"a folder that cannot be made",
@@ -308,12 +298,12 @@ TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {
         SCOPED_TRACE(c.what);
         test::DataFolder folder;
         c.prepare(folder);
-        const test::ChildRun run = test::runChild(
-            "open-table", folder.path(), {Button::OK, Button::OK}, {"ORGANIZ", c.organizPath});
+        const test::StationRun run = test::runStation(
+            folder.path(), "open-table", {"ORGANIZ", c.organizPath}, {Button::OK, Button::OK});
         EXPECT_EQ(run.exitCode, 1);
-        ASSERT_EQ(run.shown.size(), c.shown.size()) << run.shown.join("\n").toStdString();
-        for (int i = 0; i < c.shown.size(); ++i)
-            EXPECT_TRUE(run.shown[i].startsWith(c.shown[i])) << run.shown[i].toStdString();
+        ASSERT_EQ(run.asked.size(), c.asked.size()) << run.asked.join("\n").toStdString();
+        for (int i = 0; i < c.asked.size(); ++i)
+            EXPECT_TRUE(run.asked[i].startsWith(c.asked[i])) << run.asked[i].toStdString();
     }
 }
 
