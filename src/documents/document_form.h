@@ -10,7 +10,7 @@
 //   Window w(Ui::UpdateVesk{}, "UPDATE:VESK");
 //   FormWindow fw(w, form);
 //   DocumentForm<VeskRecord> document(w, fw, form, VESK_PORUCH);
-//   document.bindFields(DocumentKind::Order, "VES");
+//   fw.bindField("number", ...); ... document.bindCurrency(); ...
 //   document.open();
 //   for (const Event& e : w.events()) if (document.handle(e)) break;
 //   fw.close();
@@ -21,7 +21,6 @@
 
 #include "browse/form_rules.h"
 #include "browse/form_window.h"
-#include "browse/procedure_support.h"
 #include "data/tables.h"
 #include "documents/document_lookups.h"
 #include "documents/document_rules.h"
@@ -37,12 +36,7 @@ template <class R>
 bool PrepareDocumentForm(FormRules& form, storage::Table<R>& document, const QString& prefix) {
     form.keepSavedRecord();
     if (form.request() == 1) {
-        const quint8 copiedCurrency = document->ID_VAL;
         PrimeNewDocument(document);
-        // A copy of a document in another currency becomes a rouble one: it
-        // is paid from the own organization the settings give for roubles.
-        if (copiedCurrency != 0 && copiedCurrency != document->ID_VAL)
-            FollowCurrencyWithOwnOrganization(document);
         if (!form.reserveNumber({prefix + QStringLiteral(":BY_NOM"),
                                  prefix + QStringLiteral(":NOM"), 0xffffffffLL}))
             return false;
@@ -54,44 +48,6 @@ bool PrepareDocumentForm(FormRules& form, storage::Table<R>& document, const QSt
     return true;
 }
 
-// The two kinds of payment document a form edits.
-enum class DocumentKind { Order, Request };
-
-// One control of a document form, in control order (the walk of OK follows
-// it). The field is the document's own (its label without the prefix)
-// unless `table` names the lookup shown there.
-struct DocumentControl {
-    const char* control;
-    const char* field;
-    const char* picture;
-    enum Shows { Own, Counterparty, OwnOrganization, Currency } shows = Own;
-    bool copies = true;  // Ctrl+' copies it from the form's last completed document
-    bool requestsOnly = false;
-};
-
-// The controls of both forms. The date of an order also sets its payment
-// term; the currency is a drop list of its own.
-inline constexpr DocumentControl kDocumentControls[] = {
-    {"number", "NOM", "@n13"},
-    {"date", "DATA", "@D6."},
-    {"sum", "SUMMA1", "@n-15.2"},
-    {"currency", "", "", DocumentControl::Currency, false},
-    {"uslovieOpl", "USLOVIE_OPL", "@s100", DocumentControl::Own, true, true},
-    {"srokAkz", "SROK_AKZ", "@D6.", DocumentControl::Own, true, true},
-    {"orgName", "NAME", "@s100", DocumentControl::Counterparty, false},
-    {"prim", "PRIM", ""},
-    {"vidOpl", "VID_OPL", "@s10"},
-    {"nazVe", "NAZ_VE", "@s10"},
-    {"kod", "KOD", "@s10"},
-    {"ocherVesk", "OCHER_VESK", "@s20"},
-    {"datePol", "DATE_POL", "@D6."},
-    {"rezPole", "REZ_POLE", "@s10"},
-    {"dateOts", "DATE_OTS", "@D6.", DocumentControl::Own, true, true},
-    {"kind", "VID_VESKEG", "@s20"},
-    {"printBik1", "PRINT_BIK1", ""},
-    {"selfName", "NAME", "@s100", DocumentControl::OwnOrganization, false},
-};
-
 template <class R>
 class DocumentForm {
 public:
@@ -101,34 +57,6 @@ public:
           form_(form),
           doc_(document),
           currency_(window, QStringLiteral("currency")) {}
-
-    // Binds every control of the document's kind; `prefix` is the
-    // document table's ("VES").
-    void bindFields(DocumentKind kind, const QString& prefix) {
-        for (const DocumentControl& c : kDocumentControls) {
-            if (c.requestsOnly && kind != DocumentKind::Request) continue;
-            const QString control = QString::fromLatin1(c.control);
-            const QString label = QString::fromLatin1(c.field);
-            const QString picture = QString::fromLatin1(c.picture);
-            switch (c.shows) {
-                case DocumentControl::Currency:
-                    bindCurrency();
-                    break;
-                case DocumentControl::Counterparty:
-                    fw_.bindField(control, QStringLiteral("ORG:") + label, picture, &ORGANIZ);
-                    break;
-                case DocumentControl::OwnOrganization:
-                    fw_.bindField(control, QStringLiteral("ALI:") + label, picture, &ALIAS_ORG);
-                    break;
-                case DocumentControl::Own:
-                    fw_.bindField(control, prefix + u':' + label, picture);
-                    break;
-            }
-            if (c.copies) fw_.allowPreviousValue(control);
-            // The payment term of an order follows its date; a request's stays.
-            if (control == u"date" && kind == DocumentKind::Order) followDateWithPaymentTerm();
-        }
-    }
 
     // The date sets the payment term, but only when the user changed it:
     // the walk of OK keeps a payment term the user typed.
@@ -147,15 +75,25 @@ public:
     // The currency by the identifier of the chosen entry. On a new
     // document a change of currency brings the own organization the
     // settings give for it; accepting the same currency again changes
-    // nothing the user chose, nor does a settings row that names none.
+    // nothing the user chose.
     void bindCurrency() {
         fw_.onAccepted(QStringLiteral("currency"), [this] {
             const quint8 id = currency_.accept(form_);
             if (id == 0) return false;
             if (id != doc_->ID_VAL) {
                 doc_->ID_VAL = id;
-                if (form_.request() == 1) FollowCurrencyWithOwnOrganization(doc_);
+                if (form_.request() == 1) doc_->ID_SELF = OwnOrganizationForCurrency(id);
             }
+            return true;
+        });
+    }
+
+    // The kind of dispatch: a drop list of fixed choices.
+    void bindPaymentKind() {
+        fw_.onAccepted(QStringLiteral("kind"), [this] {
+            if (auto* box = w_.control<QComboBox>(QStringLiteral("kind"));
+                box && box->currentIndex() >= 0)
+                doc_->VID_VESKEG = box->currentText().left(20);
             return true;
         });
     }
@@ -165,6 +103,7 @@ public:
         fw_.onRefresh([this] { ReadDocumentLookups(doc_); });
         dateSeen_ = doc_->DATA;
         fw_.open();
+        showPaymentKind();
     }
 
     // True when the form is done.
@@ -172,9 +111,19 @@ public:
         if (e.is(Event::Opened)) currency_.fill(doc_->ID_VAL);
         if (e.is(Event::Accepted) && handleButton(e.control)) {
             fw_.display();
+            showPaymentKind();
             return false;
         }
-        return fw_.handle(e);
+        if (e.is(Event::AlertKey, QStringLiteral("kind")) && e.key == kPreviousValueKey) {
+            doc_->VID_VESKEG = PreviousValues::field(form_.procedure(), doc_,
+                                                     doc_.findField(QStringLiteral("VID_VESKEG")))
+                                   .toString();
+            showPaymentKind();
+            return false;
+        }
+        const bool done = fw_.handle(e);
+        if (!done) showPaymentKind();
+        return done;
     }
 
 private:
@@ -200,16 +149,23 @@ private:
             ReadDocumentLookups(doc_);
             return true;
         }
-        if (control == u"help") {
-            StandardHelp();
-            return true;
-        }
         if (control == u"vat10" || control == u"vat20") {
             doc_->PRIM = w_.text(QStringLiteral("prim")).left(255);
             AddVatNote(doc_, control == u"vat10" ? 10 : 20);
             return true;
         }
         return false;
+    }
+
+    void showPaymentKind() {
+        auto* box = w_.control<QComboBox>(QStringLiteral("kind"));
+        if (!box) return;
+        QString kind = doc_->VID_VESKEG;
+        while (kind.endsWith(u' ')) kind.chop(1);
+        int chosen = -1;
+        for (int i = 0; i < box->count() && chosen < 0; ++i)
+            if (box->itemText(i).trimmed() == kind) chosen = i;
+        box->setCurrentIndex(chosen);
     }
 
     Window& w_;

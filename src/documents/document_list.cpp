@@ -8,7 +8,7 @@
 #include "data/globals.h"
 #include "data/tables.h"
 #include "documents/name_drop_list.h"
-#include "browse/procedure_support.h"
+#include "platform/fiber/procedures.h"
 #include "platform/ini/ini.h"
 
 namespace vesk {
@@ -111,13 +111,13 @@ void DocumentPrinting::printWithDefaultForm(quint32 number) {
     printOrders.chosenReportPath = getIni(section_, u"ReportSearchPath", u"", ProgramIniPath);
     printOrders.reportDesignMode = 0;
     printOrders.currentRec = number;
-    CallProcedureOrSay(printRun_);
+    callProcedure(printRun_);
     printOrders.currentRec = 0;
 }
 
 void DocumentPrinting::chooseOtherForm(quint32 number) {
     printOrders.currentRec = number;
-    CallProcedureOrSay(manager_);
+    callProcedure(manager_);
     printOrders.currentRec = 0;
 }
 
