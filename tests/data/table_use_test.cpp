@@ -22,6 +22,7 @@
 #include "platform/storage/paths.h"
 #include "platform/ui/dialogs.h"
 #include "support/answers.h"
+#include "support/damage.h"
 #include "support/driver.h"
 
 namespace vesk {
@@ -152,6 +153,37 @@ TEST(StandardOpen, RemovesCommitJournalsLeftByAKilledStation) {
     EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_TRUE(QFileInfo::exists(live)) << "its commit may still be under way";
     ORGANIZ.close();
+}
+
+// A damaged key page opens as if sound; the first read that meets it says
+// 46, and the next standard open rebuilds the keys behind the wait window.
+TEST(StandardOpen, AKeyPageAReadFoundDamagedIsRebuiltAtTheNextOpen) {
+    DataFiles data;
+    Answers answers;
+    OpenTable(ORGANIZ);
+    for (quint32 id = 1; id <= 4; ++id) {
+        ORGANIZ.clear();
+        ORGANIZ->ID_ORG = id;
+        ORGANIZ->NAME = QStringLiteral("Фирма %1").arg(id);
+        ASSERT_EQ(ORGANIZ.add(), 0);
+    }
+    ORGANIZ.close();
+    ASSERT_TRUE(test::damagePageOf(data.file("ORGAN.TPS"), "RECORDS:BY_NAME"));
+    const auto listed = [] {
+        int n = 0;
+        ORGANIZ.setKey(ORGANIZ.key("ORG:BY_NAME"));
+        while (ORGANIZ.next() == 0) ++n;
+        return n;
+    };
+    OpenTable(ORGANIZ);
+    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(storage::errorCode(), storage::KeyFileMustBeRebuilt) << "never a short list unsaid";
+    ORGANIZ.close();
+
+    OpenTable(ORGANIZ);
+    EXPECT_EQ(listed(), 4);
+    ORGANIZ.close();
+    EXPECT_TRUE(answers.shown().isEmpty());
 }
 
 TEST(StandardOpen, RelativeNamesLiveInTheDatabaseFolder) {

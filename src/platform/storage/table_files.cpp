@@ -83,6 +83,10 @@ void checkFilesOnFirstOpen(bool on) {
 }
 
 namespace detail {
+void keysDamaged(const QString& path) {
+    firstOpenCheck().files.insert(path, Checked::Damaged);
+}
+
 void keysRebuilt(const QString& path) {
     auto& files = firstOpenCheck().files;
     if (auto it = files.find(path); it != files.end() && it.value() == Checked::Damaged)
@@ -206,15 +210,15 @@ int TableBase::open(int mode) {
         if (!indexes.contains(ix)) keysComplete = false;
 
     FirstOpenCheck& check = firstOpenCheck();
-    if (check.on && keysComplete) {
+    if (keysComplete) {
         const auto it = check.files.constFind(name.file);
-        if (it == check.files.constEnd() || it.value() == Checked::Rebuilt) {
+        if (check.on && (it == check.files.constEnd() || it.value() == Checked::Rebuilt)) {
             const bool damaged = !fileIsSound(c);
             // Damage that a rebuild of the keys did not mend is not theirs.
             if (damaged && it != check.files.constEnd()) return fail(InvalidDataFile);
             check.files.insert(name.file, damaged ? Checked::Damaged : Checked::Sound);
         }
-        if (check.files.value(name.file) == Checked::Damaged) keysComplete = false;
+        if (check.files.value(name.file, Checked::Sound) == Checked::Damaged) keysComplete = false;
     }
 
     st.open = std::move(handle);

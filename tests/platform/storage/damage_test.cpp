@@ -47,6 +47,9 @@ TEST_F(Damage, AReadThatMeetsADamagedKeyPageGives46AndTheRebuildMendsIt) {
     EXPECT_TRUE(namesByName().isEmpty());
     EXPECT_EQ(errorCode(), KeyFileMustBeRebuilt);
     org.close();
+    // From now on the open tells, for the standard open to rebuild the keys.
+    EXPECT_EQ(org.open(), KeyFileMustBeRebuilt);
+    org.close();
 
     ASSERT_EQ(org.buildKeys(), 0) << errorText().toStdString();
     ASSERT_EQ(org.open(), 0);
