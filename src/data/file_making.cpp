@@ -37,7 +37,6 @@ std::map<QString, Holding>& holdings() {
     return held;
 }
 
-
 }  // namespace
 
 FileMakingLock::FileMakingLock(const QString& hostFile, int waitMs) {

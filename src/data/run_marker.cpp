@@ -16,7 +16,6 @@
 namespace vesk {
 namespace {
 
-
 struct Mark {
     QString path;
     int fd = -1;
@@ -50,8 +49,7 @@ bool MarkProgramRun() {
         ::close(fd);
     }
     Mark& m = mark();
-    m.path = folder.filePath(
-        QStringLiteral("run-%1.mark").arg(QCoreApplication::applicationPid()));
+    m.path = folder.filePath(QStringLiteral("run-%1.mark").arg(QCoreApplication::applicationPid()));
     m.fd = ::open(QFile::encodeName(m.path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (m.fd >= 0 && !storage::lockByte(m.fd, 0, true)) {
         ::close(m.fd);

@@ -178,8 +178,8 @@ TEST_F(Integrity, AnAbandonedTransactionLeavesEveryFileAsItWas) {
     const auto refuse = [&](const char* file, const char* event, const char* when = "") {
         const QString path = data.file(file);
         ASSERT_TRUE(test::execSql(path, QStringLiteral("CREATE TRIGGER refuse BEFORE ") + event +
-                                            " ON \"" + test::recordTableOf(path) + "\" " +
-                                            when + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+                                            " ON \"" + test::recordTableOf(path) + "\" " + when +
+                                            " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     };
     const struct {
         const char* what;
@@ -320,9 +320,9 @@ TEST_F(Integrity, AChangeByAnotherStationIsShownNotOverwritten) {
     ASSERT_TRUE(readOrganization(5));
     SaveOrgIdBeforeEdit();
 
-    ASSERT_EQ(test::runStation(data.path(), "rename-organization", {"5", "ООО Ромашка (филиал)"})
-                  .result,
-              0);
+    ASSERT_EQ(
+        test::runStation(data.path(), "rename-organization", {"5", "ООО Ромашка (филиал)"}).result,
+        0);
 
     ORGANIZ->ID_ORG = 9;
     ORGANIZ->INN = "7701000001";

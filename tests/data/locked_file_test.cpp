@@ -170,8 +170,12 @@ TEST(ForeignPath, IsReportedWithItsNameAndNothingIsCreated) {
                                                "(3)] при создании %1. Нажмите OK для завершения "
                                                "программы.")
                                     .arg(QString::fromLatin1(path)));
-        EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-            << QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+        EXPECT_TRUE(
+            QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            << QDir(folder.path())
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                   .join(' ')
+                   .toStdString();
         EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), here);
     }
 }

@@ -291,11 +291,11 @@ TEST_P(NotADataFile, ShowsMessage30AndHaltsWithoutTouchingTheFile) {
     EXPECT_EQ(test::fileBytes(folder.file(c.file)), garbage);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, NotADataFile,
-    ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
-                      // Never taken for a file of the orders' first layout.
-                      NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Ошибка диска"}));
+INSTANTIATE_TEST_SUITE_P(Files, NotADataFile,
+                         ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
+                                           // Never taken for a file of the orders' first layout.
+                                           NotADataFileCase{"VESK_PORUCH", "VESK.TPS",
+                                                            "Ошибка диска"}));
 
 // What the standard open cannot repair ends the program after its message.
 TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {

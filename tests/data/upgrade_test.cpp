@@ -357,13 +357,9 @@ TEST(Upgrade, ACurrentFileThatFailsToOpenOtherwiseIsNotConverted) {
         std::function<void(const QString& file)> damage;
     } cases[] = {
         {"orders with lost keys", &VESK_PORUCH, "VESK.TPS", "VESK_PORUCH",
-         [](const QString& f) {
-             ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NOM\""));
-         }},
+         [](const QString& f) { ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NOM\"")); }},
         {"organizations with lost keys", &ORGANIZ, "ORGAN.TPS", "ALIAS_ORG",
-         [](const QString& f) {
-             ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NAME\""));
-         }},
+         [](const QString& f) { ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NAME\"")); }},
         {"a locked settings file", &KONFIG, "KONFIG.TPS", "KONFIG", [](const QString&) {}},
     };
     for (const auto& c : cases) {

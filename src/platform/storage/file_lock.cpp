@@ -90,10 +90,8 @@ int FileLock::forOpen(const QString& file, const QString& table, int mode,
     const off_t fileSlot = slotOf(baseName(file));
     const off_t tableSlot = slotOf(baseName(file) + QStringLiteral("\\!") + table);
     bool ok = lockByte(lock->fd_, fileSlot + FileByte, false);
-    if (ok && (reads || denyRead))
-        ok = lockByte(lock->fd_, tableSlot + ReadByte, denyRead);
-    if (ok && (writes || denyWrite))
-        ok = lockByte(lock->fd_, tableSlot + WriteByte, denyWrite);
+    if (ok && (reads || denyRead)) ok = lockByte(lock->fd_, tableSlot + ReadByte, denyRead);
+    if (ok && (writes || denyWrite)) ok = lockByte(lock->fd_, tableSlot + WriteByte, denyWrite);
     if (!ok) return reported(FileLocked);
     out = std::move(lock);
     return 0;
@@ -107,8 +105,7 @@ int FileLock::forTableAlone(const QString& file, const QString& table,
 int FileLock::forFileAlone(const QString& file, std::unique_ptr<FileLock>& out) {
     std::unique_ptr<FileLock> lock(new FileLock);
     if (int rc = openLockFile(file, true, lock->fd_)) return reported(rc);
-    if (!lockByte(lock->fd_, slotOf(baseName(file)) + FileByte, true))
-        return reported(FileLocked);
+    if (!lockByte(lock->fd_, slotOf(baseName(file)) + FileByte, true)) return reported(FileLocked);
     out = std::move(lock);
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <cstring>
 
@@ -44,8 +44,7 @@ FileKind inspect(const QString& path) {
 
 // The file and table a declaration's name variable points to now; 0, or
 // the error that stops both opening and creating it.
-int resolveTarget(const TableCore& core, const QString& fileName, TableName& name,
-                  QString& table) {
+int resolveTarget(const TableCore& core, const QString& fileName, TableName& name, QString& table) {
     if (!core.valid) return InvalidRecordDeclaration;
     name = splitTableName(fileName);
     if (name.foreign) return PathNotFound;

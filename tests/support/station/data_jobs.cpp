@@ -67,8 +67,8 @@ const StationJob kFirstOpen("first-open", [](const QStringList& a) {
         const char* nameField;
     };
     const Record records[] = {
-        {&ORGANIZ, "ORG:ID_ORG", 0, "ORG:NAME"}, {&VESK_PORUCH, "VES:NOM", 0, nullptr},
-        {&VESK_TREB, "TRB:NOM", 0, nullptr},     {&KONFIG, "KON:NOM", 10, nullptr},
+        {&ORGANIZ, "ORG:ID_ORG", 0, "ORG:NAME"},     {&VESK_PORUCH, "VES:NOM", 0, nullptr},
+        {&VESK_TREB, "TRB:NOM", 0, nullptr},         {&KONFIG, "KON:NOM", 10, nullptr},
         {&VALUTA, "VAL:ID_VAL", 10, "VAL:NAME_VAL"},
     };
     const int station = a.value(0).toInt();

@@ -105,10 +105,9 @@ int main(int argc, char** argv) {
     std::string input;
     while (std::getline(std::cin, input)) {
         const QString line = QString::fromStdString(input);
-        const QStringList fields =
-            line.contains(QLatin1Char('\t'))
-                ? line.split(QLatin1Char('\t'))
-                : line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList fields = line.contains(QLatin1Char('\t'))
+                                       ? line.split(QLatin1Char('\t'))
+                                       : line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (fields.isEmpty()) continue;
         const QString name = fields[0];
         if (name == QLatin1String("exit")) break;
