@@ -15,16 +15,13 @@
 #include "platform/storage/transaction.h"
 #include "platform/values/value.h"
 #include "station_jobs.h"
+#include "support/program_state.h"
 
 namespace vesk::station {
 namespace {
 
 storage::TableBase* programTable(const QString& label) {
-    for (storage::TableBase* t :
-         {static_cast<storage::TableBase*>(&ORGANIZ), static_cast<storage::TableBase*>(&ALIAS_ORG),
-          static_cast<storage::TableBase*>(&VESK_PORUCH),
-          static_cast<storage::TableBase*>(&VESK_TREB), static_cast<storage::TableBase*>(&VALUTA),
-          static_cast<storage::TableBase*>(&KONFIG)})
+    for (storage::TableBase* t : test::programTables())
         if (t->label() == label) return t;
     return &ORGANIZ;
 }
