@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/fiber/scheduler.h"
+#include "platform/storage/byte_lock.h"
 #include "platform/storage/errors.h"
 #include "platform/storage/paths.h"
 #include "platform/text/text.h"
@@ -36,17 +37,6 @@ std::map<QString, Holding>& holdings() {
     return held;
 }
 
-// An open-file-description lock: it conflicts between two opens of one
-// process as between stations, and ends with the process that held it.
-bool lockAlone(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
-    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
-
 }  // namespace
 
 FileMakingLock::FileMakingLock(const QString& hostFile, int waitMs) {
@@ -66,7 +56,7 @@ FileMakingLock::FileMakingLock(const QString& hostFile, int waitMs) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (!held.contains(path) && lockAlone(fd)) {
+        if (!held.contains(path) && storage::lockByte(fd, 0, true)) {
             held.emplace(path, Holding{currentThread(), fd});
             path_ = path;
             held_ = owner_ = true;

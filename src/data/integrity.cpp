@@ -203,8 +203,7 @@ qint32 deleteOrganization() {
 qint32 IntegrityUpdate(TableBase& table, bool fromForm) {
     if (isOrganizations(table)) return updateOrganization(fromForm);
     Transaction transaction;
-    if (!startTransaction(transaction, {&table}, QStringLiteral("Update"), table.label()))
-        return 1;
+    if (!startTransaction(transaction, {&table}, QStringLiteral("Update"), table.label())) return 1;
     const QString position = table.position(findingKey(table));
     if (table.put() != NoError) return writeFailed(transaction, table, position, fromForm);
     return commitOrReport(transaction, 15, table.label());
@@ -214,8 +213,7 @@ qint32 IntegrityDelete(TableBase& table) {
     if (isOrganizations(table)) return deleteOrganization();
     const QString position = table.position(findingKey(table));
     Transaction transaction;
-    if (!startTransaction(transaction, {&table}, QStringLiteral("Delete"), table.label()))
-        return 1;
+    if (!startTransaction(transaction, {&table}, QStringLiteral("Delete"), table.label())) return 1;
     if (table.reget(position) != NoError || table.erase() != NoError)
         return failed(transaction, 17, table.label());
     return commitOrReport(transaction, 17, table.label());

@@ -1,7 +1,7 @@
 #pragma once
 // Changing and deleting stored records from forms, in a transaction that
-// waits at most the lock wait (5 seconds, file_making.h) for the locks, keeping the one relation the
-// program enforces: orders and requests refer to organizations by ID_ORG.
+// waits at most the lock wait (5 seconds, file_making.h) for the locks, keeping the one relation
+// the program enforces: orders and requests refer to organizations by ID_ORG.
 //
 //   SaveOrgIdBeforeEdit();                 // when the organization form opens
 //   ... the user edits ORGANIZ's buffer ...

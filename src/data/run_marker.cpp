@@ -10,21 +10,11 @@
 
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
+#include "platform/storage/byte_lock.h"
 #include "platform/storage/table.h"
 
 namespace vesk {
 namespace {
-
-// An open-file-description lock: held while the run lives, gone with its
-// process however it ends.
-bool lockAlone(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
-    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
 
 struct Mark {
     QString path;
@@ -52,17 +42,16 @@ bool MarkProgramRun() {
         const QString path = folder.filePath(name);
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0) continue;
-        if (lockAlone(fd)) {  // no live run holds it
+        if (storage::lockByte(fd, 0, true)) {  // no live run holds it
             unfinished = true;
             QFile::remove(path);
         }
         ::close(fd);
     }
     Mark& m = mark();
-    m.path = folder.filePath(
-        QStringLiteral("run-%1.mark").arg(QCoreApplication::applicationPid()));
+    m.path = folder.filePath(QStringLiteral("run-%1.mark").arg(QCoreApplication::applicationPid()));
     m.fd = ::open(QFile::encodeName(m.path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (m.fd >= 0 && !lockAlone(m.fd)) {
+    if (m.fd >= 0 && !storage::lockByte(m.fd, 0, true)) {
         ::close(m.fd);
         m.fd = -1;
     }

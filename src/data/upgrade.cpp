@@ -356,8 +356,9 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
     history->converted->close();
     history->converted->remove();
 
-    Conversion c{*history->oldLayouts.at(version), *history->converted, name, dataHost, tempHost,
-                 version, history->currentVersion};
+    Conversion c{
+        *history->oldLayouts.at(version), *history->converted, name, dataHost, tempHost, version,
+        history->currentVersion};
     if (!convert(c)) return;
 
     if (!recordVersion(history->label, fileNameKey, history->currentVersion))

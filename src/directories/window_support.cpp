@@ -6,7 +6,6 @@
 
 #include "browse/form_rules.h"
 #include "browse/form_window.h"
-#include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "platform/fiber/procedures.h"
 #include "platform/ini/ini.h"
@@ -48,7 +47,8 @@ void runDirectoryForm(Window& w, FormWindow& fw, FormRules& form, const QString&
 }
 
 void standardHelp() {
-    StandardHelp();
+    const QString help = QStringLiteral("Help");
+    if (procedureRegistered(help)) callProcedure(help);
 }
 
 void placeFirstTime(Window& w, const QString& section, QPoint where) {

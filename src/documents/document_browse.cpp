@@ -131,10 +131,6 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
             refresh();
             continue;
         }
-        if (e.is(Event::Accepted, QStringLiteral("help"))) {
-            StandardHelp();
-            continue;
-        }
         if (e.is(Event::Accepted, QStringLiteral("copy"))) {
             if (!kind.copies || !list.hasRows()) continue;
             {

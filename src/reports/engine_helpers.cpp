@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/ini/ini.h"
+#include "platform/storage/paths.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 
@@ -117,8 +118,22 @@ QString EnvironmentValue(const QString& name) {
     return value;
 }
 
+namespace {
+
+// The existing file a name written the Windows way stands for here: case
+// does not tell names apart ("LOGO.BMP" is "logo.bmp"), and a drive or a
+// network share ("C:\PICS") names no place on this system. Empty when none.
+QString existingFile(const QString& name) {
+    if (storage::isForeignName(name)) return {};
+    const QString found = storage::existingPathIgnoringCase(hostPath(name));
+    return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
+}
+
+}  // namespace
+
 QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QString& fileName) {
     if (QFileInfo(hostPath(fileName)).isFile()) return hostPath(fileName);
+    if (const QString found = existingFile(fileName); !found.isEmpty()) return found;
 
     QStringList folders;
     if (!skipStartFolder) folders << clipRight(startFolder);
@@ -151,6 +166,7 @@ QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QStri
             folder.endsWith(u'\\') || folder.endsWith(u'/') || folder.endsWith(u':');
         const QString candidate = hostPath(joined ? folder + base : folder + u'\\' + base);
         if (QFileInfo(candidate).isFile()) return candidate;
+        if (const QString found = existingFile(candidate); !found.isEmpty()) return found;
     }
     return fileName;
 }

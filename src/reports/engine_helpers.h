@@ -41,7 +41,9 @@ QString EnvironmentValue(const QString& name);
 // Finds a file: the name as given when it exists, else its base name in the
 // start folder (unless `skipStartFolder`) and then in the folders of PATH,
 // the first that exists, as a host path; the name as given when none does.
-// Never fails.
+// File names match without regard to case, as the data files' do; a drive
+// or a network share in the name ("C:\PICS\LOGO.BMP") names no place on this
+// system, so only its base name is looked for. Never fails.
 QString FindOnPath(bool skipStartFolder, const QString& startFolder, const QString& fileName);
 
 // Template units of 1/48 inch to and from the inches form (inches * 100 +

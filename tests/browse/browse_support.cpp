@@ -7,6 +7,7 @@
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "platform/expr/binding.h"
+#include "support/program_state.h"
 
 namespace vesk::test {
 
@@ -30,12 +31,7 @@ void writeWith(T& table, const std::function<void()>& fill) {
 }  // namespace
 
 void closeProgramTables() {
-    for (storage::TableBase* t :
-         QList<storage::TableBase*>{&ORGANIZ, &ALIAS_ORG, &VESK_PORUCH, &ALIAS_VESK, &VESK_TREB,
-                                    &ALIAS_TREB, &VALUTA, &KONFIG}) {
-        t->close();
-        TableUseCount(*t) = 0;
-    }
+    resetProgramState();
     orderWriter.close();
     currencyWriter.close();
     organizationWriter.close();
@@ -43,8 +39,7 @@ void closeProgramTables() {
 
 BrowseData::BrowseData() {
     closeProgramTables();
-    setDefaultDataPaths();
-    File_PATH = folder_.path();
+    resetProgramState(folder_.path());
     LayoutIniPath = layoutFile();
     PreviousValues::clearAll();
     RequestedAction.get() = Request::None;
@@ -53,7 +48,6 @@ BrowseData::BrowseData() {
 
 BrowseData::~BrowseData() {
     closeProgramTables();
-    setDefaultDataPaths();
     LayoutIniPath.clear();
 }
 

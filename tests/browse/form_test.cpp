@@ -3,19 +3,17 @@
 // cancel of an insert, PreviousValues.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QSet>
-#include <cstdio>
 
 #include "browse/form_rules.h"
 #include "browse_support.h"
-#include "child_process.h"
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "platform/fiber/scheduler.h"
 #include "support/driver.h"
 #include "support/answers.h"
+#include "support/station.h"
 
 namespace vesk::test {
 namespace {
@@ -76,23 +74,6 @@ qint64 insertOrder() {
     form.finish();
     return number;
 }
-
-const bool kInsertJob = registerChildJob(QStringLiteral("insert orders"), [](const QStringList& a) {
-    UseTable(VESK_PORUCH);  // as the list does that calls the form
-    std::printf("> ready\n");
-    std::fflush(stdout);
-    for (int i = 0, n = a.value(0).toInt(); i < n; ++i)
-        std::printf("> number %lld\n", insertOrder());
-    ReleaseTable(VESK_PORUCH);
-});
-
-const bool kChangeJob = registerChildJob(QStringLiteral("change order"), [](const QStringList& a) {
-    UseTable(VESK_PORUCH);
-    takeOrder(quint32(a.value(0).toInt()));
-    VESK_PORUCH->PRIM = a.value(1);
-    std::printf("> put %d\n", VESK_PORUCH.put());
-    ReleaseTable(VESK_PORUCH);
-});
 
 TEST(FormRules, TheRequestIsTakenAndTheOutcomeHandedBack) {
     BrowseData data;
@@ -182,11 +163,11 @@ TEST(FormRules, TwoStationsNeverGetTheSameNumber) {
     BrowseData data;
     addOrders(1);
     const int each = 60;
-    QProcess* station =
-        startChild(QStringLiteral("insert orders"), data.path(), {QString::number(each)});
+    Station station(data.path());
+    station.answerRetry();  // numbering that fails three times is tried again
+    station.start(QStringLiteral("insert-orders"), {QString::number(each)});
     // Both stations number at the same time.
-    while (!station->peek(1 << 16).contains("> ready") && station->waitForReadyRead(30000)) {
-    }
+    ASSERT_TRUE(station.waitUntilSaid(QStringLiteral("ready")));
     QList<qint64> mine;
     UseTable(VESK_PORUCH);
     {
@@ -194,9 +175,11 @@ TEST(FormRules, TwoStationsNeverGetTheSameNumber) {
         for (int i = 0; i < each; ++i) mine << insertOrder();
     }
     ReleaseTable(VESK_PORUCH);
+    EXPECT_EQ(station.finish(), 0);
     QList<qint64> theirs;
-    for (const QString& line : finishChild(station))
+    for (const QString& line : station.said())
         if (line.startsWith(QStringLiteral("number "))) theirs << line.mid(7).toLongLong();
+    for (const QString& q : station.asked()) EXPECT_TRUE(q.startsWith("25|")) << q.toStdString();
     ASSERT_EQ(theirs.size(), each);
 
     QSet<qint64> all;
@@ -274,9 +257,10 @@ TEST(FormRules, AChangeByAnotherStationShowsMessage38AndTheOtherVersion) {
     form.keepSavedRecord();
     VESK_PORUCH->PRIM = QStringLiteral("моё");
 
-    ASSERT_EQ(runChild(QStringLiteral("change order"), data.path(),
-                       {QStringLiteral("2"), QStringLiteral("чужое")}),
-              QStringList{QStringLiteral("put 0")});
+    ASSERT_EQ(runStation(data.path(), QStringLiteral("change-order"),
+                         {QStringLiteral("2"), QStringLiteral("чужое")})
+                  .result,
+              0);
 
     Answers answers;
     answers.push(Button::OK);
@@ -308,9 +292,10 @@ TEST(FormRules, AnUnchangedChangeWritesNothing) {
     VESK_PORUCH->PRIM = QStringLiteral("   ");  // trailing blanks never matter
     // Another station changes the order meanwhile: a write would be refused
     // with a message, and none may come.
-    ASSERT_EQ(runChild(QStringLiteral("change order"), data.path(),
-                       {QStringLiteral("1"), QStringLiteral("там")}),
-              QStringList{QStringLiteral("put 0")});
+    ASSERT_EQ(runStation(data.path(), QStringLiteral("change-order"),
+                         {QStringLiteral("1"), QStringLiteral("там")})
+                  .result,
+              0);
     Answers answers;
     EXPECT_EQ(form.complete(), FormRules::Completion::Closed);
     EXPECT_EQ(form.outcome(), Outcome::Cancelled);

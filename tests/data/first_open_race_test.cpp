@@ -4,10 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -47,38 +44,6 @@ const std::vector<StationRecord>& stationRecords() {
 // The orders live in a folder that the stations make as well.
 const QString kOrdersInNewFolder = QStringLiteral(".\\base\\docs\\VESK.TPS");
 
-// A station: waits for the start signal, then opens every table as a window
-// does on its first use and adds its own record to each.
-[[maybe_unused]] const bool stationCase =
-    test::registerChildCase("first-open", [](const QStringList& args) {
-        const int station = args.value(0).toInt();
-        const QString go = args.value(1);
-        std::fputs("READY\n", stdout);
-        std::fflush(stdout);
-        while (!QFileInfo::exists(go)) QThread::usleep(100);
-        VESK_PATH = kOrdersInNewFolder;
-
-        int index = 0;
-        for (const StationRecord& r : stationRecords()) {
-            storage::TableBase& t = *r.table;
-            if (TableUseCount(t) == 0) UpgradeFile(t, *nameVariableOf(t), false);
-            UseTable(t);
-            t.clear();
-            t.setValue(QString::fromLatin1(r.keyField), Value(station + r.keyOffset));
-            if (r.nameField)
-                t.setValue(QString::fromLatin1(r.nameField),
-                           Value(QStringLiteral("Станция %1").arg(station)));
-            if (t.add() != 0) {
-                std::fprintf(stdout, "ADD FAILED %s %d\n", qPrintable(t.label()),
-                             storage::errorCode());
-                std::fflush(stdout);
-                std::exit(10 + index);
-            }
-            ReleaseTable(t);
-            ++index;
-        }
-    });
-
 QList<int> stationsIn(const StationRecord& r) {
     QList<int> found;
     storage::TableBase& t = *r.table;
@@ -101,18 +66,19 @@ TEST(FirstOpenRace, StationsOnAnEmptyFolderAllStartAndKeepEveryRecord) {
         SCOPED_TRACE(round);
         test::DataFiles data;
         test::Answers answers;
-        const QString go = data.file("go");
-        std::vector<std::unique_ptr<test::RunningChild>> stations;
+        // The stations start first, then all get their job at once.
+        std::vector<std::unique_ptr<test::Station>> stations;
         for (int s = 1; s <= kStations; ++s)
-            stations.push_back(std::make_unique<test::RunningChild>(
-                "first-open", data.path(), QStringList{QString::number(s), go}));
-        QFile(go).open(QIODevice::WriteOnly);
+            stations.push_back(std::make_unique<test::Station>(data.path()));
+        for (int s = 1; s <= kStations; ++s)
+            stations[s - 1]->start("first-open", {QString::number(s), kOrdersInNewFolder});
         VESK_PATH = kOrdersInNewFolder;
 
         for (int s = 0; s < kStations; ++s) {
-            EXPECT_EQ(stations[s]->wait(), 0) << "station " << s + 1;
-            EXPECT_TRUE(stations[s]->shown().isEmpty())
-                << stations[s]->shown().join("\n").toStdString();
+            EXPECT_EQ(stations[s]->finish(), 0)
+                << "station " << s + 1 << ": " << stations[s]->said().join("\n").toStdString();
+            EXPECT_TRUE(stations[s]->asked().isEmpty())
+                << stations[s]->asked().join("\n").toStdString();
         }
         for (const StationRecord& r : stationRecords())
             EXPECT_EQ(stationsIn(r), (QList<int>{1, 2, 3})) << r.table->label().toStdString();

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QThread>
 #include <functional>
 
+#include "data/file_making.h"
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
@@ -178,8 +178,8 @@ TEST_F(Integrity, AnAbandonedTransactionLeavesEveryFileAsItWas) {
     const auto refuse = [&](const char* file, const char* event, const char* when = "") {
         const QString path = data.file(file);
         ASSERT_TRUE(test::execSql(path, QStringLiteral("CREATE TRIGGER refuse BEFORE ") + event +
-                                            " ON \"" + test::recordTableOf(path) + "\" " +
-                                            when + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+                                            " ON \"" + test::recordTableOf(path) + "\" " + when +
+                                            " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     };
     const struct {
         const char* what;
@@ -314,55 +314,15 @@ TEST_F(Integrity, DeletesTheRecordThatWasRead) {
 
 // --- Another station ---------------------------------------------------------------
 
-// The second station: changes or renumbers a record in the same files.
-[[maybe_unused]] const bool stationCase =
-    test::registerChildCase("station", [](const QStringList& args) {
-        const QString what = args.value(0);
-        if (what == "rename-organization") {
-            OpenTable(ORGANIZ);
-            ORGANIZ.clear();
-            ORGANIZ->ID_ORG = args.value(1).toUInt();
-            if (ORGANIZ.get(ORGANIZ.key("ORG:BY_ID")) != 0) std::exit(3);
-            ORGANIZ->NAME = args.value(2);
-            if (ORGANIZ.put() != 0) std::exit(4);
-        } else if (what == "renumber-order") {
-            OpenTable(VESK_PORUCH);
-            VESK_PORUCH.clear();
-            VESK_PORUCH->NOM = args.value(1).toUInt();
-            if (VESK_PORUCH.get(VESK_PORUCH.key("VES:BY_NOM")) != 0) std::exit(3);
-            VESK_PORUCH->NOM = args.value(2).toUInt();
-            if (VESK_PORUCH.put() != 0) std::exit(4);
-        } else if (what == "hold-currencies") {
-            // Keeps the currencies' file locked in an unfinished transaction.
-            OpenTable(VALUTA);
-            if (storage::beginTransaction(5, {&VALUTA}) != 0) std::exit(3);
-            VALUTA.clear();
-            VALUTA->ID_VAL = 9;
-            if (VALUTA.add() != 0) std::exit(4);
-            std::fputs("READY\n", stdout);
-            std::fflush(stdout);
-            QThread::sleep(args.value(1).toInt());
-            storage::rollbackTransaction();
-        } else if (what == "change-currency") {
-            OpenTable(VALUTA);
-            VALUTA.clear();
-            VALUTA->ID_VAL = args.value(1).toUInt();
-            if (VALUTA.get(VALUTA.key("VAL:BY_ID")) != 0) std::exit(3);
-            VALUTA->NAME_VAL = args.value(2);
-            if (VALUTA.put() != 0) std::exit(4);
-        }
-    });
-
 TEST_F(Integrity, AChangeByAnotherStationIsShownNotOverwritten) {
     addOrganization(5, "ООО Ромашка");
     addOrder(1, 5);
     ASSERT_TRUE(readOrganization(5));
     SaveOrgIdBeforeEdit();
 
-    ASSERT_EQ(test::runChild("station", data.path(), {},
-                             {"rename-organization", "5", "ООО Ромашка (филиал)"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        test::runStation(data.path(), "rename-organization", {"5", "ООО Ромашка (филиал)"}).result,
+        0);
 
     ORGANIZ->ID_ORG = 9;
     ORGANIZ->INN = "7701000001";
@@ -387,8 +347,7 @@ TEST_F(Integrity, NotFromAFormTheChangeIsReportedAsAnUpdateError) {
     VALUTA->ID_VAL = 2;
     VALUTA->NAME_VAL = "Доллар США";
     ASSERT_EQ(VALUTA.add(), 0);
-    ASSERT_EQ(
-        test::runChild("station", data.path(), {}, {"change-currency", "2", "Доллар"}).exitCode, 0);
+    ASSERT_EQ(test::runStation(data.path(), "change-currency", {"2", "Доллар"}).result, 0);
 
     VALUTA->NAME_VAL = "Доллар США (USD)";
     answers.push(Button::OK);
@@ -403,23 +362,28 @@ TEST_F(Integrity, GivesUpWhenAnotherStationHoldsTheFileTooLong) {
     VALUTA->ID_VAL = 2;
     VALUTA->NAME_VAL = "Доллар США";
     ASSERT_EQ(VALUTA.add(), 0);
-    test::RunningChild station("station", data.path(), {"hold-currencies", "6"});
-    ASSERT_TRUE(station.ready());
+    test::Station station(data.path());
+    ASSERT_EQ(station.run("hold-currencies"), 0);
+    setLockWaitSeconds(0);  // the other station keeps the lock until told: no wait here
 
     VALUTA->NAME_VAL = "Доллар";
     answers.push(Button::Retry);  // the function does not retry, whatever is pressed
     EXPECT_EQ(IntegrityUpdate(VALUTA, true), 1);
+    setLockWaitSeconds(5);
     const Question& q = answers.lastShown();
     EXPECT_EQ(q.number, 34);
     EXPECT_EQ(q.caption, "VALUTA");
     EXPECT_EQ(q.text,
               "Ошибка - [File Is Already Locked (32)] при попытке начать транзакцию для выполнения "
               "операции [Update]. Транзакция отменена.");
-    EXPECT_EQ(station.wait(), 0);
+    EXPECT_EQ(station.run("release-currencies"), 0);
     VALUTA.clear();
     VALUTA->ID_VAL = 2;
     ASSERT_EQ(VALUTA.get(VALUTA.key("VAL:BY_ID")), 0);
     EXPECT_EQ(VALUTA->NAME_VAL, "Доллар США");
+    VALUTA->ID_VAL = 9;
+    EXPECT_EQ(VALUTA.get(VALUTA.key("VAL:BY_ID")), storage::RecordNotFound)
+        << "what the other station held is rolled back";
 }
 
 TEST_F(Integrity, ARecordChangedElsewhereIsNotDeleted) {
@@ -429,7 +393,7 @@ TEST_F(Integrity, ARecordChangedElsewhereIsNotDeleted) {
     ASSERT_EQ(VESK_PORUCH.get(VESK_PORUCH.key("VES:BY_NOM")), 0);
     // Meanwhile the other station gives order 1 the number 7: the record read
     // here has changed, so it is not deleted unseen.
-    ASSERT_EQ(test::runChild("station", data.path(), {}, {"renumber-order", "1", "7"}).exitCode, 0);
+    ASSERT_EQ(test::runStation(data.path(), "renumber-order", {"1", "7"}).result, 0);
 
     answers.push(Button::OK);
     EXPECT_EQ(IntegrityDelete(VESK_PORUCH), 1);

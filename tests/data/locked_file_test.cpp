@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QWidget>
 #include <functional>
 
@@ -136,6 +137,47 @@ TEST_F(LockedFile, CancelledRebuildLeavesTheFileAsItWas) {
     other.close();
     EXPECT_EQ(ORGANIZ.open(), storage::KeyFileMustBeRebuilt);
     ORGANIZ.close();
+}
+
+// The same with another station, a process of its own, holding the file:
+// it lets go when this station's user has been asked, not after a while.
+TEST_F(LockedFile, AnotherStationHoldingTheFileIsWaitedForUntilItLetsGo) {
+    test::Station there(data.path());
+    ASSERT_EQ(there.run("hold-file", {"ORGANIZ", "18"}), 0);
+    WaitingUser user([&](int) {
+        EXPECT_EQ(there.run("release-file", {"ORGANIZ"}), 0);
+        return Button::Retry;
+    });
+    OpenTable(ORGANIZ);
+    ASSERT_TRUE(ORGANIZ.isOpen());
+    EXPECT_EQ(ORGANIZ.records(), 1);
+    EXPECT_EQ(user.asked.size(), 1);
+    ORGANIZ.close();
+}
+
+// A path of another system in the configuration is named in the message
+// that ends the program, and nothing is made for it anywhere.
+TEST(ForeignPath, IsReportedWithItsNameAndNothingIsCreated) {
+    for (const char* path : {"d:\\base\\organ.tps", "\\\\server\\share\\organ.tps"}) {
+        SCOPED_TRACE(path);
+        test::DataFolder folder;
+        const QStringList here = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const test::StationRun run =
+            test::runStation(folder.path(), "open-table", {"ORGANIZ", path}, {Button::OK});
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_EQ(run.asked.size(), 1) << run.asked.join("\n").toStdString();
+        EXPECT_EQ(run.asked[0], QStringLiteral("4|Ошибка создания файла|Ошибка - [Path Not Found "
+                                               "(3)] при создании %1. Нажмите OK для завершения "
+                                               "программы.")
+                                    .arg(QString::fromLatin1(path)));
+        EXPECT_TRUE(
+            QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            << QDir(folder.path())
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                   .join(' ')
+                   .toStdString();
+        EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), here);
+    }
 }
 
 }  // namespace

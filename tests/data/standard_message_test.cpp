@@ -388,12 +388,6 @@ TEST(StandardMessage, MessageTwoAnsweredYesReturnsToTheCaller) {
 
 // --- Messages that end the program -------------------------------------------
 
-[[maybe_unused]] const bool endingCase =
-    test::registerChildCase("standard-message", [](const QStringList& args) {
-        StandardMessage(args.value(0).toInt(), "ORGAN.TPS");
-        std::fputs("RETURNED\n", stdout);
-    });
-
 struct EndingCase {
     int number;
     int answer;
@@ -405,11 +399,11 @@ class MessagesThatEndTheProgram : public ::testing::TestWithParam<EndingCase> {}
 TEST_P(MessagesThatEndTheProgram, ExitWithFailureAfterTheBox) {
     test::DataFolder folder;
     const EndingCase c = GetParam();
-    const test::ChildRun run =
-        test::runChild("standard-message", folder.path(), {c.answer}, {QString::number(c.number)});
+    const test::StationRun run = test::runStation(folder.path(), "standard-message",
+                                                  {QString::number(c.number)}, {c.answer});
     EXPECT_EQ(run.exitCode, c.exitCode);
-    ASSERT_EQ(run.shown.size(), 1) << "no further box after the message";
-    EXPECT_TRUE(run.shown[0].startsWith(QString::number(c.number) + "|"));
+    ASSERT_EQ(run.asked.size(), 1) << "no further box after the message";
+    EXPECT_TRUE(run.asked[0].startsWith(QString::number(c.number) + "|"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, MessagesThatEndTheProgram,

@@ -22,6 +22,7 @@
 #include "platform/storage/paths.h"
 #include "platform/ui/dialogs.h"
 #include "support/answers.h"
+#include "support/damage.h"
 #include "support/driver.h"
 
 namespace vesk {
@@ -154,6 +155,37 @@ TEST(StandardOpen, RemovesCommitJournalsLeftByAKilledStation) {
     ORGANIZ.close();
 }
 
+// A damaged key page opens as if sound; the first read that meets it says
+// 46, and the next standard open rebuilds the keys behind the wait window.
+TEST(StandardOpen, AKeyPageAReadFoundDamagedIsRebuiltAtTheNextOpen) {
+    DataFiles data;
+    Answers answers;
+    OpenTable(ORGANIZ);
+    for (quint32 id = 1; id <= 4; ++id) {
+        ORGANIZ.clear();
+        ORGANIZ->ID_ORG = id;
+        ORGANIZ->NAME = QStringLiteral("Фирма %1").arg(id);
+        ASSERT_EQ(ORGANIZ.add(), 0);
+    }
+    ORGANIZ.close();
+    ASSERT_TRUE(test::damagePageOf(data.file("ORGAN.TPS"), "RECORDS:BY_NAME"));
+    const auto listed = [] {
+        int n = 0;
+        ORGANIZ.setKey(ORGANIZ.key("ORG:BY_NAME"));
+        while (ORGANIZ.next() == 0) ++n;
+        return n;
+    };
+    OpenTable(ORGANIZ);
+    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(storage::errorCode(), storage::KeyFileMustBeRebuilt) << "never a short list unsaid";
+    ORGANIZ.close();
+
+    OpenTable(ORGANIZ);
+    EXPECT_EQ(listed(), 4);
+    ORGANIZ.close();
+    EXPECT_TRUE(answers.shown().isEmpty());
+}
+
 TEST(StandardOpen, RelativeNamesLiveInTheDatabaseFolder) {
     DataFiles data;
     Answers answers;
@@ -231,16 +263,6 @@ TEST(StandardOpen, RebuildsDamagedKeysBehindTheWaitWindow) {
 
 // A file that is no data file at all: message 30, then the halt; the file
 // is left exactly as it was.
-[[maybe_unused]] const bool openCase =
-    test::registerChildCase("open-table", [](const QStringList& args) {
-        storage::TableBase* table = args.value(0) == "VESK_PORUCH"
-                                        ? static_cast<storage::TableBase*>(&VESK_PORUCH)
-                                        : static_cast<storage::TableBase*>(&ORGANIZ);
-        if (!args.value(1).isEmpty()) ORGANIZ_PATH = args.value(1);
-        OpenTable(*table);
-        std::fputs("RETURNED\n", stdout);
-    });
-
 struct NotADataFileCase {
     QString table;
     QString file;
@@ -258,22 +280,22 @@ TEST_P(NotADataFile, ShowsMessage30AndHaltsWithoutTouchingTheFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(garbage);
     }
-    const test::ChildRun run =
-        test::runChild("open-table", folder.path(), {Button::OK, Button::OK}, {c.table});
+    const test::StationRun run =
+        test::runStation(folder.path(), "open-table", {c.table}, {Button::OK, Button::OK});
     EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.shown.size(), 2) << run.shown.join("\n").toStdString();
+    ASSERT_EQ(run.asked.size(), 2) << run.asked.join("\n").toStdString();
     EXPECT_TRUE(
-        run.shown[0].startsWith("30|Ошибка доступа к файлу|Невозможно открыть файл .\\" + c.file))
-        << run.shown[0].toStdString();
-    EXPECT_EQ(run.shown[1], "0|Halt|" + c.haltText);
+        run.asked[0].startsWith("30|Ошибка доступа к файлу|Невозможно открыть файл .\\" + c.file))
+        << run.asked[0].toStdString();
+    EXPECT_EQ(run.asked[1], "0|Halt|" + c.haltText);
     EXPECT_EQ(test::fileBytes(folder.file(c.file)), garbage);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, NotADataFile,
-    ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
-                      // Never taken for a file of the orders' first layout.
-                      NotADataFileCase{"VESK_PORUCH", "VESK.TPS", "Ошибка диска"}));
+INSTANTIATE_TEST_SUITE_P(Files, NotADataFile,
+                         ::testing::Values(NotADataFileCase{"ORGANIZ", "ORGAN.TPS", "Ошибка диска"},
+                                           // Never taken for a file of the orders' first layout.
+                                           NotADataFileCase{"VESK_PORUCH", "VESK.TPS",
+                                                            "Ошибка диска"}));
 
 // What the standard open cannot repair ends the program after its message.
 TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {
@@ -281,7 +303,7 @@ TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {
         const char* what;
         std::function<void(const test::DataFolder&)> prepare;
         QString organizPath;  // empty: the default
-        QStringList shown;    // the beginnings of the boxes, in order
+        QStringList asked;    // the beginnings of the boxes, in order
     };
     const Case cases[] = {
         {"a folder that cannot be made",
@@ -308,12 +330,12 @@ TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {
         SCOPED_TRACE(c.what);
         test::DataFolder folder;
         c.prepare(folder);
-        const test::ChildRun run = test::runChild(
-            "open-table", folder.path(), {Button::OK, Button::OK}, {"ORGANIZ", c.organizPath});
+        const test::StationRun run = test::runStation(
+            folder.path(), "open-table", {"ORGANIZ", c.organizPath}, {Button::OK, Button::OK});
         EXPECT_EQ(run.exitCode, 1);
-        ASSERT_EQ(run.shown.size(), c.shown.size()) << run.shown.join("\n").toStdString();
-        for (int i = 0; i < c.shown.size(); ++i)
-            EXPECT_TRUE(run.shown[i].startsWith(c.shown[i])) << run.shown[i].toStdString();
+        ASSERT_EQ(run.asked.size(), c.asked.size()) << run.asked.join("\n").toStdString();
+        for (int i = 0; i < c.asked.size(); ++i)
+            EXPECT_TRUE(run.asked[i].startsWith(c.asked[i])) << run.asked[i].toStdString();
     }
 }
 

@@ -357,13 +357,9 @@ TEST(Upgrade, ACurrentFileThatFailsToOpenOtherwiseIsNotConverted) {
         std::function<void(const QString& file)> damage;
     } cases[] = {
         {"orders with lost keys", &VESK_PORUCH, "VESK.TPS", "VESK_PORUCH",
-         [](const QString& f) {
-             ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NOM\""));
-         }},
+         [](const QString& f) { ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NOM\"")); }},
         {"organizations with lost keys", &ORGANIZ, "ORGAN.TPS", "ALIAS_ORG",
-         [](const QString& f) {
-             ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NAME\""));
-         }},
+         [](const QString& f) { ASSERT_TRUE(test::execSql(f, "DROP INDEX \"RECORDS:BY_NAME\"")); }},
         {"a locked settings file", &KONFIG, "KONFIG.TPS", "KONFIG", [](const QString&) {}},
     };
     for (const auto& c : cases) {
@@ -461,16 +457,9 @@ TEST(Upgrade, OrganizationsOfVersion4KeepTheirLongNamesAndOwnMarks) {
 
 // A disk that fills up while the new file is written: the conversion stops,
 // the user is told, and the old file is exactly as it was.
-[[maybe_unused]] const bool limitedCase =
-    test::registerChildCase("upgrade-on-full-disk", [](const QStringList& args) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlim_t limit = args.value(0).toULongLong();
-        const rlimit r{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &r);
-        UpgradeFile(ORGANIZ, ORGANIZ_PATH, false);
-        std::fputs("RETURNED\n", stdout);
-    });
-
+// A disk that fills up while the new file is written (the station helper
+// converts with files limited in size): the conversion stops, the user is
+// told, and the old file is exactly as it was.
 TEST(Upgrade, AFailureInTheMiddleLeavesTheOriginalFileUsable) {
     DataFiles data;
     const int count = 3000;
@@ -490,14 +479,14 @@ TEST(Upgrade, AFailureInTheMiddleLeavesTheOriginalFileUsable) {
     const QByteArray before = test::fileBytes(data.file("ORGAN.TPS"));
     ASSERT_GT(before.size(), 1024 * 1024);
 
-    const test::ChildRun run =
-        test::runChild("upgrade-on-full-disk", data.path(), {Button::OK}, {"262144"});
+    const test::StationRun run =
+        test::runStation(data.path(), "upgrade-on-full-disk", {"262144"}, {Button::OK});
     EXPECT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.shown.size(), 1);
-    EXPECT_TRUE(run.shown[0].startsWith("0|Обновление файла базы данных|Ошибка - ["));
+    ASSERT_EQ(run.asked.size(), 1);
+    EXPECT_TRUE(run.asked[0].startsWith("0|Обновление файла базы данных|Ошибка - ["));
     EXPECT_TRUE(
-        run.shown[0].endsWith("при обновлении файла .\\ORGAN.TPS. Файл оставлен без изменений."))
-        << run.shown[0].toStdString();
+        run.asked[0].endsWith("при обновлении файла .\\ORGAN.TPS. Файл оставлен без изменений."))
+        << run.asked[0].toStdString();
 
     EXPECT_EQ(test::fileBytes(data.file("ORGAN.TPS")), before);
     EXPECT_FALSE(QFileInfo::exists(data.file("FileUpg.$$$")));

@@ -10,6 +10,7 @@
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "support/driver.h"
+#include "support/program_state.h"
 
 namespace vesk::test {
 
@@ -31,12 +32,7 @@ void ready(storage::TableBase& t) {
 }
 
 void closeAll() {
-    for (storage::TableBase* t :
-         QList<storage::TableBase*>{&ORGANIZ, &ALIAS_ORG, &VESK_PORUCH, &ALIAS_VESK, &VESK_TREB,
-                                    &ALIAS_TREB, &VALUTA, &KONFIG}) {
-        t->close();
-        TableUseCount(*t) = 0;
-    }
+    resetProgramState();
     for (storage::TableBase* t :
          QList<storage::TableBase*>{&organizations, &orders, &requests, &currencies})
         t->close();
@@ -55,8 +51,7 @@ QList<quint32> organizationsOf(storage::Table<R>& t) {
 
 DirectoryData::DirectoryData() {
     closeAll();
-    setDefaultDataPaths();
-    File_PATH = folder_.path();
+    resetProgramState(folder_.path());
     LayoutIniPath = folder_.file(QStringLiteral("layout.ini"));
     PreviousValues::clearAll();
     RequestedAction.get() = Request::None;

@@ -13,22 +13,15 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/text/locale.h"
 #include "support/driver.h"
+#include "support/program_state.h"
 #include "platform/ui/window.h"
 
 namespace vesk::test {
 
 namespace {
 
-QList<storage::TableBase*> programTables() {
-    return {&ORGANIZ,   &ALIAS_ORG,  &VESK_PORUCH, &ALIAS_VESK,
-            &VESK_TREB, &ALIAS_TREB, &VALUTA,      &KONFIG};
-}
-
 void closeTablesHere() {
-    for (storage::TableBase* t : programTables()) {
-        t->close();
-        TableUseCount(*t) = 0;
-    }
+    resetProgramState();
 }
 
 template <class R>
@@ -44,9 +37,7 @@ std::vector<R> stored(storage::Table<R>& table) {
 }  // namespace
 
 void DocumentsTest::SetUp() {
-    closeTablesHere();
-    setDefaultDataPaths();
-    File_PATH = data_.path();
+    resetProgramState(data_.path());
     ProgramIniPath = LayoutIniPath = data_.file(QStringLiteral("vesk.ini"));
     setRussianLocale();
     PreviousValues::clearAll();
@@ -102,7 +93,6 @@ void DocumentsTest::TearDown() {
     }
     EXPECT_EQ(liveThreadCount(), 0);
     closeTablesHere();
-    setDefaultDataPaths();
 }
 
 void withTables(std::initializer_list<storage::TableBase*> tables,

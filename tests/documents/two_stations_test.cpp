@@ -1,11 +1,8 @@
-// Two stations entering documents into one data folder at once: a second
-// copy of this test program runs the child case beside the test.
+// Two stations entering documents into one data folder at once: the
+// station helper enters its documents beside the test.
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <set>
 
 #include "browse/form_rules.h"
@@ -20,6 +17,7 @@
 #include "platform/text/locale.h"
 #include "platform/ui/dialogs.h"
 #include "support/driver.h"
+#include "support/station.h"
 #include "platform/ui/window.h"
 
 namespace vesk {
@@ -27,8 +25,6 @@ namespace {
 
 using namespace test;
 
-const char* const kFolderVariable = "VESK_DOCUMENTS_STATION_FOLDER";
-const char* const kTableVariable = "VESK_DOCUMENTS_STATION_TABLE";
 constexpr int kDocumentsEach = 25;
 
 // Another station may take the number first, three times running: then
@@ -44,9 +40,6 @@ public:
             return a;
         }
         unexpected << q.text;
-        std::printf("QUESTION %d %s: %s\n", q.number, q.caption.toUtf8().constData(),
-                    q.text.toUtf8().constData());
-        std::fflush(stdout);
         a.button = q.defaultButton ? q.defaultButton : Button::OK;
         return a;
     }
@@ -80,52 +73,23 @@ int enterDocuments(bool requests, int count) {
     return completed;
 }
 
-TEST(DocumentsStation, Run) {
-    const QString folder = qEnvironmentVariable(kFolderVariable);
-    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the second station of another test";
-    setDefaultDataPaths();
-    File_PATH = folder;
-    ProgramIniPath = LayoutIniPath = folder + QStringLiteral("/station2.ini");
-    setRussianLocale();
-    registerDirectoriesProcedures();
-    registerDocumentsProcedures();
-    RetryNumbering retry;
-    std::printf("READY\n");
-    std::fflush(stdout);
-    const int completed =
-        enterDocuments(qEnvironmentVariable(kTableVariable) == u"TREB", kDocumentsEach);
-    std::printf("COMPLETED %d\n", completed);
-    EXPECT_TRUE(retry.unexpected.isEmpty()) << retry.unexpected.join(u'\n').toStdString();
-}
-
 class TwoStationsTest : public DocumentsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TwoStationsTest, NoNumberIsTakenTwice) {
     const bool requests = GetParam();
-    QProcess station;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kFolderVariable), data_.path());
-    env.insert(QString::fromLatin1(kTableVariable),
-               requests ? QStringLiteral("TREB") : QStringLiteral("VESK"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    station.setProcessEnvironment(env);
-    station.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=DocumentsStation.Run")});
-    QByteArray output;
-    while (!output.contains("READY") && station.waitForReadyRead(30000))
-        output += station.readAllStandardOutput();
-    ASSERT_TRUE(output.contains("READY"));
+    Station station(data_.path());
+    station.answerRetry();  // numbering that fails is tried again
+    station.start(QStringLiteral("enter-documents"),
+                  {requests ? QStringLiteral("TREB") : QStringLiteral("VESK"),
+                   QString::number(kDocumentsEach)});
+    ASSERT_TRUE(station.waitUntilSaid(QStringLiteral("ready")));
 
     RetryNumbering retry;
     const int here = enterDocuments(requests, kDocumentsEach);
-    if (station.state() != QProcess::NotRunning) ASSERT_TRUE(station.waitForFinished(120000));
-    output += station.readAllStandardOutput();
-    EXPECT_EQ(station.exitCode(), 0)
-        << output.toStdString() << station.readAllStandardError().toStdString();
+    EXPECT_EQ(station.finish(), kDocumentsEach) << station.said().join(u'\n').toStdString();
+    for (const QString& q : station.asked()) EXPECT_TRUE(q.startsWith("25|")) << q.toStdString();
     EXPECT_TRUE(retry.unexpected.isEmpty()) << retry.unexpected.join(u'\n').toStdString();
     EXPECT_EQ(here, kDocumentsEach);
-    EXPECT_TRUE(output.contains(QByteArray("COMPLETED ") + QByteArray::number(kDocumentsEach)))
-        << output.toStdString();
 
     // Every document saved has a number of its own, and none was lost.
     const std::vector<quint32> numbers = requests ? requestNumbers() : orderNumbers();

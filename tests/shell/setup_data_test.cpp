@@ -1,10 +1,6 @@
 #include <QApplication>
-#include <QLabel>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,6 +17,7 @@
 #include "shell_fixture.h"
 #include "support/answers.h"
 #include "support/damage.h"
+#include "support/station.h"
 
 namespace vesk {
 namespace {
@@ -204,38 +201,16 @@ TEST(SetupData, CurrencyTableWithAnyRecordStaysUnchanged) {
 
 // Two stations starting at once on one empty shared folder: each runs the
 // preparation in a process of its own.
-constexpr char kStationFolder[] = "VESK_TEST_STATION_FOLDER";
-
-TEST(SetupDataStation, Run) {
-    const QString folder = qEnvironmentVariable(kStationFolder);
-    if (folder.isEmpty()) GTEST_SKIP() << "runs only as a second station";
-    QDir::setCurrent(folder);
-    ProgramIniPath = LayoutIniPath = folder + "/vesk.ini";
-    setDefaultDataPaths();
-    runSetup();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible()) continue;
-        std::fputs(qPrintable("WINDOW " + w->windowTitle() + "\n"), stdout);
-        for (QLabel* l : w->findChildren<QLabel*>()) std::fputs(qPrintable("  " + l->text() + "\n"), stdout);
-    }
-    std::fputs(qPrintable("SumFormat=" + SumFormat + "\n"), stdout);
-}
-
 TEST(SetupData, TwoStationsStartingAtOnceOnAnEmptyFolderBothStart) {
     test::ShellData data;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kStationFolder, data.folder().path());
-    QProcess stations[2];
-    for (QProcess& p : stations) {
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SetupDataStation.Run"});
-    }
-    for (QProcess& p : stations) {
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        const QByteArray out = p.readAllStandardOutput();
-        EXPECT_EQ(p.exitCode(), 0) << out.toStdString() << p.readAllStandardError().toStdString();
-        EXPECT_TRUE(out.contains("SumFormat=-=0")) << out.toStdString();
+    test::Station stations[2] = {test::Station(data.folder().path()),
+                                 test::Station(data.folder().path())};
+    for (test::Station& s : stations) s.start("setup-data");
+    for (test::Station& s : stations) {
+        EXPECT_EQ(s.finish(), 0) << s.said().join("\n").toStdString();
+        EXPECT_TRUE(s.said().contains("SumFormat=-=0")) << s.said().join("\n").toStdString();
+        EXPECT_TRUE(s.asked().isEmpty()) << s.asked().join("\n").toStdString();
+        EXPECT_EQ(s.exitCode(), 0);
     }
     EXPECT_EQ(settingsRows().size(), 7u);
     EXPECT_EQ(currencies().size(), 2u);

@@ -1,11 +1,14 @@
 #include "shell_fixture.h"
 
+#include "support/program_state.h"
+
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data/upgrade.h"
 #include "platform/text/locale.h"
 #include "support/driver.h"
+#include "support/program_state.h"
 #include "shell/key_substitution.h"
 #include "shell/program_main.h"
 
@@ -36,7 +39,7 @@ ShellData::ShellData() : previousFolder_(QDir::currentPath()) {
     // What the start-up sets, without touching the folder's files: tests of
     // the start-up write their configuration first and then start.
     ProgramIniPath = LayoutIniPath = data_.file(QStringLiteral("vesk.ini"));
-    setDefaultDataPaths();
+    resetProgramState();
     baseval = 1;
     BuildWord = QStringLiteral("32 bit");
     setRussianLocale();

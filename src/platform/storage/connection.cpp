@@ -134,6 +134,7 @@ int Connection::open(const QString& path, bool readOnly, int busyMs,
                      std::unique_ptr<Connection>& out) {
     configureEngine();
     std::unique_ptr<Connection> c(new Connection);
+    c->path_ = path;
     const int flags =
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
         SQLITE_OPEN_NOMUTEX;

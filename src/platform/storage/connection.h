@@ -30,6 +30,8 @@ public:
     static int shared(const QString& path, bool readOnly, std::shared_ptr<Connection>& out);
 
     sqlite3* db() const { return db_; }
+    // The file it was opened on (the first file of a transaction's).
+    const QString& path() const { return path_; }
     // A prepared statement, kept for the connection's lifetime; nullptr (and
     // the error set) when it cannot be prepared.
     sqlite3_stmt* prepare(const QByteArray& sql);
@@ -41,6 +43,7 @@ public:
 private:
     Connection() = default;
     sqlite3* db_ = nullptr;
+    QString path_;
     QHash<QByteArray, sqlite3_stmt*> statements_;
 };
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/storage/byte_lock.h"
 #include "platform/storage/errors.h"
 #include "platform/storage/table.h"
 #include "platform/text/text.h"
@@ -33,16 +34,6 @@ off_t slotOf(const QString& name) {
 }
 
 enum Byte { FileByte = 0, ReadByte = 1, WriteByte = 2 };
-
-bool lockByte(int fd, off_t offset, short type) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = offset;
-    fl.l_len = 1;
-    fl.l_pid = 0;
-    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
 
 QString folderOf(const QString& file) {
     return QFileInfo(file).absolutePath();
@@ -98,11 +89,9 @@ int FileLock::forOpen(const QString& file, const QString& table, int mode,
     }
     const off_t fileSlot = slotOf(baseName(file));
     const off_t tableSlot = slotOf(baseName(file) + QStringLiteral("\\!") + table);
-    bool ok = lockByte(lock->fd_, fileSlot + FileByte, F_RDLCK);
-    if (ok && (reads || denyRead))
-        ok = lockByte(lock->fd_, tableSlot + ReadByte, denyRead ? F_WRLCK : F_RDLCK);
-    if (ok && (writes || denyWrite))
-        ok = lockByte(lock->fd_, tableSlot + WriteByte, denyWrite ? F_WRLCK : F_RDLCK);
+    bool ok = lockByte(lock->fd_, fileSlot + FileByte, false);
+    if (ok && (reads || denyRead)) ok = lockByte(lock->fd_, tableSlot + ReadByte, denyRead);
+    if (ok && (writes || denyWrite)) ok = lockByte(lock->fd_, tableSlot + WriteByte, denyWrite);
     if (!ok) return reported(FileLocked);
     out = std::move(lock);
     return 0;
@@ -116,8 +105,7 @@ int FileLock::forTableAlone(const QString& file, const QString& table,
 int FileLock::forFileAlone(const QString& file, std::unique_ptr<FileLock>& out) {
     std::unique_ptr<FileLock> lock(new FileLock);
     if (int rc = openLockFile(file, true, lock->fd_)) return reported(rc);
-    if (!lockByte(lock->fd_, slotOf(baseName(file)) + FileByte, F_WRLCK))
-        return reported(FileLocked);
+    if (!lockByte(lock->fd_, slotOf(baseName(file)) + FileByte, true)) return reported(FileLocked);
     out = std::move(lock);
     return 0;
 }

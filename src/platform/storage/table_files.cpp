@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <cstring>
 
@@ -45,8 +45,7 @@ FileKind inspect(const QString& path) {
 
 // The file and table a declaration's name variable points to now; 0, or
 // the error that stops both opening and creating it.
-int resolveTarget(const TableCore& core, const QString& fileName, TableName& name,
-                  QString& table) {
+int resolveTarget(const TableCore& core, const QString& fileName, TableName& name, QString& table) {
     if (!core.valid) return InvalidRecordDeclaration;
     name = splitTableName(fileName);
     if (name.foreign) return PathNotFound;
@@ -84,6 +83,10 @@ void checkFilesOnFirstOpen(bool on) {
 }
 
 namespace detail {
+void keysDamaged(const QString& path) {
+    firstOpenCheck().files.insert(path, Checked::Damaged);
+}
+
 void keysRebuilt(const QString& path) {
     auto& files = firstOpenCheck().files;
     if (auto it = files.find(path); it != files.end() && it.value() == Checked::Damaged)
@@ -207,15 +210,15 @@ int TableBase::open(int mode) {
         if (!indexes.contains(ix)) keysComplete = false;
 
     FirstOpenCheck& check = firstOpenCheck();
-    if (check.on && keysComplete) {
+    if (keysComplete) {
         const auto it = check.files.constFind(name.file);
-        if (it == check.files.constEnd() || it.value() == Checked::Rebuilt) {
+        if (check.on && (it == check.files.constEnd() || it.value() == Checked::Rebuilt)) {
             const bool damaged = !fileIsSound(c);
             // Damage that a rebuild of the keys did not mend is not theirs.
             if (damaged && it != check.files.constEnd()) return fail(InvalidDataFile);
             check.files.insert(name.file, damaged ? Checked::Damaged : Checked::Sound);
         }
-        if (check.files.value(name.file) == Checked::Damaged) keysComplete = false;
+        if (check.files.value(name.file, Checked::Sound) == Checked::Damaged) keysComplete = false;
     }
 
     st.open = std::move(handle);

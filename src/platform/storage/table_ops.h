@@ -17,6 +17,8 @@ struct SqlSet;
 void setErrorKey(const QString& key);
 // The keys of the file were rebuilt: a check that found it damaged is due again.
 void keysRebuilt(const QString& path);
+// A read met a damaged page of the file: its next open gives 46.
+void keysDamaged(const QString& path);
 
 inline int fail(int code) {
     setError(code);

@@ -62,7 +62,9 @@ int step(Connection& c, sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) return 1;
     if (rc == SQLITE_DONE) return 0;
-    detail::setSqliteError(c.db(), rc);
+    // A damaged page: the next open of the file reports it, so that the
+    // standard open rebuilds the keys.
+    if (detail::setSqliteError(c.db(), rc) == KeyFileMustBeRebuilt) detail::keysDamaged(c.path());
     return -1;
 }
 

@@ -2,11 +2,12 @@
 // the whole-file check after a run that did not end normally, leftover
 // commit journals, and names of places this system does not have.
 
+#include "support/damage.h"
+
 #include <QDir>
 #include <QFile>
 
 #include "storage_fixture.h"
-#include "support/damage.h"
 
 namespace vesk::test {
 namespace {
@@ -46,6 +47,9 @@ TEST_F(Damage, AReadThatMeetsADamagedKeyPageGives46AndTheRebuildMendsIt) {
     ASSERT_EQ(org.open(), 0);  // nothing tells at the open
     EXPECT_TRUE(namesByName().isEmpty());
     EXPECT_EQ(errorCode(), KeyFileMustBeRebuilt);
+    org.close();
+    // From now on the open tells, for the standard open to rebuild the keys.
+    EXPECT_EQ(org.open(), KeyFileMustBeRebuilt);
     org.close();
 
     ASSERT_EQ(org.buildKeys(), 0) << errorText().toStdString();
@@ -109,8 +113,7 @@ TEST_F(Damage, CommitJournalsNoJournalNamesAreRemoved) {
     };
     for (const auto& c : cases) write(c.name, c.content);
     EXPECT_EQ(removeLeftoverJournals(folder.file("ORGAN.TPS")), 1);
-    for (const auto& c : cases)
-        EXPECT_EQ(QFileInfo::exists(folder.file(c.name)), c.kept) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(QFileInfo::exists(folder.file(c.name)), c.kept) << c.name;
 
     // Once no journal is left, the empty one goes too.
     ASSERT_TRUE(QFile::remove(folder.file("DOC.TPS-journal")));
@@ -119,9 +122,10 @@ TEST_F(Damage, CommitJournalsNoJournalNamesAreRemoved) {
 }
 
 TEST_F(Damage, NamesOfAnotherSystemReachNothingAndMakeNothing) {
-    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const char* name :
-         {"d:\\base\\organ.tps", "D:ORGAN.TPS", "\\\\server\\share\\organ.tps", "//server/share/o.tps"}) {
+    const QStringList before =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const char* name : {"d:\\base\\organ.tps", "D:ORGAN.TPS", "\\\\server\\share\\organ.tps",
+                             "//server/share/o.tps"}) {
         SCOPED_TRACE(name);
         OrgFile = QString::fromLatin1(name);
         EXPECT_EQ(org.open(), PathNotFound);
