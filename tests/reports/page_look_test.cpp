@@ -123,3 +123,47 @@ TEST_F(PageLookTest, ATemplateDrawsToPngAndPdfWithItsCyrillicText) {
 
 }  // namespace
 }  // namespace vesk
+
+#include "reports/desk_painter.h"
+
+namespace vesk {
+namespace {
+
+TEST_F(PageLookTest, TheDeskShowsBandsAndFramesAsTheyPrint) {
+    ReportFormatter f;
+    f.ReportInit();
+    buildSample(f);
+    f.DESKTOP.Move(10, 10);
+    int y = 0;
+    for (const auto& b : f.BANDS) {
+        b->STARTPOSITION = y;
+        b->ShowControls();
+        y += b->RECTANGLE->HEIGHT + 8;
+    }
+    for (const auto& fr : f.OBJECTS) {
+        fr->ShowOnDesk();
+        fr->Relayout();
+    }
+    f.OBJECTS[1]->Highlight();
+    QImage image((f.PAPERWIDTH + 40) * 2, (y + 30) * 2, QImage::Format_RGB32);
+    image.fill(QColor(0x20, 0x30, 0x40));  // the desk around the paper
+    {
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        PaintDesk(painter, f);
+    }
+    const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR")
+                            ? qEnvironmentVariable("VESK_LOOK_DIR")
+                            : folder_.path();
+    ASSERT_TRUE(image.save(out + "/template_desk.png"));
+    // The group break's title bar is dark grey across the paper.
+    const QRect bar = f.BANDS[1]->TitleBar();
+    EXPECT_EQ(image.pixelColor((bar.topRight() + QPoint(-5, 1)) * 2), QColor(0x80, 0x80, 0x80));
+    // The amount frame's fill shows inside it.
+    const QRect amount = f.OBJECTS[1]->Region();
+    EXPECT_EQ(image.pixelColor((amount.topLeft() + QPoint(2, amount.height() - 2)) * 2),
+              QColor(0xE0, 0xE0, 0xE0));
+}
+
+}  // namespace
+}  // namespace vesk
