@@ -29,7 +29,7 @@ protected:
         band_.REPORTFONT = &reportFont_;
         band_.RECTANGLE->HEIGHT = 40;
     }
-    void TearDown() override { ReportLanguage = QStringLiteral("English"); }
+    void TearDown() override { ReportLanguage = QStringLiteral("Russian"); }
 
     ReportFrame frame(const QString& contents, int w, int h, int split, int alignH = 1,
                       int alignV = 1) {
