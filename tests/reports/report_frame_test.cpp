@@ -153,6 +153,7 @@ TEST_F(FrameTest, DegenerateFramesStillTerminate) {
         {"margins wider than the frame", "абв где", 20, 40, 1, 4, 1, 0, 30, 30, -1},
         {"zero width", "абв", 0, 40, 1, 4, 2, 0, 0, 0, -1},
         {"leading blanks only gap", "   абв", 200, 10, 0, 4, 1, 0, 0, 0, 1},
+        {"absurdly large (a damaged file)", "а б", 2000000000, 2000000000, 1, 4, 4, 0, 0, 0, -1},
     };
     for (const Case& c : cases) {
         ReportFrame f = frame(c.text, c.w, c.h, c.split, c.alignH, c.alignV);
