@@ -1,12 +1,17 @@
 // Speed of the report model: loading and saving a template of 500 frames
-// over 40 bands, and laying out a full A4 page of 400 text frames into a
-// page image.
+// over 40 bands, laying out a full A4 page of 400 text frames into a page
+// image, and drawing that page at 96 dpi.
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "bench_support.h"
+#include "platform/pages/page_file.h"
+#include "platform/pages/page_render.h"
 #include "platform/storage/open_mode.h"
 #include "reports/local_text.h"
 #include "reports/report_formatter.h"
@@ -80,9 +85,7 @@ void BM_LoadTemplate(benchmark::State& state) {
 BENCHMARK(BM_LoadTemplate)->MinTime(minTime())->Unit(benchmark::kMillisecond);
 
 // An A4 page of 20 bands with 20 frames each, every frame a line of text.
-void BM_LayoutPage(benchmark::State& state) {
-    ReportFormatter f;
-    f.ReportInit();
+void fillPage(ReportFormatter& f) {
     for (int b = 0; b < 20; ++b) {
         ReportBand& band = f.AddBand(BandType::Detail);
         band.RECTANGLE->HEIGHT = 28;
@@ -97,19 +100,49 @@ void BM_LayoutPage(benchmark::State& state) {
             fr.CONTENTS = QStringLiteral("Оплата по счету № %1 от 12.03.2024").arg(b * 20 + i);
         }
     }
+}
+
+pages::PageImage layOutPage(ReportFormatter& f) {
     const PageScale scale{20, 20};
+    pages::PageImage page;
+    page.items.reserve(2000);
+    int y = 0;
+    for (const auto& band : f.BANDS) {
+        for (ReportFrame* fr : f.FramesOf(*band)) fr->ShowOnPage(page, QPoint(0, y), scale);
+        y += scale.vs(band->RECTANGLE->HEIGHT);
+    }
+    return page;
+}
+
+void BM_LayoutPage(benchmark::State& state) {
+    ReportFormatter f;
+    f.ReportInit();
+    fillPage(f);
     for (auto _ : state) {
-        pages::PageImage page;
-        page.items.reserve(2000);
-        int y = 0;
-        for (const auto& band : f.BANDS) {
-            for (ReportFrame* fr : f.FramesOf(*band)) fr->ShowOnPage(page, QPoint(0, y), scale);
-            y += scale.vs(band->RECTANGLE->HEIGHT);
-        }
+        pages::PageImage page = layOutPage(f);
         benchmark::DoNotOptimize(page.items.size());
     }
 }
 BENCHMARK(BM_LayoutPage)->MinTime(minTime())->Unit(benchmark::kMicrosecond);
+
+// The same page drawn at 96 dpi, and the size of its page file.
+void BM_DrawPage(benchmark::State& state) {
+    ReportFormatter f;
+    f.ReportInit();
+    fillPage(f);
+    const pages::PageImage page = layOutPage(f);
+    QImage image(794, 1123, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pages::renderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
+    }
+    Folder folder;
+    const QString file = folder.file(QStringLiteral("page.vpg"));
+    pages::writePageFile(page, file);
+    state.counters["page_file_bytes"] = double(QFileInfo(file).size());
+}
+BENCHMARK(BM_DrawPage)->MinTime(minTime())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,7 +11,8 @@
 namespace vesk {
 
 // The engine's language setting: one text of 7 characters shared by every
-// thread, "English" at start. Longer values keep their first 7 characters.
+// thread, "Russian" from the start, before any formatter reads it. Longer
+// values keep their first 7 characters.
 class ReportLanguageSetting {
 public:
     static constexpr int Width = 7;
@@ -24,7 +25,7 @@ public:
     bool operator==(const QString& other) const;
 
 private:
-    QString text_ = QStringLiteral("English");
+    QString text_ = QStringLiteral("Russian");
 };
 
 extern ReportLanguageSetting ReportLanguage;

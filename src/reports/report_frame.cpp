@@ -26,6 +26,7 @@ bool blank(const QString& s) {
 // too narrow to measure it could go on for ever, so it stops after this
 // many blanks per unit of width.
 constexpr int kBlanksPerUnit = 16;
+constexpr int kMaxBlanks = 16384;
 
 }  // namespace
 
@@ -135,6 +136,9 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
 
     int n = 1;
     if (SPLITENABLE) n = std::max(1, (HEIGHT - OFFSETTOP - OFFSETBOTTOM) / lh);
+    // Every line takes at least one character: lines past that many stay
+    // blank, so a frame of absurd height (a damaged file) costs nothing.
+    n = std::min(n, std::max(1, L));
     TEXTLINES.assign(n, TextLine{});
 
     // Margins wider than the frame leave no room, never a negative width.
@@ -216,7 +220,7 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
                 int first = 0;
                 while (first < S.size() && S[first] == u' ') ++first;
                 const bool hasGap = S.indexOf(u' ', first) >= 0;
-                int budget = kBlanksPerUnit * (iw + 1);
+                int budget = int(std::min<qint64>(qint64(kBlanksPerUnit) * (iw + 1), kMaxBlanks));
                 const double blankAdvance = quickAdvance(QStringLiteral(" "));
                 double advance = quickAdvance(S);
                 const auto wide = [&] {

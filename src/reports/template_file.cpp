@@ -162,11 +162,16 @@ bool openWithRecovery(ReportFormatter& f, TableBase& table, const QString& name,
                 table.close();
                 return false;
             }
-            if (table.buildKeys() != NoError) {
+            // A print run opens read-only; the keys are rebuilt through an
+            // open of their own that may write and that nobody shares.
+            table.close();
+            rc = table.open(Exclusive);
+            if ((rc != NoError && rc != KeyFileMustBeRebuilt) || table.buildKeys() != NoError) {
                 f.Message(int(TemplateMessage::KeyRebuildFailed), name);
                 table.close();
                 return false;
             }
+            table.close();
             rc = table.open(mode);
             if (rc == NoError || rc == FileAlreadyOpen) return true;
             break;

@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         qputenv("XDG_CONFIG_HOME", saved_);
-        ReportLanguage = QStringLiteral("English");
+        ReportLanguage = QStringLiteral("Russian");  // as the program starts
     }
     QString overrideFile() const { return config_.path() + QStringLiteral("/vesk/dlx_nls.ini"); }
     QByteArray overrideBytes() const {
@@ -44,9 +44,9 @@ protected:
     QByteArray saved_;
 };
 
-TEST_F(LocalTextTest, StartsInEnglish) {
-    EXPECT_EQ(ReportLanguage.text(), u"English");
-    EXPECT_EQ(page(), u"Page:");
+TEST_F(LocalTextTest, StartsInRussian) {
+    EXPECT_EQ(ReportLanguage.text(), u"Russian");
+    EXPECT_EQ(page(), u"Лист:");
 }
 
 TEST_F(LocalTextTest, BuiltInLanguagesNeverTouchTheOverrideFile) {
@@ -60,6 +60,7 @@ TEST_F(LocalTextTest, BuiltInLanguagesNeverTouchTheOverrideFile) {
 }
 
 TEST_F(LocalTextTest, EnglishCreatesNoOverrideFile) {
+    ReportLanguage = QStringLiteral("English");
     EXPECT_EQ(page(), u"Page:");
     EXPECT_FALSE(QFileInfo::exists(overrideFile()));
 }

@@ -20,7 +20,7 @@ protected:
         ReportLanguage = QStringLiteral("Russian");
     }
     void TearDown() override {
-        ReportLanguage = QStringLiteral("English");
+        ReportLanguage = QStringLiteral("Russian");
         qputenv("XDG_CONFIG_HOME", saved_);
     }
 

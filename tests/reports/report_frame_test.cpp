@@ -29,7 +29,7 @@ protected:
         band_.REPORTFONT = &reportFont_;
         band_.RECTANGLE->HEIGHT = 40;
     }
-    void TearDown() override { ReportLanguage = QStringLiteral("English"); }
+    void TearDown() override { ReportLanguage = QStringLiteral("Russian"); }
 
     ReportFrame frame(const QString& contents, int w, int h, int split, int alignH = 1,
                       int alignV = 1) {
@@ -153,6 +153,7 @@ TEST_F(FrameTest, DegenerateFramesStillTerminate) {
         {"margins wider than the frame", "абв где", 20, 40, 1, 4, 1, 0, 30, 30, -1},
         {"zero width", "абв", 0, 40, 1, 4, 2, 0, 0, 0, -1},
         {"leading blanks only gap", "   абв", 200, 10, 0, 4, 1, 0, 0, 0, 1},
+        {"absurdly large (a damaged file)", "а б", 2000000000, 2000000000, 1, 4, 4, 0, 0, 0, -1},
     };
     for (const Case& c : cases) {
         ReportFrame f = frame(c.text, c.w, c.h, c.split, c.alignH, c.alignV);

@@ -1,5 +1,7 @@
 #include "reports/template_file.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -355,6 +357,31 @@ TEST_F(DamagedTemplateTest, NotATemplateAtAll) {
         answers_.clear();
         expectRefused();
     }
+}
+
+TEST_F(DamagedTemplateTest, DamagedKeysAreRebuiltWhenTheUserAgrees) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP INDEX \"BANDS:KEYBANDID\"", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ReportFormatter refused;
+    refused.ReportInit();
+    answers_.push(Button::No);
+    EXPECT_FALSE(load(refused, path()));
+    EXPECT_EQ(answers_.lastShown().buttons, Button::Yes | Button::No);
+    expectEmpty(refused);
+
+    ReportFormatter repaired;
+    repaired.ReportInit();
+    answers_.push(Button::Yes);
+    ASSERT_TRUE(load(repaired, path()));
+    EXPECT_EQ(repaired.BANDS.size(), 7u);
+    // Repaired for good: the next open asks nothing.
+    ReportFormatter again;
+    again.ReportInit();
+    EXPECT_TRUE(load(again, path()));
 }
 
 TEST_F(TemplateFileTest, AMissingTemplateIsAFailureNotTheEnd) {
