@@ -63,5 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"NoEvenPage", "3", Parity::Even, 2, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PrintToFile, ANameWithoutPdfExtensionStillGetsAPdf) {
+    DataFolder folder;
+    const QStringList pages = makePageFiles(folder.path(), 2);
+    PrintChoices choices;
+    choices.pageRanges = {{1, 2}};
+    choices.printToFile = true;
+    choices.printToFileName = folder.file(QStringLiteral("отчет"));
+    QPrinter printer(QPrinter::HighResolution);
+    const QString name = printer.printerName();
+    QString error;
+    EXPECT_EQ(PrintPageImages(choices, pages, printer, &error), 2) << error.toStdString();
+    EXPECT_EQ(pdfPageNumbers(choices.printToFileName), (QList<int>{1, 2}));
+    EXPECT_EQ(printer.printerName(), name);
+}
+
 }  // namespace
 }  // namespace vesk::test
