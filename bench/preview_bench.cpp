@@ -27,16 +27,17 @@ pages::PageImage registerSheet(int n) {
     pages::PageImage page;
     const pages::FontSpec head{QStringLiteral("Arial Cyr"), 12, 0, 700};
     const pages::FontSpec body{QStringLiteral("Arial Cyr"), 9, 0, 400};
-    page.addText({QPoint(500, 400), QStringLiteral("Реестр платежных поручений, лист %1").arg(n), head,
-                  {}});
+    page.addText(
+        {QPoint(500, 400), QStringLiteral("Реестр платежных поручений, лист %1").arg(n), head, {}});
     const int columns[] = {500, 1300, 2300, 5000, 6300, 7700};
     for (int row = 0; row < 40; ++row) {
         const int y = 1000 + row * 240;
         page.addLine({QPoint(500, y), QPoint(7700, y), 5, 0});
-        const QString cells[] = {QString::number(n * 40 + row), QStringLiteral("26.12.2026"),
-                                 QStringLiteral("ООО «Ромашка и партнеры»"),
-                                 QStringLiteral("1 234 567,%1").arg(row % 100, 2, 10, QLatin1Char('0')),
-                                 QStringLiteral("Оплата по счету")};
+        const QString cells[] = {
+            QString::number(n * 40 + row), QStringLiteral("26.12.2026"),
+            QStringLiteral("ООО «Ромашка и партнеры»"),
+            QStringLiteral("1 234 567,%1").arg(row % 100, 2, 10, QLatin1Char('0')),
+            QStringLiteral("Оплата по счету")};
         for (int c = 0; c < 5; ++c)
             page.addText({QPoint(columns[c] + 40, y + 30), cells[c], body,
                           QRect(columns[c], y, columns[c + 1] - columns[c], 240)});
@@ -96,8 +97,10 @@ void BM_NextPageAt100(benchmark::State& st) {
     view.setPages(&s.files, &state);
     QImage screen(1000, 760, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : st) {
-        if (!state.canGoOn()) state.first();
-        else state.next();
+        if (!state.canGoOn())
+            state.first();
+        else
+            state.next();
         view.refresh();
         paintOnce(view, screen);
         benchmark::DoNotOptimize(screen.constBits());

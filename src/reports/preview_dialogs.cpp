@@ -106,9 +106,8 @@ bool PreviewPrintDialog(PreviewPrint& choice, const PreviewState& state, QPrinte
     };
     redisplay();
     for (QSpinBox* box : {copies, from, to})
-        QObject::connect(box, &QSpinBox::valueChanged, box, [&w, box] {
-            w.post(Event::NewSelection, box->objectName());
-        });
+        QObject::connect(box, &QSpinBox::valueChanged, box,
+                         [&w, box] { w.post(Event::NewSelection, box->objectName()); });
 
     bool printing = false;
     for (const Event& e : w.events()) {

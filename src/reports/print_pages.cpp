@@ -99,8 +99,7 @@ bool printPageFiles(const QStringList& files, QPrinter& printer, QString* error)
 int PrintPageImages(const PrintChoices& choices, const QStringList& pages, QPrinter& printer,
                     QString* error) {
     if (pages.isEmpty() || choices.pageRanges.isEmpty()) return 0;
-    const QList<int> chosen =
-        pagesToPrint(choices.pageRanges, choices.parity, int(pages.size()));
+    const QList<int> chosen = pagesToPrint(choices.pageRanges, choices.parity, int(pages.size()));
     if (chosen.isEmpty()) return 0;
     QStringList files;
     files.reserve(chosen.size());
@@ -121,8 +120,7 @@ int PrintPageImages(const PrintChoices& choices, const QStringList& pages, QPrin
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
     }
-    printer.setPageOrientation(choices.landscape ? QPageLayout::Landscape
-                                                 : QPageLayout::Portrait);
+    printer.setPageOrientation(choices.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!choices.reportName.isEmpty()) printer.setDocName(choices.reportName);
 
     const bool done = printPageFiles(files, printer, error);

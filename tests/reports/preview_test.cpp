@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinter>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QSpinBox>
 
 #include "platform/ui/window.h"
@@ -30,9 +30,8 @@ protected:
         queue_ = makePageFiles(folder_.path(), pages);
         original_ = queue_;
         outcome_ = 0;
-        runOnNewThread([this] {
-            outcome_ = PreviewReport(queue_, 1, 0, 1, 1, 0, 1, 0, QString(), printer_);
-        });
+        runOnNewThread(
+            [this] { outcome_ = PreviewReport(queue_, 1, 0, 1, 1, 0, 1, 0, QString(), printer_); });
         preview_ = findWindow(QStringLiteral("PreviewReport"));
         ASSERT_NE(preview_, nullptr);
         preview_->frameWidget()->resize(900, 700);
@@ -47,7 +46,9 @@ protected:
     bool menuEnabled(const char* name) const {
         return preview_->widget()->findChild<QMenu*>(QString::fromLatin1(name))->isEnabled();
     }
-    PreviewPagesView* view() const { return preview_->control<PreviewPagesView>(QStringLiteral("pages")); }
+    PreviewPagesView* view() const {
+        return preview_->control<PreviewPagesView>(QStringLiteral("pages"));
+    }
     void clickTile(int k) {
         QWidget* area = view()->viewport();
         const QPointF at = view()->tileRects().at(k).center();

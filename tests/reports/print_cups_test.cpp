@@ -3,6 +3,8 @@
 // end) with a PDF queue, pages sent through Qt Print Support, and the PDF
 // the queue wrote read back.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,8 +18,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "print_fixture.h"
 #include "reports/print_pages.h"
@@ -87,12 +87,13 @@ public:
         QFile::setPermissions(root_ + QStringLiteral("/spool/tmp"),
                               QFileDevice::Permissions(0x7777));
         chmod(QFile::encodeName(root_ + QStringLiteral("/spool/tmp")).constData(), 01777);
-        const QString files = QStringLiteral(
-                                  "ServerRoot %1/conf\nRequestRoot %1/spool\nTempDir %1/spool/tmp\n"
-                                  "StateDir %1/state\nCacheDir %1/cache\nErrorLog %1/log/error_log\n"
-                                  "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
-                                  "SystemGroup root\n")
-                                  .arg(root_);
+        const QString files =
+            QStringLiteral(
+                "ServerRoot %1/conf\nRequestRoot %1/spool\nTempDir %1/spool/tmp\n"
+                "StateDir %1/state\nCacheDir %1/cache\nErrorLog %1/log/error_log\n"
+                "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                "SystemGroup root\n")
+                .arg(root_);
         if (!writeFile(root_ + QStringLiteral("/conf/cups-files.conf"), files))
             return fail(why, QStringLiteral("cannot write cups-files.conf"));
         // A port of our own; another one when it is taken.
@@ -114,12 +115,13 @@ public:
                           {QStringLiteral("-f"), QStringLiteral("-c"),
                            root_ + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
                            root_ + QStringLiteral("/conf/cups-files.conf")});
-            if (!server_.waitForStarted(5000)) return fail(why, QStringLiteral("cupsd did not start"));
+            if (!server_.waitForStarted(5000))
+                return fail(why, QStringLiteral("cupsd did not start"));
             QElapsedTimer t;
             t.start();
             while (t.elapsed() < 10000 && server_.state() == QProcess::Running) {
-                if (client(QStringLiteral("lpstat"), {QStringLiteral("-h"), host(),
-                                                      QStringLiteral("-r")})
+                if (client(QStringLiteral("lpstat"),
+                           {QStringLiteral("-h"), host(), QStringLiteral("-r")})
                         .contains(QStringLiteral("is running")))
                     return true;
                 QThread::msleep(100);
@@ -146,7 +148,8 @@ public:
     }
     // Jobs not yet completed.
     QString pendingJobs() const {
-        return client(QStringLiteral("lpstat"), {QStringLiteral("-h"), host(), QStringLiteral("-o")})
+        return client(QStringLiteral("lpstat"),
+                      {QStringLiteral("-h"), host(), QStringLiteral("-o")})
             .trimmed();
     }
 
@@ -167,8 +170,8 @@ QString waitForJobFile(const PrivateCups& cups, const QString& folder, const QSt
     t.start();
     while (t.elapsed() < 40000) {
         if (cups.pendingJobs().isEmpty()) {
-            const QStringList found = QDir(folder).entryList(
-                {title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+            const QStringList found =
+                QDir(folder).entryList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
             if (!found.isEmpty()) return QDir(folder).filePath(found.first());
         }
         QThread::msleep(200);
@@ -186,12 +189,12 @@ TEST(PrintThroughCups, TwoCollatedCopiesOfThePagesReachThePdfQueue) {
     QString why;
     ASSERT_TRUE(cups.start(&why)) << why.toStdString();
     bool ok = false;
-    const QString added = client(QStringLiteral("lpadmin"),
-                                 {QStringLiteral("-h"), cups.host(), QStringLiteral("-p"),
-                                  QStringLiteral("PDF"), QStringLiteral("-v"),
-                                  QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd,
-                                  QStringLiteral("-E")},
-                                 &ok);
+    const QString added =
+        client(QStringLiteral("lpadmin"),
+               {QStringLiteral("-h"), cups.host(), QStringLiteral("-p"), QStringLiteral("PDF"),
+                QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd,
+                QStringLiteral("-E")},
+               &ok);
     ASSERT_TRUE(ok) << added.toStdString();
 
     // Qt reaches the printers through the server named here; set before
@@ -208,8 +211,8 @@ TEST(PrintThroughCups, TwoCollatedCopiesOfThePagesReachThePdfQueue) {
 
     const QString folder = pdfDriverOutFolder(QStringLiteral("PDF"));
     const bool folderExisted = QFileInfo::exists(folder);
-    const QString title =
-        QStringLiteral("vesk%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString title = QStringLiteral("vesk%1").arg(QRandomGenerator::global()->generate(), 8,
+                                                       16, QLatin1Char('0'));
 
     QPrinter printer(info, QPrinter::HighResolution);
     PrintChoices choices;

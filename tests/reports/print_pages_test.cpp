@@ -33,8 +33,8 @@ TEST_P(PrintToFile, ChosenPagesInOrder) {
     choices.copies = quint16(c.copies);
     choices.collateCopies = c.collate;
     choices.parity = c.parity;
-    choices.pageRanges = *c.pageList ? parsePageRanges(QString::fromUtf8(c.pageList))
-                                     : QList<PageRange>{{1, 6}};
+    choices.pageRanges =
+        *c.pageList ? parsePageRanges(QString::fromUtf8(c.pageList)) : QList<PageRange>{{1, 6}};
     choices.printToFile = true;
     choices.printToFileName = folder.file(QStringLiteral("out.pdf"));
     QPrinter printer(QPrinter::HighResolution);
