@@ -19,8 +19,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/ui/window.h"
 #include "print_fixture.h"
+#include "reports/local_text.h"
+#include "reports/print_dialog.h"
 #include "reports/print_pages.h"
+#include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 namespace {
@@ -179,31 +184,47 @@ QString waitForJobFile(const PrivateCups& cups, const QString& folder, const QSt
     return {};
 }
 
-TEST(PrintThroughCups, TwoCollatedCopiesOfThePagesReachThePdfQueue) {
-    if (findProgram(QStringLiteral("cupsd")).isEmpty())
-        GTEST_SKIP() << "cupsd is not installed (Debian packages cups, printer-driver-cups-pdf)";
-    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-    ASSERT_TRUE(QFileInfo::exists(ppd)) << "the PDF printer driver is not installed";
+// A private server with the queues a test adds; Qt sees only these.
+class PrintThroughCups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (findProgram(QStringLiteral("cupsd")).isEmpty())
+            GTEST_SKIP()
+                << "cupsd is not installed (Debian packages cups, printer-driver-cups-pdf)";
+        ASSERT_TRUE(QFileInfo::exists(ppd_)) << "the PDF printer driver is not installed";
+        QString why;
+        ASSERT_TRUE(cups_.start(&why)) << why.toStdString();
+        // Qt reaches the printers through the server named here; set before
+        // Qt Print Support first asks for a printer (each test runs in a
+        // process of its own).
+        qputenv("CUPS_SERVER", cups_.host().toUtf8());
+    }
+    void TearDown() override { cups_.stop(); }
 
-    PrivateCups cups;
-    QString why;
-    ASSERT_TRUE(cups.start(&why)) << why.toStdString();
-    bool ok = false;
-    const QString added =
-        client(QStringLiteral("lpadmin"),
-               {QStringLiteral("-h"), cups.host(), QStringLiteral("-p"), QStringLiteral("PDF"),
-                QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd,
-                QStringLiteral("-E")},
-               &ok);
-    ASSERT_TRUE(ok) << added.toStdString();
+    // Adds a PDF queue; its printer as Qt sees it.
+    QPrinterInfo addQueue(const QString& name) {
+        bool ok = false;
+        const QString added = client(
+            QStringLiteral("lpadmin"),
+            {QStringLiteral("-h"), cups_.host(), QStringLiteral("-p"), name, QStringLiteral("-v"),
+             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd_, QStringLiteral("-E")},
+            &ok);
+        EXPECT_TRUE(ok) << added.toStdString();
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        EXPECT_FALSE(info.isNull())
+            << "Qt does not see the queue; printers: "
+            << QPrinterInfo::availablePrinterNames().join(u',').toStdString();
+        return info;
+    }
 
-    // Qt reaches the printers through the server named here; set before
-    // Qt Print Support first asks for a printer (each test runs in a
-    // process of its own).
-    qputenv("CUPS_SERVER", cups.host().toUtf8());
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QStringLiteral("PDF"));
-    ASSERT_FALSE(info.isNull()) << "Qt does not see the queue; printers: "
-                                << QPrinterInfo::availablePrinterNames().join(u',').toStdString();
+    const QString ppd_ = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    PrivateCups cups_;
+};
+
+TEST_F(PrintThroughCups, TwoCollatedCopiesOfThePagesReachThePdfQueue) {
+    const QPrinterInfo info = addQueue(QStringLiteral("PDF"));
+    ASSERT_FALSE(info.isNull());
+    PrivateCups& cups = cups_;
 
     QTemporaryDir pagesDir;
     const QStringList pages = makePageFiles(pagesDir.path(), 3);
@@ -233,7 +254,35 @@ TEST(PrintThroughCups, TwoCollatedCopiesOfThePagesReachThePdfQueue) {
 
     QFile::remove(written);
     if (!folderExisted) QDir().rmdir(folder);
-    cups.stop();
+}
+
+TEST_F(PrintThroughCups, ThePrinterInUseShowsOnThePrinterButton) {
+    const QPrinterInfo pdf = addQueue(QStringLiteral("PDF"));
+    ASSERT_FALSE(addQueue(QStringLiteral("Office")).isNull());
+    ASSERT_FALSE(pdf.isNull());
+    ReportLanguage = QStringLiteral("Russian");
+    Answers answers;
+    QPrinter printer(pdf, QPrinter::HighResolution);
+    PrintChoices choices;
+    int result = -1;
+    runOnNewThread([&] { result = ReportPrintDialog(choices, {}, printer); });
+    Window* dialog = findWindow(QStringLiteral("ReportPrintDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->text(QStringLiteral("printerButton")), QStringLiteral("PDF"));
+
+    answers.pushPrinter(QStringLiteral("Office"));
+    press(QStringLiteral("printerButton"));
+    EXPECT_EQ(answers.lastShown().kind, Question::Printer);
+    EXPECT_EQ(printer.printerName(), QStringLiteral("Office"));
+    EXPECT_EQ(dialog->text(QStringLiteral("printerButton")), QStringLiteral("Office"));
+
+    // Changed elsewhere: the button follows within a timer interval.
+    printer.setPrinterName(QStringLiteral("PDF"));
+    EXPECT_TRUE(runUntil(
+        [&] { return dialog->text(QStringLiteral("printerButton")) == QStringLiteral("PDF"); }));
+    press(QStringLiteral("cancel"));
+    EXPECT_EQ(result, 0);
+    ReportLanguage = QStringLiteral("English");
 }
 
 }  // namespace
