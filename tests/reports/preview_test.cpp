@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include "platform/ui/window.h"
@@ -26,12 +27,14 @@ namespace {
 class PreviewTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(findWindow(QStringLiteral("PreviewReport")), nullptr); }
-    void open(int pages) {
+    void open(int pages, quint8 wholePages = 1, quint8 startZoom = 0) {
         queue_ = makePageFiles(folder_.path(), pages);
         original_ = queue_;
         outcome_ = 0;
-        runOnNewThread(
-            [this] { outcome_ = PreviewReport(queue_, 1, 0, 1, 1, 0, 1, 0, QString(), printer_); });
+        runOnNewThread([this, wholePages, startZoom] {
+            outcome_ =
+                PreviewReport(queue_, 1, 0, 1, wholePages, startZoom, 1, 0, QString(), printer_);
+        });
         preview_ = findWindow(QStringLiteral("PreviewReport"));
         ASSERT_NE(preview_, nullptr);
         preview_->frameWidget()->resize(900, 700);
@@ -182,6 +185,24 @@ TEST_F(PreviewTest, AGridMovesByItsTilesAndAClickZoomsATile) {
     pressKey(QStringLiteral("pages"), Qt::Key_Escape);
     EXPECT_EQ(outcome_, 2);
     EXPECT_EQ(queue_, original_);
+}
+
+TEST_F(PreviewTest, StartsOnTheStepAskedAndTheArrowsScrollTheZoomedPage) {
+    open(2, 0, 8);
+    EXPECT_TRUE(preview_->action(QStringLiteral("zoom8"))->isChecked());
+    EXPECT_EQ(preview_->text(QStringLiteral("zoomList")), QStringLiteral("300%"));
+    QScrollBar* down = view()->verticalScrollBar();
+    QScrollBar* across = view()->horizontalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    ASSERT_GT(across->maximum(), 0);
+    pressKey(QStringLiteral("pages"), Qt::Key_Down);
+    pressKey(QStringLiteral("pages"), Qt::Key_Right);
+    EXPECT_GT(down->value(), 0);
+    EXPECT_GT(across->value(), 0);
+    // In the page spin the arrows are the spin box's own.
+    pressKey(QStringLiteral("pageSpin"), Qt::Key_Up);
+    EXPECT_EQ(status("pageZone"), QStringLiteral("Страница 2 из 2"));
+    choose(QStringLiteral("actionExit"));
 }
 
 TEST_F(PreviewTest, JumpGoesToThePageChosenAndCancelStays) {
