@@ -62,8 +62,10 @@ QStringList withCopies(const QStringList& files, int copies, bool collate) {
 }
 
 QPrinter& reportPrinter() {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    // Kept to the very end: a printer taken down after the application
+    // object would reach into a print system that is already gone.
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
 }
 
 bool printPageFiles(const QStringList& files, QPrinter& printer, QString* error) {

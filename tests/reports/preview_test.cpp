@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -116,6 +117,9 @@ TEST_F(PreviewTest, LooksThroughZoomsMarksAndPrintsTheCurrentPageThreeTimes) {
     Window* dialog = findWindow(QStringLiteral("PreviewPrintDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->caption(), QStringLiteral("Печать отчета"));
+    // Cyrillic throughout, the first letter too.
+    EXPECT_EQ(dialog->control<QGroupBox>(QStringLiteral("pagesOption"))->title(),
+              QString::fromUtf8("\xD0\xA1траницы"));
     EXPECT_FALSE(dialog->enabled(QStringLiteral("collate")));
     press(QStringLiteral("option3"));  // "Отмеченные": none is marked
     EXPECT_FALSE(dialog->enabled(QStringLiteral("print")));
