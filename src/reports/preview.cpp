@@ -75,9 +75,7 @@ public:
     }
 
     PreviewPagesView* view() const { return view_; }
-    QAction* zoomAction(int step) const {
-        return w_.action(QStringLiteral("zoom%1").arg(step));
-    }
+    QAction* zoomAction(int step) const { return w_.action(QStringLiteral("zoom%1").arg(step)); }
 
     // Shows the state: enabling, texts, the pages.
     void redisplay() {

@@ -27,20 +27,23 @@ bool isEscape(const Event& e) {
 // Three stacks of three sheets: collated each stack holds 1, 2, 3 (3 on
 // top); otherwise the first stack all 1, the second all 2, the third all 3.
 QPixmap collatePicture(bool collated) {
-    QPixmap picture(150, 60);
+    QPixmap picture(156, 60);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     QFont font = p.font();
-    font.setPixelSize(11);
+    font.setPixelSize(10);
     p.setFont(font);
+    // Each sheet's number stands in its top left corner, which the sheet in
+    // front of it leaves uncovered.
     for (int stack = 0; stack < 3; ++stack) {
         for (int sheet = 0; sheet < 3; ++sheet) {
-            const QRect r(8 + stack * 48 + sheet * 6, 4 + sheet * 6, 24, 32);
+            const QRect r(6 + stack * 52 + sheet * 9, 4 + sheet * 9, 26, 34);
             p.fillRect(r, Qt::white);
             p.setPen(Qt::black);
             p.drawRect(r);
             const int number = collated ? sheet + 1 : stack + 1;
-            p.drawText(r.adjusted(0, 0, 0, -14), Qt::AlignCenter, QString::number(number));
+            p.drawText(QRect(r.left() + 1, r.top(), 9, 10), Qt::AlignCenter,
+                       QString::number(number));
         }
     }
     return picture;
@@ -67,6 +70,7 @@ bool PreviewPrintDialog(PreviewPrint& choice, const PreviewState& state, QPrinte
     w.setText(QStringLiteral("printerName"), printer.printerName());
     const QString where = info.location().isEmpty() ? info.description() : info.location();
     w.setText(QStringLiteral("printerPort"), QStringLiteral("в ") + where);
+    w.setHidden(QStringLiteral("printerPort"), where.isEmpty());
     auto* copies = w.control<QSpinBox>(QStringLiteral("copies"));
     auto* from = w.control<QSpinBox>(QStringLiteral("rangeFrom"));
     auto* to = w.control<QSpinBox>(QStringLiteral("rangeTo"));
@@ -102,9 +106,8 @@ bool PreviewPrintDialog(PreviewPrint& choice, const PreviewState& state, QPrinte
     };
     redisplay();
     for (QSpinBox* box : {copies, from, to})
-        QObject::connect(box, &QSpinBox::valueChanged, box, [&w, box] {
-            w.post(Event::NewSelection, box->objectName());
-        });
+        QObject::connect(box, &QSpinBox::valueChanged, box,
+                         [&w, box] { w.post(Event::NewSelection, box->objectName()); });
 
     bool printing = false;
     for (const Event& e : w.events()) {

@@ -1,7 +1,7 @@
 #include "reports/preview_pages.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include "platform/pages/page_file.h"
@@ -10,8 +10,8 @@
 namespace vesk {
 
 namespace {
-constexpr int kGap = 6;          // between tiles and around them, pixels
-constexpr int kMargin = 8;       // around the zoomed page
+constexpr int kGap = 6;     // between tiles and around them, pixels
+constexpr int kMargin = 8;  // around the zoomed page
 constexpr int kCachedPages = 16;
 const QColor kDesk(0x80, 0x80, 0x80);
 }  // namespace
@@ -36,7 +36,8 @@ void PreviewPagesView::setPages(const QStringList* files, const PreviewState* st
 void PreviewPagesView::readNaturalSize() {
     const pages::PageImage* first = page(1);
     if (!first || first->width <= 0 || first->height <= 0) return;
-    natural_ = QSizeF(first->width * logicalDpiX() / 1000.0, first->height * logicalDpiY() / 1000.0);
+    natural_ =
+        QSizeF(first->width * logicalDpiX() / 1000.0, first->height * logicalDpiY() / 1000.0);
 }
 
 const pages::PageImage* PreviewPagesView::page(int n) {
@@ -85,10 +86,12 @@ void PreviewPagesView::refresh() {
 }
 
 void PreviewPagesView::scrollStep(int dx, int dy) {
-    if (dx) horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
-                                            dx * horizontalScrollBar()->singleStep());
-    if (dy) verticalScrollBar()->setValue(verticalScrollBar()->value() +
-                                          dy * verticalScrollBar()->singleStep());
+    if (dx)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        dx * horizontalScrollBar()->singleStep());
+    if (dy)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                      dy * verticalScrollBar()->singleStep());
 }
 
 QList<QRect> PreviewPagesView::tileRects() const {
@@ -143,7 +146,8 @@ void PreviewPagesView::paintEvent(QPaintEvent* event) {
     }
     const QSize size = singleSize();
     int x = kMargin - horizontalScrollBar()->value();
-    if (size.width() + 2 * kMargin < viewport()->width()) x = (viewport()->width() - size.width()) / 2;
+    if (size.width() + 2 * kMargin < viewport()->width())
+        x = (viewport()->width() - size.width()) / 2;
     const int y = kMargin - verticalScrollBar()->value();
     drawPage(state_->current(), QRect(QPoint(x, y), size));
 }

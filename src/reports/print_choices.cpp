@@ -34,8 +34,8 @@ int pageListFault(const QString& text) {
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
         const bool separator =
             c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char('-');
-        const bool afterDigit = i > 0 && text.at(i - 1) >= QLatin1Char('0') &&
-                                text.at(i - 1) <= QLatin1Char('9');
+        const bool afterDigit =
+            i > 0 && text.at(i - 1) >= QLatin1Char('0') && text.at(i - 1) <= QLatin1Char('9');
         if (!separator || !afterDigit) return i;
     }
     return -1;

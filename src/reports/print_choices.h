@@ -20,16 +20,16 @@ struct PageRange {
 enum class Parity : int { All = 1, Odd = 2, Even = 3 };
 
 struct PrintChoices {
-    QString reportName;            // REPORTNAME
-    quint16 copies = 1;            // COPIES
-    bool collateCopies = false;    // COLLATECOPIES
-    QString pagesOption;           // PAGESOPTION: the text of the chosen page option
-    QString pagesString;           // PAGESSTRING: the typed page list (at most 50 characters)
-    bool printToFile = false;      // PRINTTOFILE
-    QString printToFileName;       // PRINTTOFILENAME
-    Parity parity = Parity::All;   // PARITYOPTION
-    QList<PageRange> pageRanges;   // PAGERANGES
-    bool landscape = false;        // LANDSCAPEFLAG
+    QString reportName;           // REPORTNAME
+    quint16 copies = 1;           // COPIES
+    bool collateCopies = false;   // COLLATECOPIES
+    QString pagesOption;          // PAGESOPTION: the text of the chosen page option
+    QString pagesString;          // PAGESSTRING: the typed page list (at most 50 characters)
+    bool printToFile = false;     // PRINTTOFILE
+    QString printToFileName;      // PRINTTOFILENAME
+    Parity parity = Parity::All;  // PARITYOPTION
+    QList<PageRange> pageRanges;  // PAGERANGES
+    bool landscape = false;       // LANDSCAPEFLAG
 };
 
 // The position (0-based) of the first character of a typed page list that

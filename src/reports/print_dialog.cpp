@@ -46,8 +46,8 @@ constexpr ControlText kTexts[] = {
 };
 
 void localize(Window& w) {
-    w.setCaption(printDialogText(QStringLiteral("Print Dialog"), w.caption(),
-                                 QStringLiteral("Caption")));
+    w.setCaption(
+        printDialogText(QStringLiteral("Print Dialog"), w.caption(), QStringLiteral("Caption")));
     for (const ControlText& t : kTexts) {
         const QString name = QString::fromLatin1(t.control);
         w.setText(name, printDialogText(QString::fromLatin1(t.english), w.text(name),
@@ -108,10 +108,9 @@ bool takeChoices(Window& w, PrintChoices& c, int pageCount) {
     const bool toFile = w.checked(QStringLiteral("printToFile"));
     QString fileName = c.printToFileName;
     if (toFile) {
-        const QString caption =
-            LocalText(QStringLiteral("Define output file name"),
-                      QStringLiteral("Укажите выходной файл"), QStringLiteral("Caption"),
-                      QStringLiteral("PrintToFileDialog"));
+        const QString caption = LocalText(
+            QStringLiteral("Define output file name"), QStringLiteral("Укажите выходной файл"),
+            QStringLiteral("Caption"), QStringLiteral("PrintToFileDialog"));
         const QString filter =
             LocalText(QStringLiteral("All files"), QStringLiteral("Все файлы"),
                       QStringLiteral("AllFiles"), QStringLiteral("PrintToFileDialog")) +

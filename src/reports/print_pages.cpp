@@ -62,8 +62,10 @@ QStringList withCopies(const QStringList& files, int copies, bool collate) {
 }
 
 QPrinter& reportPrinter() {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    // Kept to the very end: a printer taken down after the application
+    // object would reach into a print system that is already gone.
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
 }
 
 bool printPageFiles(const QStringList& files, QPrinter& printer, QString* error) {
@@ -99,8 +101,7 @@ bool printPageFiles(const QStringList& files, QPrinter& printer, QString* error)
 int PrintPageImages(const PrintChoices& choices, const QStringList& pages, QPrinter& printer,
                     QString* error) {
     if (pages.isEmpty() || choices.pageRanges.isEmpty()) return 0;
-    const QList<int> chosen =
-        pagesToPrint(choices.pageRanges, choices.parity, int(pages.size()));
+    const QList<int> chosen = pagesToPrint(choices.pageRanges, choices.parity, int(pages.size()));
     if (chosen.isEmpty()) return 0;
     QStringList files;
     files.reserve(chosen.size());
@@ -121,8 +122,7 @@ int PrintPageImages(const PrintChoices& choices, const QStringList& pages, QPrin
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
     }
-    printer.setPageOrientation(choices.landscape ? QPageLayout::Landscape
-                                                 : QPageLayout::Portrait);
+    printer.setPageOrientation(choices.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!choices.reportName.isEmpty()) printer.setDocName(choices.reportName);
 
     const bool done = printPageFiles(files, printer, error);

@@ -105,7 +105,7 @@ TEST(PreviewRules, TilesKeepThePageShape) {
     };
     const double ratio = 1.5;  // height / width
     const Case cases[] = {
-        {{300, 300}, 1, 1, {192, 288}},  // height bound: 288 high, width follows
+        {{300, 300}, 1, 1, {192, 288}},   // height bound: 288 high, width follows
         {{300, 1000}, 1, 1, {288, 432}},  // width bound
         {{606, 300}, 2, 1, {192, 288}},
         {{10, 10}, 4, 4, {1, 1}},  // never below one
@@ -142,15 +142,26 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RewriteQueue,
     ::testing::Values(
         RewriteCase{"All", PreviewPages::All, 1, 5, 1, true, {"p1", "p2", "p3", "p4", "p5"}},
-        RewriteCase{"CurrentThreeCollated", PreviewPages::Current, 1, 5, 3, true, {"p4", "p4", "p4"}},
+        RewriteCase{
+            "CurrentThreeCollated", PreviewPages::Current, 1, 5, 3, true, {"p4", "p4", "p4"}},
         RewriteCase{"Marked", PreviewPages::Marked, 1, 5, 1, true, {"p1", "p3", "p5"}},
         RewriteCase{"Unmarked", PreviewPages::Unmarked, 1, 5, 1, true, {"p2", "p4"}},
         RewriteCase{"Range", PreviewPages::Range, 2, 3, 1, true, {"p2", "p3"}},
         RewriteCase{"Even", PreviewPages::Even, 1, 5, 1, true, {"p2", "p4"}},
         RewriteCase{"Odd", PreviewPages::Odd, 1, 5, 1, true, {"p1", "p3", "p5"}},
-        RewriteCase{"RangeCollated", PreviewPages::Range, 1, 3, 2, true,
+        RewriteCase{"RangeCollated",
+                    PreviewPages::Range,
+                    1,
+                    3,
+                    2,
+                    true,
                     {"p1", "p2", "p3", "p1", "p2", "p3"}},
-        RewriteCase{"RangeUncollated", PreviewPages::Range, 1, 3, 2, false,
+        RewriteCase{"RangeUncollated",
+                    PreviewPages::Range,
+                    1,
+                    3,
+                    2,
+                    false,
                     {"p1", "p1", "p2", "p2", "p3", "p3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

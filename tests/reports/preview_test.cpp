@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinter>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include "platform/ui/window.h"
@@ -26,12 +28,13 @@ namespace {
 class PreviewTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(findWindow(QStringLiteral("PreviewReport")), nullptr); }
-    void open(int pages) {
+    void open(int pages, quint8 wholePages = 1, quint8 startZoom = 0) {
         queue_ = makePageFiles(folder_.path(), pages);
         original_ = queue_;
         outcome_ = 0;
-        runOnNewThread([this] {
-            outcome_ = PreviewReport(queue_, 1, 0, 1, 1, 0, 1, 0, QString(), printer_);
+        runOnNewThread([this, wholePages, startZoom] {
+            outcome_ =
+                PreviewReport(queue_, 1, 0, 1, wholePages, startZoom, 1, 0, QString(), printer_);
         });
         preview_ = findWindow(QStringLiteral("PreviewReport"));
         ASSERT_NE(preview_, nullptr);
@@ -47,7 +50,9 @@ protected:
     bool menuEnabled(const char* name) const {
         return preview_->widget()->findChild<QMenu*>(QString::fromLatin1(name))->isEnabled();
     }
-    PreviewPagesView* view() const { return preview_->control<PreviewPagesView>(QStringLiteral("pages")); }
+    PreviewPagesView* view() const {
+        return preview_->control<PreviewPagesView>(QStringLiteral("pages"));
+    }
     void clickTile(int k) {
         QWidget* area = view()->viewport();
         const QPointF at = view()->tileRects().at(k).center();
@@ -112,6 +117,9 @@ TEST_F(PreviewTest, LooksThroughZoomsMarksAndPrintsTheCurrentPageThreeTimes) {
     Window* dialog = findWindow(QStringLiteral("PreviewPrintDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->caption(), QStringLiteral("Печать отчета"));
+    // Cyrillic throughout, the first letter too.
+    EXPECT_EQ(dialog->control<QGroupBox>(QStringLiteral("pagesOption"))->title(),
+              QString::fromUtf8("\xD0\xA1траницы"));
     EXPECT_FALSE(dialog->enabled(QStringLiteral("collate")));
     press(QStringLiteral("option3"));  // "Отмеченные": none is marked
     EXPECT_FALSE(dialog->enabled(QStringLiteral("print")));
@@ -181,6 +189,24 @@ TEST_F(PreviewTest, AGridMovesByItsTilesAndAClickZoomsATile) {
     pressKey(QStringLiteral("pages"), Qt::Key_Escape);
     EXPECT_EQ(outcome_, 2);
     EXPECT_EQ(queue_, original_);
+}
+
+TEST_F(PreviewTest, StartsOnTheStepAskedAndTheArrowsScrollTheZoomedPage) {
+    open(2, 0, 8);
+    EXPECT_TRUE(preview_->action(QStringLiteral("zoom8"))->isChecked());
+    EXPECT_EQ(preview_->text(QStringLiteral("zoomList")), QStringLiteral("300%"));
+    QScrollBar* down = view()->verticalScrollBar();
+    QScrollBar* across = view()->horizontalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    ASSERT_GT(across->maximum(), 0);
+    pressKey(QStringLiteral("pages"), Qt::Key_Down);
+    pressKey(QStringLiteral("pages"), Qt::Key_Right);
+    EXPECT_GT(down->value(), 0);
+    EXPECT_GT(across->value(), 0);
+    // In the page spin the arrows are the spin box's own.
+    pressKey(QStringLiteral("pageSpin"), Qt::Key_Up);
+    EXPECT_EQ(status("pageZone"), QStringLiteral("Страница 2 из 2"));
+    choose(QStringLiteral("actionExit"));
 }
 
 TEST_F(PreviewTest, JumpGoesToThePageChosenAndCancelStays) {

@@ -3,6 +3,8 @@
 // end) with a PDF queue, pages sent through Qt Print Support, and the PDF
 // the queue wrote read back.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,11 +18,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <pwd.h>
-#include <unistd.h>
 
+#include "platform/ui/window.h"
 #include "print_fixture.h"
+#include "reports/local_text.h"
+#include "reports/print_dialog.h"
 #include "reports/print_pages.h"
+#include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 namespace {
@@ -87,12 +92,13 @@ public:
         QFile::setPermissions(root_ + QStringLiteral("/spool/tmp"),
                               QFileDevice::Permissions(0x7777));
         chmod(QFile::encodeName(root_ + QStringLiteral("/spool/tmp")).constData(), 01777);
-        const QString files = QStringLiteral(
-                                  "ServerRoot %1/conf\nRequestRoot %1/spool\nTempDir %1/spool/tmp\n"
-                                  "StateDir %1/state\nCacheDir %1/cache\nErrorLog %1/log/error_log\n"
-                                  "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
-                                  "SystemGroup root\n")
-                                  .arg(root_);
+        const QString files =
+            QStringLiteral(
+                "ServerRoot %1/conf\nRequestRoot %1/spool\nTempDir %1/spool/tmp\n"
+                "StateDir %1/state\nCacheDir %1/cache\nErrorLog %1/log/error_log\n"
+                "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                "SystemGroup root\n")
+                .arg(root_);
         if (!writeFile(root_ + QStringLiteral("/conf/cups-files.conf"), files))
             return fail(why, QStringLiteral("cannot write cups-files.conf"));
         // A port of our own; another one when it is taken.
@@ -114,12 +120,13 @@ public:
                           {QStringLiteral("-f"), QStringLiteral("-c"),
                            root_ + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
                            root_ + QStringLiteral("/conf/cups-files.conf")});
-            if (!server_.waitForStarted(5000)) return fail(why, QStringLiteral("cupsd did not start"));
+            if (!server_.waitForStarted(5000))
+                return fail(why, QStringLiteral("cupsd did not start"));
             QElapsedTimer t;
             t.start();
             while (t.elapsed() < 10000 && server_.state() == QProcess::Running) {
-                if (client(QStringLiteral("lpstat"), {QStringLiteral("-h"), host(),
-                                                      QStringLiteral("-r")})
+                if (client(QStringLiteral("lpstat"),
+                           {QStringLiteral("-h"), host(), QStringLiteral("-r")})
                         .contains(QStringLiteral("is running")))
                     return true;
                 QThread::msleep(100);
@@ -146,7 +153,8 @@ public:
     }
     // Jobs not yet completed.
     QString pendingJobs() const {
-        return client(QStringLiteral("lpstat"), {QStringLiteral("-h"), host(), QStringLiteral("-o")})
+        return client(QStringLiteral("lpstat"),
+                      {QStringLiteral("-h"), host(), QStringLiteral("-o")})
             .trimmed();
     }
 
@@ -167,8 +175,8 @@ QString waitForJobFile(const PrivateCups& cups, const QString& folder, const QSt
     t.start();
     while (t.elapsed() < 40000) {
         if (cups.pendingJobs().isEmpty()) {
-            const QStringList found = QDir(folder).entryList(
-                {title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+            const QStringList found =
+                QDir(folder).entryList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
             if (!found.isEmpty()) return QDir(folder).filePath(found.first());
         }
         QThread::msleep(200);
@@ -176,31 +184,47 @@ QString waitForJobFile(const PrivateCups& cups, const QString& folder, const QSt
     return {};
 }
 
-TEST(PrintThroughCups, TwoCollatedCopiesOfThePagesReachThePdfQueue) {
-    if (findProgram(QStringLiteral("cupsd")).isEmpty())
-        GTEST_SKIP() << "cupsd is not installed (Debian packages cups, printer-driver-cups-pdf)";
-    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-    ASSERT_TRUE(QFileInfo::exists(ppd)) << "the PDF printer driver is not installed";
+// A private server with the queues a test adds; Qt sees only these.
+class PrintThroughCups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (findProgram(QStringLiteral("cupsd")).isEmpty())
+            GTEST_SKIP()
+                << "cupsd is not installed (Debian packages cups, printer-driver-cups-pdf)";
+        ASSERT_TRUE(QFileInfo::exists(ppd_)) << "the PDF printer driver is not installed";
+        QString why;
+        ASSERT_TRUE(cups_.start(&why)) << why.toStdString();
+        // Qt reaches the printers through the server named here; set before
+        // Qt Print Support first asks for a printer (each test runs in a
+        // process of its own).
+        qputenv("CUPS_SERVER", cups_.host().toUtf8());
+    }
+    void TearDown() override { cups_.stop(); }
 
-    PrivateCups cups;
-    QString why;
-    ASSERT_TRUE(cups.start(&why)) << why.toStdString();
-    bool ok = false;
-    const QString added = client(QStringLiteral("lpadmin"),
-                                 {QStringLiteral("-h"), cups.host(), QStringLiteral("-p"),
-                                  QStringLiteral("PDF"), QStringLiteral("-v"),
-                                  QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd,
-                                  QStringLiteral("-E")},
-                                 &ok);
-    ASSERT_TRUE(ok) << added.toStdString();
+    // Adds a PDF queue; its printer as Qt sees it.
+    QPrinterInfo addQueue(const QString& name) {
+        bool ok = false;
+        const QString added = client(
+            QStringLiteral("lpadmin"),
+            {QStringLiteral("-h"), cups_.host(), QStringLiteral("-p"), name, QStringLiteral("-v"),
+             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd_, QStringLiteral("-E")},
+            &ok);
+        EXPECT_TRUE(ok) << added.toStdString();
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        EXPECT_FALSE(info.isNull())
+            << "Qt does not see the queue; printers: "
+            << QPrinterInfo::availablePrinterNames().join(u',').toStdString();
+        return info;
+    }
 
-    // Qt reaches the printers through the server named here; set before
-    // Qt Print Support first asks for a printer (each test runs in a
-    // process of its own).
-    qputenv("CUPS_SERVER", cups.host().toUtf8());
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QStringLiteral("PDF"));
-    ASSERT_FALSE(info.isNull()) << "Qt does not see the queue; printers: "
-                                << QPrinterInfo::availablePrinterNames().join(u',').toStdString();
+    const QString ppd_ = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    PrivateCups cups_;
+};
+
+TEST_F(PrintThroughCups, TwoCollatedCopiesOfThePagesReachThePdfQueue) {
+    const QPrinterInfo info = addQueue(QStringLiteral("PDF"));
+    ASSERT_FALSE(info.isNull());
+    PrivateCups& cups = cups_;
 
     QTemporaryDir pagesDir;
     const QStringList pages = makePageFiles(pagesDir.path(), 3);
@@ -208,8 +232,8 @@ TEST(PrintThroughCups, TwoCollatedCopiesOfThePagesReachThePdfQueue) {
 
     const QString folder = pdfDriverOutFolder(QStringLiteral("PDF"));
     const bool folderExisted = QFileInfo::exists(folder);
-    const QString title =
-        QStringLiteral("vesk%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString title = QStringLiteral("vesk%1").arg(QRandomGenerator::global()->generate(), 8,
+                                                       16, QLatin1Char('0'));
 
     QPrinter printer(info, QPrinter::HighResolution);
     PrintChoices choices;
@@ -230,7 +254,35 @@ TEST(PrintThroughCups, TwoCollatedCopiesOfThePagesReachThePdfQueue) {
 
     QFile::remove(written);
     if (!folderExisted) QDir().rmdir(folder);
-    cups.stop();
+}
+
+TEST_F(PrintThroughCups, ThePrinterInUseShowsOnThePrinterButton) {
+    const QPrinterInfo pdf = addQueue(QStringLiteral("PDF"));
+    ASSERT_FALSE(addQueue(QStringLiteral("Office")).isNull());
+    ASSERT_FALSE(pdf.isNull());
+    ReportLanguage = QStringLiteral("Russian");
+    Answers answers;
+    QPrinter printer(pdf, QPrinter::HighResolution);
+    PrintChoices choices;
+    int result = -1;
+    runOnNewThread([&] { result = ReportPrintDialog(choices, {}, printer); });
+    Window* dialog = findWindow(QStringLiteral("ReportPrintDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->text(QStringLiteral("printerButton")), QStringLiteral("PDF"));
+
+    answers.pushPrinter(QStringLiteral("Office"));
+    press(QStringLiteral("printerButton"));
+    EXPECT_EQ(answers.lastShown().kind, Question::Printer);
+    EXPECT_EQ(printer.printerName(), QStringLiteral("Office"));
+    EXPECT_EQ(dialog->text(QStringLiteral("printerButton")), QStringLiteral("Office"));
+
+    // Changed elsewhere: the button follows within a timer interval.
+    printer.setPrinterName(QStringLiteral("PDF"));
+    EXPECT_TRUE(runUntil(
+        [&] { return dialog->text(QStringLiteral("printerButton")) == QStringLiteral("PDF"); }));
+    press(QStringLiteral("cancel"));
+    EXPECT_EQ(result, 0);
+    ReportLanguage = QStringLiteral("English");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "platform/pages/page_file.h"
 
@@ -36,10 +36,11 @@ QStringList makePageFiles(const QString& folder, int count, bool landscape) {
         page.addText({QPoint(800, 900), QStringLiteral("Страница %1").arg(n), big, {}});
         pages::FontSpec body{QStringLiteral("Times New Roman"), 12, 0x00000080, 400};
         for (int line = 0; line < 30; ++line)
-            page.addText({QPoint(800, 2200 + line * 250),
-                          QStringLiteral("Платежное поручение № %1, строка %2").arg(n).arg(line + 1),
-                          body,
-                          {}});
+            page.addText(
+                {QPoint(800, 2200 + line * 250),
+                 QStringLiteral("Платежное поручение № %1, строка %2").arg(n).arg(line + 1),
+                 body,
+                 {}});
         page.addBox({markPlace(n), 0});
         const QString path = QDir(folder).filePath(QStringLiteral("page%1.vpg").arg(n));
         if (!pages::writePageFile(page, path)) return {};
@@ -66,9 +67,9 @@ QList<int> pdfPageMarks(const QString& pdfFile) {
     QTemporaryDir dir;
     QProcess p;
     const int dpi = 20;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
-                                         QStringLiteral("-gray"), pdfFile,
-                                         dir.filePath(QStringLiteral("sheet"))});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), pdfFile,
+             dir.filePath(QStringLiteral("sheet"))});
     if (!p.waitForFinished(60000)) return {};
     QList<int> marks;
     QStringList sheets = QDir(dir.path()).entryList({QStringLiteral("sheet*.pgm")}, QDir::Files);

@@ -33,8 +33,8 @@ TEST_P(PrintToFile, ChosenPagesInOrder) {
     choices.copies = quint16(c.copies);
     choices.collateCopies = c.collate;
     choices.parity = c.parity;
-    choices.pageRanges = *c.pageList ? parsePageRanges(QString::fromUtf8(c.pageList))
-                                     : QList<PageRange>{{1, 6}};
+    choices.pageRanges =
+        *c.pageList ? parsePageRanges(QString::fromUtf8(c.pageList)) : QList<PageRange>{{1, 6}};
     choices.printToFile = true;
     choices.printToFileName = folder.file(QStringLiteral("out.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -62,6 +62,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"Beyond", "99999", Parity::All, 1, false, {}},
                       FileCase{"NoEvenPage", "3", Parity::Even, 2, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintToFile, ANameWithoutPdfExtensionStillGetsAPdf) {
+    DataFolder folder;
+    const QStringList pages = makePageFiles(folder.path(), 2);
+    PrintChoices choices;
+    choices.pageRanges = {{1, 2}};
+    choices.printToFile = true;
+    choices.printToFileName = folder.file(QStringLiteral("отчет"));
+    QPrinter printer(QPrinter::HighResolution);
+    const QString name = printer.printerName();
+    QString error;
+    EXPECT_EQ(PrintPageImages(choices, pages, printer, &error), 2) << error.toStdString();
+    EXPECT_EQ(pdfPageNumbers(choices.printToFileName), (QList<int>{1, 2}));
+    EXPECT_EQ(printer.printerName(), name);
+}
 
 }  // namespace
 }  // namespace vesk::test

@@ -1,0 +1,121 @@
+// The preview's speed: the first page shown once the pages exist (goal
+// under 50 ms) and moving to the next page at 100 % (goal under 16 ms, one
+// frame). Pages are register sheets: 40 rows of six columns with rules.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "bench_support.h"
+#include "platform/pages/page_file.h"
+#include "reports/preview_pages.h"
+#include "reports/preview_rules.h"
+
+namespace {
+
+using vesk::bench::minTime;
+using vesk::bench::smoke;
+using namespace vesk;
+
+int pageCount() {
+    return smoke() ? 20 : 200;
+}
+
+pages::PageImage registerSheet(int n) {
+    pages::PageImage page;
+    const pages::FontSpec head{QStringLiteral("Arial Cyr"), 12, 0, 700};
+    const pages::FontSpec body{QStringLiteral("Arial Cyr"), 9, 0, 400};
+    page.addText(
+        {QPoint(500, 400), QStringLiteral("Реестр платежных поручений, лист %1").arg(n), head, {}});
+    const int columns[] = {500, 1300, 2300, 5000, 6300, 7700};
+    for (int row = 0; row < 40; ++row) {
+        const int y = 1000 + row * 240;
+        page.addLine({QPoint(500, y), QPoint(7700, y), 5, 0});
+        const QString cells[] = {
+            QString::number(n * 40 + row), QStringLiteral("26.12.2026"),
+            QStringLiteral("ООО «Ромашка и партнеры»"),
+            QStringLiteral("1 234 567,%1").arg(row % 100, 2, 10, QLatin1Char('0')),
+            QStringLiteral("Оплата по счету")};
+        for (int c = 0; c < 5; ++c)
+            page.addText({QPoint(columns[c] + 40, y + 30), cells[c], body,
+                          QRect(columns[c], y, columns[c + 1] - columns[c], 240)});
+    }
+    for (int x : columns) page.addLine({QPoint(x, 1000), QPoint(x, 1000 + 40 * 240), 5, 0});
+    return page;
+}
+
+struct Sheets {
+    QTemporaryDir dir;
+    QStringList files;
+    Sheets() {
+        for (int n = 1; n <= pageCount(); ++n) {
+            const QString path = QDir(dir.path()).filePath(QStringLiteral("p%1.vpg").arg(n));
+            pages::writePageFile(registerSheet(n), path);
+            files.append(path);
+        }
+    }
+};
+
+Sheets& sheets() {
+    static Sheets s;
+    return s;
+}
+
+// What the screen gets: the view painted once into a window-sized image.
+void paintOnce(PreviewPagesView& view, QImage& screen) {
+    view.viewport()->render(&screen);
+}
+
+// A fresh view on the run's pages, page 1 painted: what the user waits for
+// when the preview opens.
+void BM_FirstPageShown(benchmark::State& st) {
+    Sheets& s = sheets();
+    const Zoom zoom = st.range(0) ? Zoom::Percent100 : Zoom::WholePages;
+    QImage screen(1000, 760, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : st) {
+        PreviewState state(int(s.files.size()));
+        state.setZoom(zoom);
+        PreviewPagesView view;
+        view.resize(1000, 760);
+        view.setPages(&s.files, &state);
+        paintOnce(view, screen);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    st.SetLabel(st.range(0) ? "100%" : "whole page");
+}
+BENCHMARK(BM_FirstPageShown)->Arg(0)->Arg(1)->MinTime(minTime())->Unit(benchmark::kMillisecond);
+
+// Page Down at 100 %: the next page read from its file and painted.
+void BM_NextPageAt100(benchmark::State& st) {
+    Sheets& s = sheets();
+    PreviewState state(int(s.files.size()));
+    state.setZoom(Zoom::Percent100);
+    PreviewPagesView view;
+    view.resize(1000, 760);
+    view.setPages(&s.files, &state);
+    QImage screen(1000, 760, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : st) {
+        if (!state.canGoOn())
+            state.first();
+        else
+            state.next();
+        view.refresh();
+        paintOnce(view, screen);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_NextPageAt100)->MinTime(minTime())->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
