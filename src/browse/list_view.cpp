@@ -83,7 +83,10 @@ ListView::ListView(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(new GroupHeaderView(this));
     // Pixels, not columns: the columns pass smoothly under the fixed ones.
     setHorizontalScrollMode(ScrollPerPixel);
-    lineHeight_ = verticalHeader()->defaultSectionSize();
+    // A list row is one line of its font; a value too long for its column
+    // is cut, never wrapped onto a line the row does not have.
+    setWordWrap(false);
+    followFont();
 
     auto* overlay = new QTableView(this);
     overlay_ = overlay;
@@ -140,6 +143,18 @@ void ListView::setTwoLineRows(bool on) {
     twoLines_ = on;
     verticalHeader()->setDefaultSectionSize(on ? 2 * lineHeight_ : lineHeight_);
     rowHeightChanged();
+}
+
+void ListView::followFont() {
+    // Room for the text or a small icon, whichever is higher.
+    lineHeight_ = std::max(fontMetrics().height(), 16) + 6;
+    verticalHeader()->setMinimumSectionSize(lineHeight_);
+    setTwoLineRows(twoLines_);
+}
+
+void ListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) followFont();
 }
 
 void ListView::rowHeightChanged() {
