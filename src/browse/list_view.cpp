@@ -61,10 +61,15 @@ void GroupHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     }
     const QRect top(rect.left(), rect.top(), rect.width(), band.height());
     const QRect bottom(rect.left(), top.bottom() + 1, rect.width(), rect.height() - top.height());
-    // The band is drawn across the whole group, each section showing its part.
+    // The band is drawn across the part of the group in sight, each section
+    // showing its share, so that its header stays readable however wide
+    // the group is and however far it is scrolled.
+    const QRect inSight =
+        QRect(band.left(), rect.top(), band.width(), band.height())
+            .intersected(QRect(0, rect.top(), viewport()->width(), band.height()));
     QStyleOptionHeader opt;
     initStyleOption(&opt);
-    opt.rect = QRect(band.left(), rect.top(), band.width(), band.height());
+    opt.rect = inSight;
     opt.section = logicalIndex;
     opt.position = QStyleOptionHeader::Middle;
     opt.textAlignment = Qt::AlignCenter;
@@ -180,7 +185,10 @@ void ListView::syncFixed() {
     for (int c = 0; c < model()->columnCount(); ++c) {
         const bool in = c < fixed_ && !isColumnHidden(c);
         overlay_->setColumnHidden(c, !in);
-        if (in) overlay_->setColumnWidth(c, columnWidth(c));
+        if (!in) continue;
+        overlay_->setColumnWidth(c, columnWidth(c));
+        overlay_->horizontalHeader()->setSectionResizeMode(
+            c, horizontalHeader()->sectionResizeMode(c));
     }
     placeOverlay();
 }

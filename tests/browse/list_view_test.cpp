@@ -199,6 +199,18 @@ TEST_F(ListViewTest, AColumnGroupHasOneHeaderOverItsColumns) {
                          t->columnViewportPosition(0),
                      header->height() / 2);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(header->groupRect(c), band) << c;
+    // Its header is drawn where it can be read, though the group is wider
+    // than the list.
+    ASSERT_GT(band.width(), header->width());
+    const QImage drawn = header->grab().toImage();
+    const qreal scale = drawn.devicePixelRatio();
+    int dark = 0;
+    for (int y = 3; y < band.height() - 3; ++y)
+        for (int x = 3; x < header->width() - 3; ++x) {
+            const QColor p = drawn.pixelColor(int(x * scale), int(y * scale));
+            if (p.red() < 90 && p.green() < 90 && p.blue() < 90) ++dark;
+        }
+    EXPECT_GT(dark, 20);
 
     // Hiding a column of the group narrows the band to what is left.
     click(QStringLiteral("list"), Qt::RightButton);
