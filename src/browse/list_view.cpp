@@ -73,8 +73,8 @@ void GroupHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     opt.section = logicalIndex;
     opt.position = QStyleOptionHeader::Middle;
     opt.textAlignment = Qt::AlignCenter;
-    opt.text = model()->headerData(logicalIndex, Qt::Horizontal, ListModel::GroupHeaderRole)
-                   .toString();
+    opt.text =
+        model()->headerData(logicalIndex, Qt::Horizontal, ListModel::GroupHeaderRole).toString();
     painter->save();
     painter->setClipRect(top);
     style()->drawControl(QStyle::CE_Header, &opt, painter, this);
@@ -164,8 +164,7 @@ void ListView::changeEvent(QEvent* event) {
 
 void ListView::rowHeightChanged() {
     if (overlay_)
-        overlay_->verticalHeader()->setDefaultSectionSize(
-            verticalHeader()->defaultSectionSize());
+        overlay_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
 }
 
 int ListView::rowsShown() const {
@@ -214,8 +213,7 @@ void ListView::placeOverlay() {
 bool ListView::eventFilter(QObject* watched, QEvent* event) {
     // A click on a fixed column is a click on the list: it takes the focus.
     if (overlay_ && watched == overlay_->viewport() &&
-        (event->type() == QEvent::MouseButtonPress ||
-         event->type() == QEvent::MouseButtonDblClick))
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         setFocus(Qt::MouseFocusReason);
     return QTableView::eventFilter(watched, event);
 }

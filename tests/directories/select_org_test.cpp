@@ -11,9 +11,9 @@
 #include "directories_support.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ui/dialogs.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 namespace {
