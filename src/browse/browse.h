@@ -6,6 +6,8 @@
 //   page_queue.h        the rows of one page
 //   list_format.h       the list format string (columns, widths)
 //   browse_list.h       the page-loaded list's logic (no window)
+//   list_model.h        the page as an item model, and how each column looks
+//   list_view.h         the list control: fixed columns, group header, two-line rows
 //   list_window.h       the list window around it
 //   form_rules.h        a form's rules (no window), PreviousValues
 //   form_window.h       the form window around them
@@ -89,6 +91,8 @@
 #include "browse/form_rules.h"
 #include "browse/form_window.h"
 #include "browse/list_format.h"
+#include "browse/list_model.h"
+#include "browse/list_view.h"
 #include "browse/list_window.h"
 #include "browse/page_queue.h"
 #include "browse/procedure_support.h"

@@ -88,15 +88,18 @@ ListFormat::ListFormat(const QString& text) : text_(text) {
         if (columns_.isEmpty()) continue;
         Column& col = columns_.back();
         if (at == At::Modifiers) {
-            switch (c.unicode()) {
-                case u'|': col.rightBorder = true; break;
-                case u'F': col.fixed = true; break;
-                case u'M': col.resizable = true; break;
-                case u'_': col.underline = true; break;
-                case u'*': col.colours = true; break;
-                case u'I': col.icon = true; break;
-                default: break;
-            }
+            if (c == u'|')
+                col.rightBorder = true;
+            else if (c == u'F')
+                col.fixed = true;
+            else if (c == u'M')
+                col.resizable = true;
+            else if (c == u'_')
+                col.underline = true;
+            else if (c == u'*')
+                col.colours = true;
+            else if (c == u'I')
+                col.icon = true;
         } else if (at == At::AfterHeader && col.headerAlignment.isNull() && alignmentLetter(c)) {
             col.headerAlignment = c.toUpper();
         } else if (c == u'/' && (at == At::AfterPicture || at == At::AfterHeader)) {

@@ -130,7 +130,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole: {
             // A two-line row: the columns before the break on its first line,
             // the others on its second.
-            const Qt::Alignment vertical = !twoLines_         ? Qt::AlignVCenter
+            const Qt::Alignment vertical = !twoLines_        ? Qt::AlignVCenter
                                            : look.secondLine ? Qt::AlignBottom
                                                              : Qt::AlignTop;
             return QVariant::fromValue(look.alignment | vertical);
@@ -154,8 +154,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 ||
-        section >= int(looks_.columns.size()))
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(looks_.columns.size()))
         return QAbstractTableModel::headerData(section, orientation, role);
     const ColumnLook& look = looks_.columns[std::size_t(section)];
     switch (role) {

@@ -61,15 +61,20 @@ void GroupHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     }
     const QRect top(rect.left(), rect.top(), rect.width(), band.height());
     const QRect bottom(rect.left(), top.bottom() + 1, rect.width(), rect.height() - top.height());
-    // The band is drawn across the whole group, each section showing its part.
+    // The band is drawn across the part of the group in sight, each section
+    // showing its share, so that its header stays readable however wide
+    // the group is and however far it is scrolled.
+    const QRect inSight =
+        QRect(band.left(), rect.top(), band.width(), band.height())
+            .intersected(QRect(0, rect.top(), viewport()->width(), band.height()));
     QStyleOptionHeader opt;
     initStyleOption(&opt);
-    opt.rect = QRect(band.left(), rect.top(), band.width(), band.height());
+    opt.rect = inSight;
     opt.section = logicalIndex;
     opt.position = QStyleOptionHeader::Middle;
     opt.textAlignment = Qt::AlignCenter;
-    opt.text = model()->headerData(logicalIndex, Qt::Horizontal, ListModel::GroupHeaderRole)
-                   .toString();
+    opt.text =
+        model()->headerData(logicalIndex, Qt::Horizontal, ListModel::GroupHeaderRole).toString();
     painter->save();
     painter->setClipRect(top);
     style()->drawControl(QStyle::CE_Header, &opt, painter, this);
@@ -83,7 +88,10 @@ ListView::ListView(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(new GroupHeaderView(this));
     // Pixels, not columns: the columns pass smoothly under the fixed ones.
     setHorizontalScrollMode(ScrollPerPixel);
-    lineHeight_ = verticalHeader()->defaultSectionSize();
+    // A list row is one line of its font; a value too long for its column
+    // is cut, never wrapped onto a line the row does not have.
+    setWordWrap(false);
+    followFont();
 
     auto* overlay = new QTableView(this);
     overlay_ = overlay;
@@ -142,10 +150,21 @@ void ListView::setTwoLineRows(bool on) {
     rowHeightChanged();
 }
 
+void ListView::followFont() {
+    // Room for the text or a small icon, whichever is higher.
+    lineHeight_ = std::max(fontMetrics().height(), 16) + 6;
+    verticalHeader()->setMinimumSectionSize(lineHeight_);
+    setTwoLineRows(twoLines_);
+}
+
+void ListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) followFont();
+}
+
 void ListView::rowHeightChanged() {
     if (overlay_)
-        overlay_->verticalHeader()->setDefaultSectionSize(
-            verticalHeader()->defaultSectionSize());
+        overlay_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
 }
 
 int ListView::rowsShown() const {
@@ -165,7 +184,10 @@ void ListView::syncFixed() {
     for (int c = 0; c < model()->columnCount(); ++c) {
         const bool in = c < fixed_ && !isColumnHidden(c);
         overlay_->setColumnHidden(c, !in);
-        if (in) overlay_->setColumnWidth(c, columnWidth(c));
+        if (!in) continue;
+        overlay_->setColumnWidth(c, columnWidth(c));
+        overlay_->horizontalHeader()->setSectionResizeMode(
+            c, horizontalHeader()->sectionResizeMode(c));
     }
     placeOverlay();
 }
@@ -191,8 +213,7 @@ void ListView::placeOverlay() {
 bool ListView::eventFilter(QObject* watched, QEvent* event) {
     // A click on a fixed column is a click on the list: it takes the focus.
     if (overlay_ && watched == overlay_->viewport() &&
-        (event->type() == QEvent::MouseButtonPress ||
-         event->type() == QEvent::MouseButtonDblClick))
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         setFocus(Qt::MouseFocusReason);
     return QTableView::eventFilter(watched, event);
 }

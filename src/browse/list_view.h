@@ -55,6 +55,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -64,6 +65,7 @@ private:
     int fixedWidth() const;
     void placeOverlay();
     void rowHeightChanged();
+    void followFont();
 
     QPointer<QTableView> overlay_;
     int fixed_ = 0;

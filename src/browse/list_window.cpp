@@ -11,8 +11,8 @@
 #include <QStyle>
 #include <QTableView>
 
-#include "data/globals.h"
 #include "browse/list_view.h"
+#include "data/globals.h"
 #include "data/window_position.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/dialogs.h"
@@ -146,15 +146,13 @@ void ListWindow::setUpView() {
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->verticalHeader()->hide();
     table->setModel(model_);
-    if (auto* view = qobject_cast<ListView*>(table)) {
-        view->setFixedColumns(fixed);
-    }
-    resized_ = QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
-                                [this](int column, int, int now) {
-                                    if (showing_) return;
-                                    list_->setColumnWidth(
-                                        column, now > 0 ? std::max(1, toUnits(now)) : 0);
-                                });
+    if (auto* view = qobject_cast<ListView*>(table)) view->setFixedColumns(fixed);
+    resized_ =
+        QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
+                         [this](int column, int, int now) {
+                             if (showing_) return;
+                             list_->setColumnWidth(column, now > 0 ? std::max(1, toUnits(now)) : 0);
+                         });
 }
 
 void ListWindow::setTwoLineRows(bool on) {
@@ -173,8 +171,7 @@ void ListWindow::open() {
     // than the order list it is designed equal to): it opens at its
     // designed size, as far as the area holds it.
     QWidget* root = window_->widget();
-    const QSize designed =
-        root && root->testAttribute(Qt::WA_Resized) ? root->size() : QSize();
+    const QSize designed = root && root->testAttribute(Qt::WA_Resized) ? root->size() : QSize();
     window_->open();
     opened_ = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->frameWidget());

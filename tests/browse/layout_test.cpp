@@ -79,7 +79,8 @@ TEST(ListFormat, ModifiersGroupsAndLineBreaksOfTheDesignedFormats) {
     };
     const Case cases[] = {
         {"payment orders: two fixed columns, centred headers",
-         QStringLiteral("50D(2)|FM~№~C(0)@n_10@47R(2)|FM~Дата~C(0)@D6.@64D(16)|M~Сумма~C(0)@n-15.2@"),
+         QStringLiteral(
+             "50D(2)|FM~№~C(0)@n_10@47R(2)|FM~Дата~C(0)@D6.@64D(16)|M~Сумма~C(0)@n-15.2@"),
          {"FM", "FM", "M"},
          QStringLiteral("CCC"),
          {-1, -1, -1},

@@ -1,6 +1,8 @@
 // The list control and its model as the user sees them: a page that tells
 // its views only what changed, column groups under one header, a column in
 // its own colour, rows of two lines, one new selection per click.
+#include "browse/list_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -8,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "browse/list_model.h"
-#include "browse/list_view.h"
 #include "browse/list_window.h"
 #include "browse/page_queue.h"
 #include "browse/procedure_support.h"
@@ -32,8 +33,7 @@ struct Told {
                          [this](const QModelIndex& a, const QModelIndex& b) {
                              add("changed", a.row(), b.row());
                          });
-        QObject::connect(&m, &QAbstractItemModel::modelReset, &m,
-                         [this] { add("reset", 0, 0); });
+        QObject::connect(&m, &QAbstractItemModel::modelReset, &m, [this] { add("reset", 0, 0); });
     }
     void add(const char* what, int a, int b) {
         said << QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(a).arg(b);
@@ -51,20 +51,27 @@ PageRow row(const QString& first, const QString& second = QString()) {
 TEST(ListModel, TellsItsViewsOnlyWhatChangedOnThePage) {
     PageQueue page;
     ListModel model(page);
-    model.setColumns(ColumnLooks::fromFormat(ListFormat(QStringLiteral(
-        "100L(2)|M~Валюта~@s50@80R(2)|M~Целые~@s20@"))));
+    model.setColumns(ColumnLooks::fromFormat(
+        ListFormat(QStringLiteral("100L(2)|M~Валюта~@s50@80R(2)|M~Целые~@s20@"))));
     Told told(model);
     struct Step {
         const char* what;
         std::function<void()> change;
         QStringList said;
     } steps[] = {
-        {"a first page", [&] { for (const char* n : {"A", "B", "C"}) page.append(row(n)); },
+        {"a first page",
+         [&] {
+             for (const char* n : {"A", "B", "C"}) page.append(row(n));
+         },
          {"inserted 0-2"}},
         {"a redisplay", [] {}, {}},
         {"one row re-read with a new text", [&] { page.row(2).texts[1] = "b"; }, {"changed 1-1"}},
         {"a row scrolled in at the bottom",
-         [&] { page.dropTop(); page.append(row("D")); }, {"changed 0-2"}},
+         [&] {
+             page.dropTop();
+             page.append(row("D"));
+         },
+         {"changed 0-2"}},
         {"a shorter page", [&] { page.dropBottom(); }, {"removed 2-2"}},
         {"an empty page", [&] { page.clear(); }, {"removed 0-1"}},
     };
@@ -194,11 +201,23 @@ TEST_F(ListViewTest, AColumnGroupHasOneHeaderOverItsColumns) {
               QStringLiteral("Атрибуты организации"));
     // Two lines: the group's band above the columns' own headers.
     EXPECT_GE(header->height(), 2 * header->fontMetrics().height());
-    const QRect band(t->columnViewportPosition(0), 0,
-                     t->columnViewportPosition(3) + t->columnWidth(3) -
-                         t->columnViewportPosition(0),
-                     header->height() / 2);
+    const QRect band(
+        t->columnViewportPosition(0), 0,
+        t->columnViewportPosition(3) + t->columnWidth(3) - t->columnViewportPosition(0),
+        header->height() / 2);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(header->groupRect(c), band) << c;
+    // Its header is drawn where it can be read, though the group is wider
+    // than the list.
+    ASSERT_GT(band.width(), header->width());
+    const QImage drawn = header->grab().toImage();
+    const qreal scale = drawn.devicePixelRatio();
+    int dark = 0;
+    for (int y = 3; y < band.height() - 3; ++y)
+        for (int x = 3; x < header->width() - 3; ++x) {
+            const QColor p = drawn.pixelColor(int(x * scale), int(y * scale));
+            if (p.red() < 90 && p.green() < 90 && p.blue() < 90) ++dark;
+        }
+    EXPECT_GT(dark, 20);
 
     // Hiding a column of the group narrows the band to what is left.
     click(QStringLiteral("list"), Qt::RightButton);

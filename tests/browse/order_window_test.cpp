@@ -16,9 +16,9 @@
 #include "data/globals.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
-#include "support/driver.h"
 #include "platform/values/calendar.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 namespace {

@@ -19,8 +19,8 @@
 #include "data/tables.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
-#include "support/driver.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 namespace {

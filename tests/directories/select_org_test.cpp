@@ -2,6 +2,7 @@
 // "SELECT:SELF", driven as the user drives them.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -10,9 +11,9 @@
 #include "directories_support.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ui/dialogs.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 namespace {
@@ -194,6 +195,44 @@ TEST(SelectOrg, SelectingStartsAtTheTopAndReturnsTheChosenOrganization) {
         if (c.choose) {
             EXPECT_EQ(r.id, 3u);
             EXPECT_EQ(r.name, QStringLiteral("Бета"));
+        }
+    }
+}
+
+TEST(SelectOrg, TheRowPopupChoosesOnlyWhileSelecting) {
+    struct Case {
+        const char* name;
+        int request;
+        bool offered;  // "&Выбрать" enabled in the pop-up
+    };
+    const Case cases[] = {
+        {"selecting", 4, true},
+        {"the directory", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectoryData data;
+        addThree();
+        Returned r;
+        runSelector(SelectOrg, c.request, r);
+        Window* w = findWindow(QStringLiteral("SELECT:ORG"));
+        ASSERT_NE(w, nullptr);
+        selectRow(QStringLiteral("list"), 2);
+        click(QStringLiteral("list"), Qt::RightButton);
+        QList<QAction*> items;
+        for (QAction* a : w->frameWidget()->findChildren<QAction*>())
+            if (a->objectName() == QStringLiteral("popup:select")) items << a;
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0]->text(), QStringLiteral("&Выбрать"));
+        EXPECT_EQ(items[0]->isEnabled(), c.offered);
+        if (c.offered) {
+            choose(QStringLiteral("popup:select"));
+            EXPECT_TRUE(r.done);
+            EXPECT_EQ(r.outcome, 1);
+            EXPECT_EQ(r.id, 3u);
+        } else {
+            closeWindow(w);
+            EXPECT_EQ(r.outcome, 2);
         }
     }
 }
