@@ -18,27 +18,6 @@ bool nonLatin(int key) {
     return key > 0x7f && key < Qt::Key_Escape;
 }
 
-#ifdef Q_OS_WIN
-// Windows names the keys of the main block by their virtual keys.
-int usKeyOfNative(const QKeyEvent* k) {
-    const quint32 vk = k->nativeVirtualKey();
-    if ((vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5a)) return int(vk);
-    switch (vk) {
-        case 0xba: return Qt::Key_Semicolon;
-        case 0xbb: return Qt::Key_Equal;
-        case 0xbc: return Qt::Key_Comma;
-        case 0xbd: return Qt::Key_Minus;
-        case 0xbe: return Qt::Key_Period;
-        case 0xbf: return Qt::Key_Slash;
-        case 0xc0: return Qt::Key_QuoteLeft;
-        case 0xdb: return Qt::Key_BracketLeft;
-        case 0xdc: return Qt::Key_Backslash;
-        case 0xdd: return Qt::Key_BracketRight;
-        case 0xde: return Qt::Key_Apostrophe;
-        default: return 0;
-    }
-}
-#else
 // X11 and Wayland give the key's place as its XKB key code (the evdev code
 // plus 8), whatever the layout makes of it.
 int usKeyOfNative(const QKeyEvent* k) {
@@ -56,7 +35,6 @@ int usKeyOfNative(const QKeyEvent* k) {
     }
     return 0;
 }
-#endif
 
 // The key as its place on a US keyboard names it: with Ctrl or Alt held the
 // key counts, not the character a non-Latin layout puts on it (Ctrl+' is
@@ -68,7 +46,7 @@ int placeKey(const QKeyEvent* k) {
     return us ? us : key;
 }
 
-// What a mnemonic does to its control; false when the control takes none.
+// A control a mnemonic stands for (a tab control: one of its tabs).
 struct Mnemonic {
     QWidget* control = nullptr;
     int tab = -1;  // tab controls: the tab
