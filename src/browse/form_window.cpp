@@ -100,6 +100,7 @@ QString FormWindow::firstControl() const {
 }
 
 void FormWindow::open() {
+    window_->setFormKeys(cancel_);
     window_->open();
     opened_ = true;
     if (QWidget* outer = window_->frameWidget()) outer->setMinimumSize(outer->size());

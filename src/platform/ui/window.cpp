@@ -341,6 +341,10 @@ void Window::setPageScrolling(const QString& control, bool on) {
         d_->pageScroll.remove(control);
 }
 
+void Window::setFormKeys(const QString& cancelButton) {
+    d_->cancelButton = cancelButton;
+}
+
 void Window::setDragId(const QString& control, const QString& dropId) {
     d_->dragIds[control] = dropId;
 }

@@ -138,6 +138,9 @@ public:
     // Page-scrolled list: row and page keys and the wheel raise the scroll
     // events instead of moving the selection; the program fills the rows.
     void setPageScrolling(const QString& control, bool on = true);
+    // The keys of a form: Esc presses `cancelButton`, and Enter in a
+    // single-line field completes it and moves on as Tab does.
+    void setFormKeys(const QString& cancelButton);
     // Dragging from `control` carries `dropId`; a control whose drop id
     // matches receives Event::Drop.
     void setDragId(const QString& control, const QString& dropId);

@@ -72,9 +72,11 @@ void Window::setText(const QString& name, const QString& text) {
         if (QAction* a = action(name)) a->setText(text);
         return;
     }
-    if (auto* e = qobject_cast<QLineEdit*>(c))
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
         e->setText(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+        // A long text shows from its beginning unless the user is at work in it.
+        if (e->isReadOnly() || !e->hasFocus()) e->setCursorPosition(0);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(c))
         b->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(c))
         l->setText(text);

@@ -1,7 +1,14 @@
 // Input of the windows: which window may take it, alert keys, page
 // scrolling, dragging between controls, close boxes, focus and resizing.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,13 +58,21 @@ bool isStrictAncestor(const QWidget* a, const QWidget* b) {
     return false;
 }
 
-int keyCode(const QKeyEvent* k) {
-    int key = k->key();
-    if (key == Qt::Key_Enter) key = Qt::Key_Return;
-    int mods = int((k->modifiers() &
-                    (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-                       .toInt());
-    return mods | key;
+// A field of one line, where Enter in a form moves on.
+bool singleLine(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) return true;
+    auto* c = qobject_cast<const QComboBox*>(w);
+    return c && c->isEditable();
+}
+
+// The status text of a control: its own, else that of the nearest part of
+// its window around it that has one.
+QString statusTextOf(const Window* w, const QWidget* control) {
+    for (const QWidget* p = control; p; p = p->parentWidget()) {
+        if (!p->statusTip().isEmpty()) return p->statusTip();
+        if (p == w->widget() || p->isWindow()) break;
+    }
+    return {};
 }
 
 bool stillOpen(const Window* w) {
@@ -73,6 +88,9 @@ public:
 
 private:
     bool key(Window* w, QWidget* r, QKeyEvent* k);
+    bool formKey(Window* w, QWidget* r, QKeyEvent* k);
+    bool statusTip(QWidget* r, QStatusTipEvent* e);
+    void showStatusText(QWidget* control, const QString& text);
     bool mouse(Window* w, QWidget* r, QMouseEvent* m);
     bool wheel(Window* w, QWidget* r, QWheelEvent* e);
     bool firstSight(QWidget* r, QEvent* ev);
@@ -85,6 +103,9 @@ private:
     QPointF lastMousePos_;
     quint64 lastMouseTime_ = 0;
     QPointer<QWidget> lastMouseAt_;
+    // Set while this filter hands an event on itself.
+    bool passingKey_ = false;
+    bool sendingTip_ = false;
 
     // Dragging between controls, done here: Qt's own drag runs a loop of its own.
     Window* dragWindow_ = nullptr;
@@ -119,6 +140,8 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
             Window::Private::childAdded(w, static_cast<QChildEvent*>(ev)->child());
         return false;
     }
+    if (ev->type() == QEvent::StatusTip && obj->isWidgetType())
+        return statusTip(static_cast<QWidget*>(obj), static_cast<QStatusTipEvent*>(ev));
     QWidget* r = nullptr;
     if (obj->isWidgetType())
         r = static_cast<QWidget*>(obj);
@@ -128,6 +151,7 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
     Window* w = Window::owning(r);
     if (!w || !w->isOpen()) return false;
     QEvent::Type t = ev->type();
+    if (passingKey_ && (t == QEvent::KeyPress || t == QEvent::KeyRelease)) return false;
 
     if (isInput(t) && !w->takesInput()) {
         // Another window of this thread is open over it: that one is asked.
@@ -156,10 +180,19 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
         case QEvent::KeyPress:
             if (!firstSight(r, ev)) return false;
             return key(w, r, static_cast<QKeyEvent*>(ev));
-        case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
+            // The window with the focus takes its own mnemonics: the key
+            // then comes to it as a key press instead of a shortcut of the
+            // frame's menu.
+            if (firstSight(r, ev) && takeMnemonic(w, static_cast<QKeyEvent*>(ev), false)) {
+                ev->accept();
+                return true;
+            }
+            return false;
+        case QEvent::KeyRelease:
             firstSight(r, ev);
             return false;
+
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
@@ -172,6 +205,7 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
         case QEvent::FocusIn: {
             QString name = Window::Private::controlName(w, r);
             if (!name.isEmpty()) Window::Private::fromUser(w, {Event::Selected, name});
+            showStatusText(r, statusTextOf(w, r));
             return false;
         }
         case QEvent::FocusOut: {
@@ -201,7 +235,7 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
 
 bool InputFilter::key(Window* w, QWidget* r, QKeyEvent* k) {
     QString name = Window::Private::controlName(w, r);
-    int code = keyCode(k);
+    int code = alertKeyCode(k);
     auto& alerts = w->d_->alerts;
     bool printable = !k->text().isEmpty() && k->text().at(0).isPrint() &&
                      !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -217,6 +251,8 @@ bool InputFilter::key(Window* w, QWidget* r, QKeyEvent* k) {
             return true;
         }
     }
+    if (takeMnemonic(w, k, true)) return true;
+    if (!w->d_->cancelButton.isEmpty() && formKey(w, r, k)) return true;
     if (w->d_->pageScroll.contains(name) && !name.isEmpty()) {
         bool ctrl = k->modifiers() & Qt::ControlModifier;
         Event::Kind kind = Event::None;
@@ -248,6 +284,56 @@ bool InputFilter::key(Window* w, QWidget* r, QKeyEvent* k) {
         }
     }
     return false;
+}
+
+bool InputFilter::formKey(Window* w, QWidget* r, QKeyEvent* k) {
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier || r->window()->windowType() == Qt::Popup) return false;
+    if (k->key() == Qt::Key_Escape) {
+        auto* cancel = w->control<QAbstractButton>(w->d_->cancelButton);
+        if (!cancel || !cancel->isVisible() || !cancel->isEnabled()) return false;
+        cancel->click();
+        return true;
+    }
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || !singleLine(r)) return false;
+    // The field completes on Enter as it always does, then the focus moves on.
+    QPointer<QWidget> field(r);
+    passingKey_ = true;
+    QCoreApplication::sendEvent(r, k);
+    passingKey_ = false;
+    if (field && field->hasFocus()) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &tab);
+    }
+    return true;
+}
+
+// Status texts follow the focus: hovering over a control that takes the
+// focus shows nothing of its own, and when the mouse or a menu leaves the
+// status zone, the focused control's text comes back. Controls that never
+// take the focus (the launcher's buttons) and menu items show theirs while
+// the mouse is over them.
+bool InputFilter::statusTip(QWidget* r, QStatusTipEvent* e) {
+    if (sendingTip_) return false;
+    if (!e->tip().isEmpty()) {
+        // Only a control's own text, not one on its way up from a child.
+        const Window* w = Window::owning(r);
+        const bool menu = qobject_cast<QMenu*>(r) || qobject_cast<QMenuBar*>(r);
+        return w && w->isOpen() && !menu && e->tip() == r->statusTip() &&
+               r->focusPolicy() != Qt::NoFocus;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    Window* owner = focus ? Window::owning(focus) : nullptr;
+    if (!owner || !owner->isOpen()) return false;
+    showStatusText(focus, statusTextOf(owner, focus));
+    return true;
+}
+
+void InputFilter::showStatusText(QWidget* control, const QString& text) {
+    QStatusTipEvent tip(text);
+    sendingTip_ = true;
+    QCoreApplication::sendEvent(control, &tip);
+    sendingTip_ = false;
 }
 
 bool InputFilter::mouse(Window* w, QWidget* r, QMouseEvent* m) {

@@ -10,6 +10,7 @@
 
 #include "platform/ui/window.h"
 
+class QKeyEvent;
 class QMdiSubWindow;
 class QAbstractItemView;
 class QItemSelectionModel;
@@ -31,6 +32,7 @@ struct Window::Private {
     QList<QPair<QPointer<QAbstractItemView>, QPointer<QItemSelectionModel>>> views;
     QList<QPointer<QObject>> added;  // children added since they were last hooked
     bool hookPosted = false;
+    QString cancelButton;  // set for a form: Esc presses it, Enter moves on
     bool closingByProgram = false;
 
     // Queues an event and wakes the window's thread.
@@ -60,5 +62,13 @@ struct Window::Private {
     // Whether another window's widgets live inside `widget`.
     static bool holdsWindows(const QWidget* widget);
 };
+
+// The code an alert matches for a key event: the Qt key with its modifiers;
+// with Ctrl or Alt held on a non-Latin layout, the key its place has on a
+// US keyboard.
+int alertKeyCode(const QKeyEvent* k);
+// Alt with a letter: the control of `w` whose mnemonic it is takes it (with
+// `press`), before the frame's menu does. False when `w` has none.
+bool takeMnemonic(Window* w, const QKeyEvent* k, bool press);
 
 }  // namespace vesk
