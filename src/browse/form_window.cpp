@@ -46,6 +46,17 @@ public:
     }
 };
 
+// A drop list of fixed choices (no typing): its field holds the chosen text.
+QComboBox* choiceList(const Window& w, const QString& control) {
+    auto* c = w.control<QComboBox>(control);
+    return c && !c->isEditable() ? c : nullptr;
+}
+
+QString clippedText(QString text) {
+    while (text.endsWith(u' ')) text.chop(1);
+    return text;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(Window& window, FormRules& rules) : window_(&window), rules_(&rules) {}
@@ -103,7 +114,7 @@ void FormWindow::open() {
     window_->setFormKeys(cancel_);
     window_->open();
     opened_ = true;
-    if (QWidget* outer = window_->frameWidget()) outer->setMinimumSize(outer->size());
+    KeepOpenedSizeAsMinimum(*window_);
     RestoreWindowPosition(*window_, LayoutIniPath, window_->name());
     auto* select = new SelectOnFocus(window_->widget());
     for (const Field& f : fields_) {
@@ -128,6 +139,15 @@ void FormWindow::close() {
 void FormWindow::show(const Field& f) {
     if (!f.bound) return;
     const Value v = f.table->value(f.ref);
+    if (QComboBox* box = choiceList(*window_, f.control)) {
+        const QString chosen = clippedText(v.toString());
+        int index = -1;
+        for (int i = 0; i < box->count() && index < 0; ++i)
+            if (clippedText(box->itemText(i)) == chosen) index = i;
+        box->setCurrentIndex(index);
+        f.shownChoice = index;
+        return;
+    }
     if (QAbstractButton* b = checkBox(*window_, f.control)) {
         b->setChecked(v.isString() ? v.toString().trimmed() == QStringLiteral("1") : v.isTrue());
         return;
@@ -141,6 +161,12 @@ void FormWindow::display() {
     for (const Field& f : fields_) {
         const QLineEdit* e = entryOf(*window_, f.control);
         if (e && e->isModified()) continue;
+        // A choice made with the mouse is taken when the drop list is
+        // accepted; a redisplay on the way (the list's pop-up took the
+        // window's focus) must not put the old one back.
+        if (const QComboBox* box = choiceList(*window_, f.control);
+            box && box->currentIndex() != f.shownChoice)
+            continue;
         show(f);
     }
 }
@@ -154,6 +180,10 @@ void FormWindow::displayAll() {
 
 bool FormWindow::take(Field& f) {
     if (!f.bound) return true;
+    if (QComboBox* box = choiceList(*window_, f.control)) {
+        if (box->currentIndex() >= 0) f.table->setValue(f.ref, Value(box->currentText()));
+        return true;
+    }
     if (QAbstractButton* b = checkBox(*window_, f.control)) {
         const bool on = b->isChecked();
         const bool text = f.table->field(f.ref.field).type == FieldType::String ||
@@ -162,29 +192,67 @@ bool FormWindow::take(Field& f) {
                                       : Value(qint64(on ? 1 : 0)));
         return true;
     }
-    if (QLineEdit* e = entryOf(*window_, f.control)) e->setModified(false);
+    QLineEdit* entry = entryOf(*window_, f.control);
     const QString typed = window_->text(f.control);
-    if (f.picture.isEmpty()) {
-        f.table->setValue(f.ref, Value(typed));
-        return true;
-    }
-    const std::optional<Value> v = deformat(typed, f.picture);
-    if (!v) return false;
+    std::optional<Value> v = Value(typed);
+    if (!f.picture.isEmpty()) v = deformat(typed, f.picture);
+    // A text that does not fit stays as typed (the entry keeps its
+    // modified mark, so no redisplay replaces it) until the user corrects
+    // it: storing it would give another value than the one typed.
+    if (!v || !fits(f, *v)) return false;
+    if (entry) entry->setModified(false);
     f.table->setValue(f.ref, *v);
+    return true;
+}
+
+bool FormWindow::fits(const Field& f, const Value& v) const {
+    if (!v.isNumber()) return true;
+    const FieldDecl& decl = f.table->field(f.ref.field);
+    const Decimal d = v.toDecimal();
+    switch (decl.type) {
+        case FieldType::Decimal:
+            if (!d.fits(decl.size, decl.scale)) return false;
+            break;
+        case FieldType::Byte:
+        case FieldType::Short:
+        case FieldType::UShort:
+        case FieldType::Long:
+        case FieldType::ULong: {
+            static const struct {
+                FieldType type;
+                qint64 low, high;
+            } ranges[] = {{FieldType::Byte, 0, 255},
+                          {FieldType::Short, -32768, 32767},
+                          {FieldType::UShort, 0, 65535},
+                          {FieldType::Long, -2147483648LL, 2147483647LL},
+                          {FieldType::ULong, 0, 4294967295LL}};
+            for (const auto& r : ranges)
+                if (r.type == decl.type &&
+                    (d < Decimal(r.low) || d > Decimal(r.high) || d.isOverflow()))
+                    return false;
+            break;
+        }
+        default:
+            break;
+    }
     return true;
 }
 
 void FormWindow::refuse(const Field& f) {
     beep();
-    if (QLineEdit* e = entryOf(*window_, f.control)) e->setModified(false);
-    show(f);
+    // What the user typed stays there to be corrected; a field the
+    // program filled shows its value again.
+    const QLineEdit* typed = entryOf(*window_, f.control);
+    if (!typed || !typed->isModified()) show(f);
     window_->setFocusTo(f.control);
     // The focus may already be there: the refused text is selected all the same.
     if (QLineEdit* e = entryOf(*window_, f.control)) e->selectAll();
 }
 
 bool FormWindow::acceptField(Field& f) {
-    if (!take(f) || (f.check && !f.check())) {
+    // What the record cannot be saved with is refused by OK alone: leaving
+    // the field, Cancel and the close box always work.
+    if (!take(f) || (walking_ && f.check && !f.check())) {
         refuse(f);
         return false;
     }
@@ -234,6 +302,10 @@ bool FormWindow::handle(const Event& e) {
                 if (f && f->previous && f->bound) {
                     f->table->setValue(
                         f->ref, PreviousValues::field(rules_->procedure(), *f->table, f->ref));
+                    // The copy replaces what was typed there: leaving the
+                    // field must not bring the typed text back.
+                    if (QLineEdit* typed = entryOf(*window_, f->control)) typed->setModified(false);
+                    show(*f);
                     display();
                 }
             }

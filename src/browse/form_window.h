@@ -40,11 +40,13 @@ public:
     void setButtons(const QString& ok, const QString& cancel);
     // `control` shows `field` (of `table`, the form's own table when null)
     // through `picture` (none: the plain text). Call in control order: the
-    // walk of OK follows it. Check boxes show "1" or "0" texts as 1/0 values.
+    // walk of OK follows it. Check boxes show "1" or "0" texts as 1/0 values;
+    // a drop list of fixed choices holds the chosen entry's text.
     void bindField(const QString& control, const QString& field, const QString& picture = {},
                    storage::TableBase* table = nullptr);
-    // Refused where it is typed: when `check` returns false after the field
-    // took its value, beep, the field is shown again and gets the focus.
+    // Refused by OK: when `check` returns false as the walk of OK takes
+    // the field, beep, the walk stops and the field gets the focus. Leaving
+    // the field never holds the user there.
     void setFieldCheck(const QString& control, std::function<bool()> check);
     // Runs after the field took its value (typed or by the walk of OK);
     // false keeps the focus there and stops the walk. A control that is
@@ -88,10 +90,13 @@ private:
         std::function<bool()> check;
         std::function<bool()> accepted;
         bool previous = false;
+        mutable int shownChoice = -1;  // drop lists: the entry the field showed last
     };
     Field* find(const QString& control);
     Field& entry(const QString& control);
     bool take(Field& f);  // reads the control into the field
+    // Whether the field can hold `v` (a number within its type's range).
+    bool fits(const Field& f, const Value& v) const;
     void show(const Field& f);
     bool acceptField(Field& f);
     void refuse(const Field& f);

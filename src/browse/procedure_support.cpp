@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "data/globals.h"
+#include "data/standard_message.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data/upgrade.h"
+#include "platform/fiber/procedures.h"
 
 namespace vesk {
 
@@ -18,6 +20,26 @@ Request TakeRequestedAction() {
 
 void ReturnOutcome(Outcome outcome) {
     ActionOutcome.get() = outcome == Outcome::None ? Outcome::Cancelled : outcome;
+}
+
+bool CallProcedureOrSay(const QString& procedure) {
+    if (!procedureRegistered(procedure)) {
+        StandardMessage(6, procedure);
+        return false;
+    }
+    return callProcedure(procedure);
+}
+
+int StartProcedureOrSay(const QString& procedure, int stackSize) {
+    if (!procedureRegistered(procedure)) {
+        StandardMessage(6, procedure);
+        return 0;
+    }
+    return startProcedure(procedure, stackSize);
+}
+
+void StandardHelp() {
+    callProcedure(QStringLiteral("Help"));
 }
 
 void TakenTables::take(std::initializer_list<storage::TableBase*> tables) {

@@ -2,6 +2,7 @@
 // What every list and form procedure does on entry and on exit: take its
 // request, take its tables, and hand back its outcome.
 
+#include <QString>
 #include <initializer_list>
 #include <vector>
 
@@ -14,6 +15,16 @@ namespace vesk {
 Request TakeRequestedAction();
 // ActionOutcome := outcome (Cancelled when there is none).
 void ReturnOutcome(Outcome outcome);
+
+// Windows of the program that a list or form opens by name. One whose
+// procedure is not part of this build says so (standard message 6) instead
+// of doing nothing; true when it ran (started: its thread number).
+bool CallProcedureOrSay(const QString& procedure);
+int StartProcedureOrSay(const QString& procedure, int stackSize);
+
+// "Справка" of a list or form: the program's help ("Help", registered by
+// the frame), which says so when no help is installed.
+void StandardHelp();
 
 // Windows of the program that a list or form opens by name. One whose
 // procedure is not part of this build says so (standard message 6) instead

@@ -1,5 +1,7 @@
 #include "data/window_position.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRect>
 #include <optional>
 
@@ -27,7 +29,41 @@ std::optional<int> readNumber(const QString& ini, const QString& section, const 
     return value;
 }
 
+// The frame's client area a child window lives in; invalid for a window
+// of its own.
+QSize clientArea(const Window& window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window.frameWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    return area ? area->viewport()->size() : QSize();
+}
+
+// A window inside the frame is never larger than the frame's client area:
+// its buttons stay in reach.
+void fitIntoFrame(Window& window) {
+    const QSize area = clientArea(window);
+    QWidget* outer = window.frameWidget();
+    if (!area.isValid() || !outer) return;
+    if (outer->minimumWidth() > area.width() || outer->minimumHeight() > area.height())
+        outer->setMinimumSize(outer->minimumSize().boundedTo(area));
+    if (outer->width() > area.width() || outer->height() > area.height())
+        outer->resize(outer->size().boundedTo(area));
+}
+
 }  // namespace
+
+void KeepOpenedSizeAsMinimum(Window& window) {
+    QWidget* outer = window.frameWidget();
+    if (!outer) return;
+    // The frame's area maximizes a window opened over a maximized one; its
+    // own size is the one it has as a normal window.
+    const bool maximized = window.isMaximized();
+    if (maximized) window.showNormal();
+    QSize size = outer->size();
+    if (const QSize area = clientArea(window); area.isValid()) size = size.boundedTo(area);
+    outer->setMinimumSize(size);
+    outer->resize(size);
+    if (maximized) window.setMaximized(true);
+}
 
 void SaveWindowPosition(Window& window, const QString& iniFile, const QString& section) {
     const bool maximized = window.isMaximized();
@@ -44,7 +80,10 @@ void SaveWindowPosition(Window& window, const QString& iniFile, const QString& s
 void RestoreWindowPosition(Window& window, const QString& iniFile, const QString& section) {
     // A window at the very left or top edge is at 0: that is a position too.
     const std::optional<int> x = readNumber(iniFile, section, QStringLiteral("XPosit"), false);
-    if (!x) return;
+    if (!x) {
+        fitIntoFrame(window);
+        return;
+    }
     if (!window.isMaximized()) {
         const std::optional<int> y = readNumber(iniFile, section, QStringLiteral("YPosit"), false);
         if (y) {
@@ -59,6 +98,9 @@ void RestoreWindowPosition(Window& window, const QString& iniFile, const QString
             }
         }
     }
+    // Also the normal size under a maximized window: it shows when the
+    // user restores it.
+    fitIntoFrame(window);
     window.setMaximized(getIni(section, u"Maximize", QString(), iniFile)
                             .trimmed()
                             .compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0);

@@ -6,6 +6,7 @@
 
 #include "browse/form_rules.h"
 #include "browse/form_window.h"
+#include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "platform/fiber/procedures.h"
 #include "platform/ini/ini.h"
@@ -47,8 +48,7 @@ void runDirectoryForm(Window& w, FormWindow& fw, FormRules& form, const QString&
 }
 
 void standardHelp() {
-    const QString help = QStringLiteral("Help");
-    if (procedureRegistered(help)) callProcedure(help);
+    StandardHelp();
 }
 
 void placeFirstTime(Window& w, const QString& section, QPoint where) {

@@ -14,7 +14,7 @@ class Window;
 // standard one, so that no button is left blank (the help button has no text).
 void fillMissingIcons(Window& w);
 
-// "Справка": the program's help, when the program provides one.
+// "Справка": the program's help, or the word that none is installed.
 void standardHelp();
 
 // A window seen for the first time opens at `where` (a stored position wins).

@@ -3,7 +3,7 @@
 #include "data/tables.h"
 #include "documents/document_browse.h"
 #include "documents/update_treb.h"
-#include "platform/fiber/procedures.h"
+#include "browse/procedure_support.h"
 #include "ui_BrowseTreb.h"
 
 namespace vesk {
@@ -36,7 +36,7 @@ void BrowseTreb() {
                     QStringLiteral("TRB:PRIM")};
     kind.form = UpdateTreb;
     // The request registers run beside the list, on a thread of their own.
-    kind.registers = [] { startProcedure(QStringLiteral("Report:Browse:TR:Reestr"), 25000); };
+    kind.registers = [] { StartProcedureOrSay(QStringLiteral("Report:Browse:TR:Reestr"), 25000); };
     kind.printSection = QStringLiteral("DEFTREB");
     kind.printRun = QStringLiteral("Print:Treb");
     kind.reportManager = QStringLiteral("Report:Manager:Treb");

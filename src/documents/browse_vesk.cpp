@@ -3,7 +3,7 @@
 #include "data/tables.h"
 #include "documents/document_browse.h"
 #include "documents/update_vesk.h"
-#include "platform/fiber/procedures.h"
+#include "browse/procedure_support.h"
 #include "ui_BrowseVesk.h"
 
 namespace vesk {
@@ -37,7 +37,7 @@ void BrowseVesk() {
     kind.copies = true;
     kind.bindsRegisterCurrency = true;
     // The order registers run on this list's thread; the list waits for them.
-    kind.registers = [] { callProcedure(QStringLiteral("Report:Browse:VE:Reestr")); };
+    kind.registers = [] { CallProcedureOrSay(QStringLiteral("Report:Browse:VE:Reestr")); };
     kind.printSection = QStringLiteral("DEFVESK");
     kind.printRun = QStringLiteral("Print:Vesk");
     kind.reportManager = QStringLiteral("Report:Manager:Vesk");

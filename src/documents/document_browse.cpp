@@ -131,6 +131,10 @@ void RunDocumentList(Window& w, const DocumentListKind& kind) {
             refresh();
             continue;
         }
+        if (e.is(Event::Accepted, QStringLiteral("help"))) {
+            StandardHelp();
+            continue;
+        }
         if (e.is(Event::Accepted, QStringLiteral("copy"))) {
             if (!kind.copies || !list.hasRows()) continue;
             {

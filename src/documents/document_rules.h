@@ -41,6 +41,14 @@ inline quint32 OwnOrganizationForCurrency(quint8 currency) {
     return SettingsValue(currency == 1 ? 1 : 2);
 }
 
+// The document's own organization becomes the one the settings give for its
+// currency. A settings row that names none (0) leaves the one it has.
+template <class R>
+void FollowCurrencyWithOwnOrganization(storage::Table<R>& document) {
+    if (const quint32 own = OwnOrganizationForCurrency(document->ID_VAL); own != 0)
+        document->ID_SELF = own;
+}
+
 // Reads the organization `id` into `table` (ORGANIZ or ALIAS_ORG); the
 // record is cleared when there is none.
 void ReadOrganization(storage::Table<OrganizRecord>& table, quint32 id);

@@ -2,8 +2,10 @@
 
 #include "data/table_use.h"
 #include "data/tables.h"
+#include "platform/fiber/procedures.h"
 #include "platform/storage/errors.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
 #include "shell/main_frame.h"
 
 namespace vesk {
@@ -40,6 +42,14 @@ void emptyTable(storage::TableBase& table, const QString& doneText) {
         message(doneText, QStringLiteral("Успешное удаление"), Icon::Exclamation, Button::OK, Button::OK);
 }
 
+// The launcher panel belongs to the frame, not to the documents: it comes
+// back once the document windows are gone.
+void reopenLauncher() {
+    for (const Window* w : Window::allOpenWindows())
+        if (w->name() == u"_Toolbar") return;
+    startProcedure(QStringLiteral("_Toolbar"), 25000);
+}
+
 }  // namespace
 
 void DeleteAllDocuments() {
@@ -48,6 +58,7 @@ void DeleteAllDocuments() {
     if (!orders && !requests) return;
     // Open lists and forms hold the files; they close before the tables go.
     closeAllChildWindows();
+    reopenLauncher();
     if (orders) emptyTable(VESK_PORUCH, QStringLiteral("Удаление платежных поручений завершилось успешно!"));
     if (requests) emptyTable(VESK_TREB, QStringLiteral("Удаление платежных требований завершилось успешно!"));
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMdiSubWindow>
 
+#include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "data/window_position.h"
 #include "platform/fiber/procedures.h"
@@ -40,7 +41,7 @@ void Toolbar() {
     for (const Event& e : w.events()) {
         if (e.is(Event::Accepted)) {
             const QString procedure = procedureOfLauncherButton(e.control);
-            if (!procedure.isEmpty()) startProcedure(procedure, 25000);
+            if (!procedure.isEmpty()) StartProcedureOrSay(procedure, 25000);
             w.widget()->update();
         } else if (e.is(Event::Resized)) {
             w.widget()->update();

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 
+#include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "data/window_position.h"
 #include "platform/fiber/procedures.h"
@@ -171,7 +172,7 @@ void letOtherThreadsRun() {
 void dispatch(Window& w, const QString& item) {
     const QString procedure = procedureOfMenuItem(item);
     if (!procedure.isEmpty()) {
-        startProcedure(procedure, kStackSize);
+        StartProcedureOrSay(procedure, kStackSize);
         return;
     }
     Ui::Main& ui = w.ui<Ui::Main>();

@@ -1,10 +1,15 @@
 #include "shell/shell_procedures.h"
 
 #include "platform/fiber/procedures.h"
+#include "shell/help_viewer.h"
 #include "shell/launcher.h"
 
 namespace vesk {
 
-void registerShellProcedures() { registerProcedure(QStringLiteral("_Toolbar"), Toolbar); }
+void registerShellProcedures() {
+    registerProcedure(QStringLiteral("_Toolbar"), Toolbar);
+    // The help buttons of the lists and forms show what the frame's menu shows.
+    registerProcedure(QStringLiteral("Help"), [] { showHelp(QStringLiteral("contents")); });
+}
 
 }  // namespace vesk

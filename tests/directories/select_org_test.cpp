@@ -202,12 +202,12 @@ TEST(SelectOrg, SelectingStartsAtTheTopAndReturnsTheChosenOrganization) {
 TEST(SelectOrg, TheRowPopupChoosesOnlyWhileSelecting) {
     struct Case {
         const char* name;
-        int request;
+        Request request;
         bool offered;  // "&Выбрать" enabled in the pop-up
     };
     const Case cases[] = {
-        {"selecting", 4, true},
-        {"the directory", 0, false},
+        {"selecting", Request::Select, true},
+        {"the directory", Request::None, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,11 +228,11 @@ TEST(SelectOrg, TheRowPopupChoosesOnlyWhileSelecting) {
         if (c.offered) {
             choose(QStringLiteral("popup:select"));
             EXPECT_TRUE(r.done);
-            EXPECT_EQ(r.outcome, 1);
+            EXPECT_EQ(r.outcome, Outcome::Completed);
             EXPECT_EQ(r.id, 3u);
         } else {
             closeWindow(w);
-            EXPECT_EQ(r.outcome, 2);
+            EXPECT_EQ(r.outcome, Outcome::Cancelled);
         }
     }
 }

@@ -19,8 +19,8 @@ void resetProgramState(const QString& dataFolder) {
     }
     setDefaultDataPaths();
     File_PATH = dataFolder.isEmpty() ? File_PATH : dataFolder;
-    RequestedAction.get() = 0;
-    ActionOutcome.get() = 0;
+    RequestedAction.get() = Request::None;
+    ActionOutcome.get() = Outcome::None;
     PreviousValues::clearAll();
 }
 

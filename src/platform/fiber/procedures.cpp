@@ -1,6 +1,7 @@
 #include "platform/fiber/procedures.h"
 
 #include <QHash>
+#include <stdexcept>
 
 #include "platform/fiber/scheduler.h"
 
@@ -16,6 +17,12 @@ QString key(const QString& name) {
     return name.trimmed().toUpper();
 }
 
+// A name nobody registered is a slip in the program, not something the
+// user did: it must not pass unnoticed.
+[[noreturn]] void unknown(const QString& name) {
+    throw std::logic_error("no procedure is registered as \"" + name.toStdString() + '"');
+}
+
 }  // namespace
 
 void registerProcedure(const QString& name, std::function<void()> procedure) {
@@ -28,13 +35,13 @@ bool procedureRegistered(const QString& name) {
 
 int startProcedure(const QString& name, int stackSize) {
     auto it = registry().constFind(key(name));
-    if (it == registry().constEnd()) return 0;
+    if (it == registry().constEnd()) unknown(name);
     return start(*it, stackSize);
 }
 
 bool callProcedure(const QString& name) {
     auto it = registry().constFind(key(name));
-    if (it == registry().constEnd()) return false;
+    if (it == registry().constEnd()) unknown(name);
     std::function<void()> procedure = *it;  // the registry may change meanwhile
     procedure();
     return true;

@@ -1,43 +1,14 @@
 // Reads that share one read transaction per file: what they hold, and that
 // they hold nothing once the scope ends or a write comes.
 
-#include <QElapsedTimer>
-#include <QProcess>
-
 #include "platform/storage/read_scope.h"
 #include "storage_fixture.h"
+#include "support/station.h"
 
 namespace vesk::test {
 namespace {
 
 using namespace storage;
-
-// The second station (station/station_main.cpp), one command per line.
-class OtherStation {
-public:
-    explicit OtherStation(const QString& folder) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(STORAGE_STATION), {folder});
-        started_ = process_.waitForStarted(10000);
-    }
-    ~OtherStation() {
-        process_.write("exit\n");
-        if (!process_.waitForFinished(5000)) process_.kill();
-    }
-    bool started() const { return started_; }
-    int ask(const QString& command) {
-        process_.write(command.toUtf8() + '\n');
-        QElapsedTimer t;
-        t.start();
-        while (!process_.canReadLine() && t.elapsed() < 30000) process_.waitForReadyRead(100);
-        const QByteArray line = process_.readLine().trimmed();
-        return line.startsWith("ok ") ? line.mid(3).toInt() : -100;
-    }
-
-private:
-    QProcess process_;
-    bool started_ = false;
-};
 
 class ReadScopes : public StorageTest {
 protected:
@@ -84,7 +55,7 @@ TEST_F(ReadScopes, HoldOneReadPerFileUntilTheOutermostEnds) {
 }
 
 TEST_F(ReadScopes, AWriteInsideAScopeEndsTheReadsAndIsCommittedAtOnce) {
-    OtherStation there(folder.path());
+    Station there{folder.path()};
     ASSERT_TRUE(there.started());
     ASSERT_EQ(there.ask("open org 66"), 0);
     ReadScope reads;
@@ -104,7 +75,7 @@ TEST_F(ReadScopes, AWriteInsideAScopeEndsTheReadsAndIsCommittedAtOnce) {
 }
 
 TEST_F(ReadScopes, EndingTheReadsLetsTheOtherStationWriteWhileTheScopeLives) {
-    OtherStation there(folder.path());
+    Station there{folder.path()};
     ASSERT_TRUE(there.started());
     ASSERT_EQ(there.ask("open org 66"), 0);
     ReadScope reads;

@@ -20,7 +20,7 @@ namespace {
 // the number it got (0 when it failed).
 qint64 insertOrder() {
     const Numbering byNumber{QStringLiteral("VES:BY_NOM"), QStringLiteral("VES:NOM")};
-    RequestedAction.get() = 1;
+    RequestedAction.get() = Request::Insert;
     FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
     form.useTables({&VESK_PORUCH});
     VESK_PORUCH.clear();
@@ -71,13 +71,13 @@ const StationJob kEnterDocuments("enter-documents", [](const QStringList& a) {
     say(QStringLiteral("ready"));
     int completed = 0;
     for (int i = 0, n = a.value(1).toInt(); i < n; ++i) {
-        int outcome = 0;
+        Outcome outcome = Outcome::None;
         test::runOnNewThread([&] {
             if (requests)
                 VESK_TREB.clear();
             else
                 VESK_PORUCH.clear();
-            RequestedAction.get() = 1;
+            RequestedAction.get() = Request::Insert;
             if (requests)
                 UpdateTreb();
             else
@@ -85,8 +85,8 @@ const StationJob kEnterDocuments("enter-documents", [](const QStringList& a) {
             outcome = ActionOutcome.get();
         });
         test::press(QStringLiteral("ok"));
-        test::runUntil([&] { return outcome != 0; });
-        if (outcome == 1) ++completed;
+        test::runUntil([&] { return outcome != Outcome::None; });
+        if (outcome == Outcome::Completed) ++completed;
     }
     return completed;
 });
