@@ -173,6 +173,19 @@ TEST_P(DocumentFormTest, ASettingsRowNamingNoOrganizationLeavesTheUsersChoice) {
     EXPECT_EQ(stored("ID_SELF").toInt(), qint64(kOwnCurrency));
 }
 
+TEST_P(DocumentFormTest, APurposeBeingTypedSurvivesALookup) {
+    openNew();
+    type(QStringLiteral("prim"), QStringLiteral("Аренда за май"));
+    press(QStringLiteral("findOrg"));
+    ASSERT_NE(findWindow(QStringLiteral("SELECT:ORG")), nullptr);
+    selectRow(QStringLiteral("list"), 1);
+    press(QStringLiteral("select"));
+    EXPECT_EQ(text("prim"), "Аренда за май");
+    press(QStringLiteral("ok"));
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(stored("PRIM").toString().trimmed(), "Аренда за май");
+}
+
 INSTANTIATE_TEST_SUITE_P(DocumentForms, DocumentFormTest, ::testing::ValuesIn(kForms),
                          [](const auto& info) { return std::string(info.param.name); });
 
