@@ -159,7 +159,8 @@ void FormWindow::show(const Field& f) {
         return;
     }
     window_->setText(f.control, f.picture.isEmpty() ? v.toString() : format(v, f.picture));
-    if (const QPlainTextEdit* box = textBoxOf(*window_, f.control)) f.shownText = box->toPlainText();
+    if (const QPlainTextEdit* box = textBoxOf(*window_, f.control))
+        f.shownText = box->toPlainText();
 }
 
 void FormWindow::display() {

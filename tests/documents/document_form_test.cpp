@@ -146,7 +146,7 @@ TEST_P(DocumentFormTest, ANumberTooLargeForItsFieldIsRefusedNeverReplaced) {
         const char* fits;
         const char* shown;
         const char* field;
-        qint64 stored;         // in hundredths for the sum
+        qint64 stored;  // in hundredths for the sum
     };
     const Case cases[] = {
         {"sum", "999999999999999.99", "999999999.99", "999,999,999.99", "SUMMA1", 99999999999},
@@ -170,9 +170,9 @@ TEST_P(DocumentFormTest, ANumberTooLargeForItsFieldIsRefusedNeverReplaced) {
         press(QStringLiteral("ok"));
         ASSERT_TRUE(closed());
         const Value v = stored(c.field);
-        EXPECT_EQ(c.field == std::string("SUMMA1") ? (v.toDecimal() * Decimal(100)).toInt64()
-                                                    : v.toInt(),
-                  c.stored);
+        EXPECT_EQ(
+            c.field == std::string("SUMMA1") ? (v.toDecimal() * Decimal(100)).toInt64() : v.toInt(),
+            c.stored);
         withTables({GetParam().table}, [&] { GetParam().table->empty(); });
     }
 }
