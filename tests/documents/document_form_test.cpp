@@ -177,6 +177,15 @@ TEST_P(DocumentFormTest, ANumberTooLargeForItsFieldIsRefusedNeverReplaced) {
     }
 }
 
+TEST_P(DocumentFormTest, CancelUnderTheMouseWorksWhileAFieldIsRefused) {
+    openNew();
+    type(QStringLiteral("sum"), QStringLiteral("999999999999999.99"));
+    ASSERT_EQ(form_->focusedControl(), "sum");
+    click(QStringLiteral("cancel"));
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(stored("NOM").isBlank());
+}
+
 TEST_P(DocumentFormTest, ASettingsRowNamingNoOrganizationLeavesTheUsersChoice) {
     setSettingsRow(2, 0);
     openNew();
