@@ -56,7 +56,9 @@
 //   view.addLookup(ORGANIZ, "ORG:BY_ID", {"VES:ID_ORG"});
 //   ...
 //   if (e.is(Event::Accepted, "copy")) {
-//       SetForCall copying(CopyFlag, quint8(1)); list.TakeSelectedRow(); list.CallForm(Request::Insert);
+//       SetForCall copying(CopyFlag, quint8(1));
+//       list.TakeSelectedRow();
+//       list.CallForm(Request::Insert);
 //   }
 //
 // A form, written on top of it (the currency form):
@@ -66,7 +68,8 @@
 //       form.useTables({&VALUTA});
 //       form.setDuplicateKeyText("VAL:BY_ID", "По идентификатору");
 //       form.keepSavedRecord();
-//       if (form.request() == Request::Insert && !form.reserveNumber({"VAL:BY_ID", "VAL:ID_VAL", 255}))
+//       if (form.request() == Request::Insert &&
+//           !form.reserveNumber({"VAL:BY_ID", "VAL:ID_VAL", 255}))
 //           return form.finish();
 //       if (form.request() == Request::Delete) {
 //           form.deleteDialog();

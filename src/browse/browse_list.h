@@ -17,7 +17,7 @@
 //   list.restoreLayout();
 //   list.ListRefresh();                                  // first display
 //   list.ScrollOne(ReadDirection::Down);
-//   list.pressChange();                                  // TakeSelectedRow, CallForm(Request::Change)
+//   list.pressChange();                  // TakeSelectedRow, CallForm(Request::Change)
 //   list.saveLayout();
 //
 // Messages: a read error other than the end of the data shows standard

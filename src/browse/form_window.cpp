@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -45,6 +46,12 @@ public:
         return false;
     }
 };
+
+// A text box: it takes its text when the walk of OK (or a button that
+// needs it) reads it.
+QPlainTextEdit* textBoxOf(const Window& w, const QString& control) {
+    return w.control<QPlainTextEdit>(control);
+}
 
 // A drop list of fixed choices (no typing): its field holds the chosen text.
 QComboBox* choiceList(const Window& w, const QString& control) {
@@ -153,6 +160,8 @@ void FormWindow::show(const Field& f) {
         return;
     }
     window_->setText(f.control, f.picture.isEmpty() ? v.toString() : format(v, f.picture));
+    if (const QPlainTextEdit* box = textBoxOf(*window_, f.control))
+        f.shownText = box->toPlainText();
 }
 
 void FormWindow::display() {
@@ -161,6 +170,10 @@ void FormWindow::display() {
     for (const Field& f : fields_) {
         const QLineEdit* e = entryOf(*window_, f.control);
         if (e && e->isModified()) continue;
+        // Nor does a text box the user is writing in.
+        if (const QPlainTextEdit* box = textBoxOf(*window_, f.control);
+            box && box->toPlainText() != f.shownText)
+            continue;
         // A choice made with the mouse is taken when the drop list is
         // accepted; a redisplay on the way (the list's pop-up took the
         // window's focus) must not put the old one back.
@@ -176,6 +189,10 @@ void FormWindow::displayAll() {
         if (QLineEdit* e = entryOf(*window_, f.control)) e->setModified(false);
         show(f);
     }
+}
+
+void FormWindow::redisplay(const QString& control) {
+    if (Field* f = find(control)) show(*f);
 }
 
 bool FormWindow::take(Field& f) {
@@ -202,6 +219,7 @@ bool FormWindow::take(Field& f) {
     if (!v || !fits(f, *v)) return false;
     if (entry) entry->setModified(false);
     f.table->setValue(f.ref, *v);
+    if (textBoxOf(*window_, f.control)) f.shownText = typed;
     return true;
 }
 
@@ -304,7 +322,6 @@ bool FormWindow::handle(const Event& e) {
                         f->ref, PreviousValues::field(rules_->procedure(), *f->table, f->ref));
                     // The copy replaces what was typed there: leaving the
                     // field must not bring the typed text back.
-                    if (QLineEdit* typed = entryOf(*window_, f->control)) typed->setModified(false);
                     show(*f);
                     display();
                 }

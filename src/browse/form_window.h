@@ -73,6 +73,8 @@ public:
     void display();
     // The same, also over text the user has not yet accepted.
     void displayAll();
+    // Shows the one field from the record buffers, over any typed text.
+    void redisplay(const QString& control);
     // Saves the position and closes the window.
     void close();
 
@@ -91,6 +93,7 @@ private:
         std::function<bool()> accepted;
         bool previous = false;
         mutable int shownChoice = -1;  // drop lists: the entry the field showed last
+        mutable QString shownText;     // text boxes: the text the field showed last
     };
     Field* find(const QString& control);
     Field& entry(const QString& control);

@@ -76,8 +76,7 @@ class SetForCall {
 public:
     SetForCall(T& slot, T value, T after = T{}) : slot_(&slot), after_(after) { *slot_ = value; }
     // A per-thread value: set and reset on the thread that runs the call.
-    SetForCall(ThreadLocal<T>& slot, T value, T after = T{})
-        : threadSlot_(&slot), after_(after) {
+    SetForCall(ThreadLocal<T>& slot, T value, T after = T{}) : threadSlot_(&slot), after_(after) {
         threadSlot_->get() = value;
     }
     ~SetForCall() { (slot_ ? *slot_ : threadSlot_->get()) = after_; }

@@ -38,8 +38,9 @@ void UpdateOrg() {
     form.keepSavedRecord();
     form.setDuplicateKeyText(QStringLiteral("ORG:BY_ID"), QStringLiteral("ПО ИДЕНТИФИКАТОРУ"));
     form.setDuplicateKeyText(QStringLiteral("ORG:BY_NAME"), QStringLiteral("По наименованию"));
-    if (form.request() == Request::Insert && !form.reserveNumber({QStringLiteral("ORG:BY_ID"),
-                                                    QStringLiteral("ORG:ID_ORG"), 0xFFFFFFFFLL})) {
+    if (form.request() == Request::Insert &&
+        !form.reserveNumber(
+            {QStringLiteral("ORG:BY_ID"), QStringLiteral("ORG:ID_ORG"), 0xFFFFFFFFLL})) {
         form.finish();
         return;
     }

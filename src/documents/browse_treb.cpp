@@ -1,9 +1,9 @@
 #include "documents/browse_treb.h"
 
+#include "browse/procedure_support.h"
 #include "data/tables.h"
 #include "documents/document_browse.h"
 #include "documents/update_treb.h"
-#include "browse/procedure_support.h"
 #include "ui_BrowseTreb.h"
 
 namespace vesk {

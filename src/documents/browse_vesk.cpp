@@ -1,9 +1,9 @@
 #include "documents/browse_vesk.h"
 
+#include "browse/procedure_support.h"
 #include "data/tables.h"
 #include "documents/document_browse.h"
 #include "documents/update_vesk.h"
-#include "browse/procedure_support.h"
 #include "ui_BrowseVesk.h"
 
 namespace vesk {

@@ -207,6 +207,7 @@ private:
         if (control == u"vat10" || control == u"vat20") {
             doc_->PRIM = w_.text(QStringLiteral("prim")).left(255);
             AddVatNote(doc_, control == u"vat10" ? 10 : 20);
+            fw_.redisplay(QStringLiteral("prim"));
             return true;
         }
         return false;

@@ -5,10 +5,10 @@
 #include <QComboBox>
 #include <QMenu>
 
+#include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "data/tables.h"
 #include "documents/name_drop_list.h"
-#include "browse/procedure_support.h"
 #include "platform/ini/ini.h"
 
 namespace vesk {

@@ -16,7 +16,8 @@ void UpdateVesk() {
     form.useTables({&ALIAS_ORG, &KONFIG, &ORGANIZ, &VESK_PORUCH, &VALUTA});
     form.setDuplicateKeyText(QStringLiteral("VES:BY_NOM"), QStringLiteral("По номеру"));
     // A copy brings its own priority and kind of payment.
-    if (form.request() == Request::Insert && !CopyFlag.get()) ApplySettingsDefaults(VESK_PORUCH, 4, 5);
+    if (form.request() == Request::Insert && !CopyFlag.get())
+        ApplySettingsDefaults(VESK_PORUCH, 4, 5);
     if (!PrepareDocumentForm(form, VESK_PORUCH, QStringLiteral("VES"))) return form.finish();
 
     Window w(Ui::UpdateVesk{}, QStringLiteral("UPDATE:VESK"));

@@ -185,7 +185,8 @@ TEST(BrowseList, AChangeThatMovesTheRecordInTheOrderKeepsItSelected) {
 
     o.form = [] {
         VESK_PORUCH->DATA = 80020;  // the same day as order 20, after it in the key
-        ActionOutcome.get() = IntegrityUpdate(VESK_PORUCH, true) == 0 ? Outcome::Completed : Outcome::Cancelled;
+        ActionOutcome.get() =
+            IntegrityUpdate(VESK_PORUCH, true) == 0 ? Outcome::Completed : Outcome::Cancelled;
     };
     o.list.pressChange();
     EXPECT_EQ(o.lastRequest, Request::Change);
@@ -221,7 +222,10 @@ TEST(BrowseList, FormOutcomesDecideWhatIsSelectedAfterwards) {
 
     // A completed delete drops the row and keeps the page full.
     o.list.selectRow(2);
-    o.form = [] { ActionOutcome.get() = IntegrityDelete(VESK_PORUCH) == 0 ? Outcome::Completed : Outcome::Cancelled; };
+    o.form = [] {
+        ActionOutcome.get() =
+            IntegrityDelete(VESK_PORUCH) == 0 ? Outcome::Completed : Outcome::Cancelled;
+    };
     o.list.pressDelete();
     EXPECT_EQ(numbersOf(o.list), (QList<qint64>{8, 9, 11, 12, 40}));
     EXPECT_EQ(selectedNumber(o.list), 11);

@@ -139,22 +139,51 @@ TEST_P(DocumentFormTest, CtrlQuoteOverTypedTextShowsTheCopyAndKeepsIt) {
     EXPECT_EQ(stored("KOD").toString().trimmed(), "K7");
 }
 
-TEST_P(DocumentFormTest, ASumTooLargeForItsFieldIsRefusedNeverReplaced) {
+TEST_P(DocumentFormTest, ANumberTooLargeForItsFieldIsRefusedNeverReplaced) {
+    struct Case {
+        const char* control;
+        const char* tooLarge;  // wider than the picture, or beyond the field's type
+        const char* fits;
+        const char* shown;
+        const char* field;
+        qint64 stored;  // in hundredths for the sum
+    };
+    const Case cases[] = {
+        {"sum", "999999999999999.99", "999999999.99", "999,999,999.99", "SUMMA1", 99999999999},
+        {"number", "9999999999", "4294967295", "4,294,967,295", "NOM", 4294967295},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        openNew();
+        const QString control = QString::fromLatin1(c.control);
+        type(control, QString::fromLatin1(c.tooLarge));
+        // Refused: the text stays for correction and keeps the focus.
+        EXPECT_EQ(text(c.control), c.tooLarge);
+        EXPECT_EQ(form_->focusedControl(), control);
+        // OK refuses it too, and stores nothing else in its place.
+        press(QStringLiteral("ok"));
+        ASSERT_FALSE(closed());
+        EXPECT_EQ(text(c.control), c.tooLarge);
+        EXPECT_EQ(form_->focusedControl(), control);
+        type(control, QString::fromLatin1(c.fits));
+        EXPECT_EQ(text(c.control), c.shown);
+        press(QStringLiteral("ok"));
+        ASSERT_TRUE(closed());
+        const Value v = stored(c.field);
+        EXPECT_EQ(
+            c.field == std::string("SUMMA1") ? (v.toDecimal() * Decimal(100)).toInt64() : v.toInt(),
+            c.stored);
+        withTables({GetParam().table}, [&] { GetParam().table->empty(); });
+    }
+}
+
+TEST_P(DocumentFormTest, CancelUnderTheMouseWorksWhileAFieldIsRefused) {
     openNew();
     type(QStringLiteral("sum"), QStringLiteral("999999999999999.99"));
-    // Refused: the text stays for correction and keeps the focus.
-    EXPECT_EQ(text("sum"), "999999999999999.99");
-    EXPECT_EQ(form_->focusedControl(), "sum");
-    // OK refuses it too, and stores nothing else in its place.
-    press(QStringLiteral("ok"));
-    EXPECT_FALSE(closed());
-    EXPECT_EQ(text("sum"), "999999999999999.99");
-    EXPECT_EQ(form_->focusedControl(), "sum");
-    type(QStringLiteral("sum"), QStringLiteral("999999999.99"));
-    EXPECT_EQ(text("sum"), "999,999,999.99");
-    press(QStringLiteral("ok"));
-    ASSERT_TRUE(closed());
-    EXPECT_EQ(stored("SUMMA1").toDecimal(), money("999999999.99"));
+    ASSERT_EQ(form_->focusedControl(), "sum");
+    click(QStringLiteral("cancel"));
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(stored("NOM").isBlank());
 }
 
 TEST_P(DocumentFormTest, ASettingsRowNamingNoOrganizationLeavesTheUsersChoice) {
@@ -171,6 +200,19 @@ TEST_P(DocumentFormTest, ASettingsRowNamingNoOrganizationLeavesTheUsersChoice) {
     ASSERT_TRUE(closed());
     EXPECT_EQ(stored("ID_VAL").toInt(), 2);
     EXPECT_EQ(stored("ID_SELF").toInt(), qint64(kOwnCurrency));
+}
+
+TEST_P(DocumentFormTest, APurposeBeingTypedSurvivesALookup) {
+    openNew();
+    type(QStringLiteral("prim"), QStringLiteral("Аренда за май"));
+    press(QStringLiteral("findOrg"));
+    ASSERT_NE(findWindow(QStringLiteral("SELECT:ORG")), nullptr);
+    selectRow(QStringLiteral("list"), 1);
+    press(QStringLiteral("select"));
+    EXPECT_EQ(text("prim"), "Аренда за май");
+    press(QStringLiteral("ok"));
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(stored("PRIM").toString().trimmed(), "Аренда за май");
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentForms, DocumentFormTest, ::testing::ValuesIn(kForms),

@@ -236,8 +236,7 @@ TEST_F(DocumentListTest, ACopysOwnOrganizationFollowsItsCurrencyUnlessTheUserCho
         quint32 stored;
     };
     const Case cases[] = {
-        {"a rouble order keeps the payer it was copied with", 1, kOwnCurrency, false,
-         kOwnCurrency},
+        {"a rouble order keeps the payer it was copied with", 1, kOwnCurrency, false, kOwnCurrency},
         {"a currency order becomes a rouble one paid in roubles", 2, kOwnCurrency, false,
          kOwnRouble},
         {"the user's choice in the form wins", 2, kOwnCurrency, true, kOwnCurrency},

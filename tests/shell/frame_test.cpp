@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <gtest/gtest.h>
-
 #include <set>
 
 #include "browse/procedure_support.h"
@@ -21,13 +21,13 @@
 #include "platform/ini/ini.h"
 #include "platform/storage/table.h"
 #include "platform/ui/dialogs.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "shell/main_frame.h"
 #include "shell/shell_procedures.h"
 #include "shell_fixture.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk {
 namespace {
