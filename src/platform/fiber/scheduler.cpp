@@ -81,8 +81,8 @@ struct ProgramThread {
     bool queued = false;       // in the ready queue
     bool closeDown = false;
     std::function<void()> procedure;
-    ctx::fiber self;    // the suspended thread, while it waits
-    ctx::fiber caller;  // whoever resumed it, while it runs
+    ctx::fiber self;          // the suspended thread, while it waits
+    ctx::fiber caller;        // whoever resumed it, while it runs
     StackBounds stack;        // the fiber's own
     StackBounds callerStack;  // whoever resumed it last
     Slots slots;

@@ -372,6 +372,18 @@ QString Window::Private::controlName(const Window* w, const QObject* o) {
     return {};
 }
 
+// A drop list completes by a choice or, when editable, by its entry: one
+// event for both.
+std::function<void()> Window::Private::completeDropList(Window* w, QComboBox* c) {
+    QPointer<QComboBox> p(c);
+    return [w, p] {
+        if (!p) return;
+        const QString n = Window::Private::controlName(w, p);
+        if (!w->queue_.empty() && w->queue_.back().is(Event::Accepted, n)) return;
+        Window::Private::fromUser(w, {Event::Accepted, n});
+    };
+}
+
 // Connects the signals of one control so that they become its events.
 void Window::Private::hookOne(Window* w, QObject* o) {
     if (o->property(HookedProperty).isValid()) return;
@@ -398,20 +410,15 @@ void Window::Private::hookOne(Window* w, QObject* o) {
         if (a->menu()) return;  // a submenu's own item chooses nothing
         QObject::connect(a, &QAction::triggered, ctx, accepted(a));
     } else if (auto* c = qobject_cast<QComboBox*>(o)) {
-        QPointer<QComboBox> p(c);
-        // An editable drop list completes through its entry too: one event.
-        auto complete = [w, p] {
-            if (!p) return;
-            QString n = P::controlName(w, p);
-            if (!w->queue_.empty() && w->queue_.back().is(Event::Accepted, n)) return;
-            P::fromUser(w, {Event::Accepted, n});
-        };
-        QObject::connect(c, &QComboBox::activated, ctx, complete);
-        if (c->lineEdit())
-            QObject::connect(c->lineEdit(), &QLineEdit::editingFinished, ctx, complete);
+        QObject::connect(c, &QComboBox::activated, ctx, completeDropList(w, c));
     } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
-        if (qobject_cast<QComboBox*>(e->parent()) || qobject_cast<QAbstractSpinBox*>(e->parent()))
+        // An editable drop list completes through its entry too.
+        if (auto* c = qobject_cast<QComboBox*>(e->parent())) {
+            if (c->lineEdit() == e)
+                QObject::connect(e, &QLineEdit::editingFinished, ctx, completeDropList(w, c));
             return;
+        }
+        if (qobject_cast<QAbstractSpinBox*>(e->parent())) return;
         QObject::connect(e, &QLineEdit::editingFinished, ctx, accepted(e));
         QPointer<QObject> p(e);
         QObject::connect(e, &QLineEdit::inputRejected, ctx, [w, p] {

@@ -1,24 +1,25 @@
-// Input of the windows: which window may take it, alert keys, page
-// scrolling, dragging between controls, close boxes, focus and resizing.
+// Input of the windows: which window may take it, alert keys, mnemonics,
+// the keys of forms, page scrolling, dragging between controls, close boxes,
+// focus with its status text, and resizing.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QStatusTipEvent>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -192,7 +193,6 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
         case QEvent::KeyRelease:
             firstSight(r, ev);
             return false;
-
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:

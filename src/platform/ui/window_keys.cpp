@@ -22,10 +22,10 @@ bool nonLatin(int key) {
 // plus 8), whatever the layout makes of it.
 int usKeyOfNative(const QKeyEvent* k) {
     static const char rows[][14] = {
-        "1234567890-=",   // codes 10..21
-        "QWERTYUIOP[]",   // 24..35
-        "ASDFGHJKL;'`",   // 38..49
-        "\\ZXCVBNM,./",   // 51..61
+        "1234567890-=",  // codes 10..21
+        "QWERTYUIOP[]",  // 24..35
+        "ASDFGHJKL;'`",  // 38..49
+        "\\ZXCVBNM,./",  // 51..61
     };
     static const int firsts[] = {10, 24, 38, 51};
     const int code = int(k->nativeScanCode());
@@ -63,8 +63,7 @@ void collect(Window* w, QWidget* widget, const QKeySequence& pressed, QList<Mnem
     if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
         if (b->shortcut() == pressed) found.append({b});
     } else if (auto* l = qobject_cast<QLabel*>(widget)) {
-        if (l->buddy() && l->buddy()->isEnabled() && matches(l->text(), pressed))
-            found.append({l});
+        if (l->buddy() && l->buddy()->isEnabled() && matches(l->text(), pressed)) found.append({l});
     } else if (auto* g = qobject_cast<QGroupBox*>(widget)) {
         if (matches(g->title(), pressed)) found.append({g});
     } else if (auto* t = qobject_cast<QTabBar*>(widget)) {
@@ -83,7 +82,8 @@ void focusInto(QWidget* c) {
         return;
     }
     // A group: its first control that takes the focus.
-    for (QWidget* next = c->nextInFocusChain(); next && next != c; next = next->nextInFocusChain()) {
+    for (QWidget* next = c->nextInFocusChain(); next && next != c;
+         next = next->nextInFocusChain()) {
         if (!c->isAncestorOf(next)) break;
         if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
             next->setFocus(Qt::ShortcutFocusReason);

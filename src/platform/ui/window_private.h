@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/window.h"
 
+class QComboBox;
 class QKeyEvent;
 class QMdiSubWindow;
 class QAbstractItemView;
@@ -53,6 +55,7 @@ struct Window::Private {
     static void hookOne(Window* w, QObject* o);
     static void hookTree(Window* w, QObject* o);
     static void followViews(Window* w);
+    static std::function<void()> completeDropList(Window* w, QComboBox* c);
     // Object name of the control `o` belongs to; empty for the window.
     static QString controlName(const Window* w, const QObject* o);
     static bool programRunning(const Window* w);

@@ -234,6 +234,42 @@ TEST_F(Threads, AnErrorInAThreadEndsOnlyThatThread) {
     drain();
 }
 
+// Frames with buffers, which the address sanitizer fences on the stack.
+[[gnu::noinline]] int throwFrom(int depth) {
+    volatile char buffer[64] = {};
+    buffer[depth % 64] = char(depth);
+    if (depth == 0) throw std::runtime_error("deep");
+    return throwFrom(depth - 1) + buffer[depth % 64];
+}
+
+[[gnu::noinline]] int fillStack(int depth) {
+    volatile char buffer[200];
+    for (int i = 0; i < 200; ++i) buffer[i] = char(i + depth);
+    return depth == 0 ? buffer[7] : fillStack(depth - 1) + buffer[depth % 200];
+}
+
+// An error caught on a thread's own stack, and the calls after it on the
+// same stack, are sound (under the address sanitizer too, which must learn
+// where each thread's stack lies to clean up behind an exception).
+TEST_F(Threads, CallsAfterAnErrorCaughtOnAThreadRunOnASoundStack) {
+    int rounds = 0;
+    start(
+        [&] {
+            for (int round = 0; round < 3; ++round) {
+                try {
+                    throwFrom(40);
+                } catch (const std::runtime_error&) {
+                }
+                fillStack(40);
+                ++rounds;
+                yieldThread();
+            }
+        },
+        25000);
+    drain();
+    EXPECT_EQ(rounds, 3);
+}
+
 TEST_F(Threads, ProceduresByName) {
     int calls = 0, onThread = -1;
     registerProcedure(QStringLiteral("browse:org"), [&] {

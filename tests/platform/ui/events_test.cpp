@@ -182,8 +182,8 @@ TEST_F(Events, TheProgramsOwnChangesRaiseNoEvents) {
 
 // Controls the procedure makes while the window is open are hooked as they
 // come: a button, the items of a pop-up menu built on the spot (also a
-// group of them made before it was put in the window), and a list that got
-// a new model.
+// group of them made before it was put in the window), a list that got a
+// new model, and a drop list that became editable.
 TEST_F(Events, ControlsMadeAfterOpeningRaiseTheirEventsToo) {
     Recorder r;
     r.react = [](Window& w, const Event& e) {
@@ -201,6 +201,7 @@ TEST_F(Events, ControlsMadeAfterOpeningRaiseTheirEventsToo) {
         auto* list = w.control<QTableView>("list");
         auto* model = new QStandardItemModel(3, 1, list);
         list->setModel(model);
+        w.control<QComboBox>("currency")->setEditable(true);
     };
     r.run(everything());
     press("ok");
@@ -208,11 +209,18 @@ TEST_F(Events, ControlsMadeAfterOpeningRaiseTheirEventsToo) {
     choose("popupAdd");
     choose("popupColumn");
     selectRow("list", 2);
+    // Typed into and left without Enter: the entry completes it.
+    auto* currency = qobject_cast<QComboBox*>(findControl("currency"));
+    ASSERT_NE(currency->lineEdit(), nullptr);
+    click("currency");
+    currency->lineEdit()->insert("Евро");
+    click("number");
     EXPECT_EQ(r.kinds(), (QStringList{describe({Event::Opened}), describe({Event::Accepted, "ok"}),
                                       describe({Event::Accepted, "later"}),
                                       describe({Event::Accepted, "popupAdd"}),
                                       describe({Event::Accepted, "popupColumn"}),
-                                      describe({Event::NewSelection, "list"})}));
+                                      describe({Event::NewSelection, "list"}),
+                                      describe({Event::Accepted, "currency"})}));
     closeWindow();
 }
 

@@ -1,8 +1,6 @@
 // The keyboard in the windows: keys by their place on non-Latin layouts,
 // mnemonics of the window with the focus, the keys of forms, and the status
 // zone following the focus.
-#include <QtTest/QTest>
-
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +11,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include "window_fixture.h"
 
@@ -109,8 +108,8 @@ QString accepted(const char* control) {
 
 // A key event as X11 delivers it: the XKB key code of the key's place and
 // the layout's key symbol.
-void sendPlacedKey(QWidget* to, int key, Qt::KeyboardModifiers mods, quint32 place,
-                   quint32 symbol, const QString& text) {
+void sendPlacedKey(QWidget* to, int key, Qt::KeyboardModifiers mods, quint32 place, quint32 symbol,
+                   const QString& text) {
     for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent e(t, key, mods, place, symbol, 0, text);
         QCoreApplication::sendEvent(to, &e);
@@ -148,8 +147,9 @@ TEST_F(Keys, CtrlQuoteIsTheKeyBesideEnterOnEveryLayout) {
         f.control<QLineEdit>("name")->clear();
         sendPlacedKey(f.control("name"), c.key, c.mods, c.place, c.symbol,
                       QString::fromUtf8(c.text));
-        EXPECT_EQ(f.seen, c.alerts ? QStringList{QStringLiteral("%1 name").arg(int(Event::AlertKey))}
-                                   : QStringList{});
+        EXPECT_EQ(f.seen, c.alerts
+                              ? QStringList{QStringLiteral("%1 name").arg(int(Event::AlertKey))}
+                              : QStringList{});
         EXPECT_EQ(f.control<QLineEdit>("name")->text(), QString::fromUtf8(c.typed));
     }
 }
