@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QPlainTextEdit>
 
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "reports/expression_check.h"
@@ -13,12 +14,6 @@
 namespace vesk {
 
 namespace {
-
-QString clipped(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == u' ') --end;
-    return s.left(end);
-}
 
 bool pageBand(std::uint8_t type) {
     return type == std::uint8_t(BandType::PageHeader) || type == std::uint8_t(BandType::PageFooter);
@@ -81,18 +76,18 @@ void BandPropertiesRules::setChecked(Check c, bool on) {
 }
 
 BandPropertiesRules::Outcome BandPropertiesRules::save(ReportBand& band, std::int32_t& modified) {
-    if (!clipped(expression).isEmpty()) {
+    if (!clipRight(expression).isEmpty()) {
         EvaluateExpression(255, expression);
         if (ExpressionAborted) return Outcome::StayOpen;
     }
-    if (!clipped(trailing).isEmpty()) {
+    if (!clipRight(trailing).isEmpty()) {
         EvaluateExpression(254, trailing);
         if (ExpressionAborted) return Outcome::StayOpen;
         // Both share one field of 255 characters, with one separator.
-        if (clipped(expression).size() + 1 + clipped(trailing).size() > 255) {
+        if (clipRight(expression).size() + 1 + clipRight(trailing).size() > 255) {
             message(QStringLiteral("The total length of two expressions exceed the limit of 255 "
                                    "bytes: \"") +
-                        clipped(expression) + QStringLiteral("\" and \"") + clipped(trailing) +
+                        clipRight(expression) + QStringLiteral("\" and \"") + clipRight(trailing) +
                         QStringLiteral("\"."),
                     QStringLiteral("Warning"), Icon::Stop, Button::OK);
             return Outcome::FixTrailingText;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cstdlib>
 
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "reports/local_text.h"
 #include "reports/report_formatter.h"
@@ -10,12 +11,6 @@
 namespace vesk {
 
 namespace {
-
-QString clipped(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == u' ') --end;
-    return s.left(end);
-}
 
 const QString kLevelQueue = QStringLiteral("LevelQueue");
 
@@ -63,7 +58,8 @@ QString TotalTypeName(int totalType) {
 }
 
 QString VariableDisplay(const ReportTotal& t) {
-    return (clipped(TotalTypeName(t.TOTALTYPE)) + u'(' + clipped(t.FIELDTOTOTAL) + u')').left(100);
+    return (clipRight(TotalTypeName(t.TOTALTYPE)) + u'(' + clipRight(t.FIELDTOTOTAL) + u')')
+        .left(100);
 }
 
 LevelEntry& AddDictionaryEntry(LevelQueue& dictionary, std::int16_t icon, std::int32_t level,
@@ -163,7 +159,7 @@ void AddGroupHeading(ReportFormatter& f, const ReportBand& groupBreak) {
     heading.DISPLAY = group;
     heading.ICON = GroupIcon;
     heading.LEVEL = b + 2;
-    heading.FIELDNAME = clipped(groupBreak.BANDEXPRESSION).left(64);
+    heading.FIELDNAME = clipRight(groupBreak.BANDEXPRESSION).left(64);
     d.insert(d.begin() + insertAt, std::move(heading));
     for (int i = insertAt - 1; i >= 0 && !isHeading(d[i], gather); --i)
         d[i].LEVEL += d[i].LEVEL < 0 ? -1 : 1;
@@ -203,7 +199,7 @@ void PlaceVariables(ReportFormatter& f) {
     int placed = 0;
     for (UserVariable& v : f.USERVARIABLES) {
         if (!v.USERVARIABLE) continue;
-        const QString name = clipped(v.USERVARIABLE->FIELDNAME);
+        const QString name = clipRight(v.USERVARIABLE->FIELDNAME);
         if (grandAt < 0) {
             // No branch at all: the variable stays where it is.
             continue;
@@ -232,19 +228,19 @@ void ClearCalculatedFields(ReportFormatter& f) {
 
 QString CheckVariableName(const LevelQueue& dictionary, const QString& name,
                           const QString& picture) {
-    const QString n = clipped(name);
+    const QString n = clipRight(name);
     if (n.isEmpty()) return QStringLiteral("Имя переменной не задано.");
     for (QChar c : n)
         if (!(c.isLetterOrNumber() || c == u'_'))
             return QStringLiteral(
                 "Имя переменной может состоять только из букв, цифр и знака \"_\".");
     if (n[0].isDigit()) return QStringLiteral("Имя переменной не может начинаться с цифры.");
-    const QString p = clipped(picture);
+    const QString p = clipRight(picture);
     if (n.size() + (p.startsWith(u'@') ? p.size() : 0) > 64)
         return QStringLiteral("Имя переменной вместе с маской длиннее 64 символов.");
     const QString folded = n.toCaseFolded();
     for (const LevelEntry& e : dictionary)
-        if (clipped(e.FIELDNAME).toCaseFolded() == folded)
+        if (clipRight(e.FIELDNAME).toCaseFolded() == folded)
             return QStringLiteral("Имя %1 уже есть в словаре.").arg(n);
     return QString();
 }

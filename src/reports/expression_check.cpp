@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/expr/evaluate.h"
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "reports/dictionary.h"
 #include "reports/local_text.h"
@@ -12,12 +13,6 @@ namespace vesk {
 std::int32_t ExpressionAborted = 0;
 
 namespace {
-
-QString clipped(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == u' ') --end;
-    return s.left(end);
-}
 
 const QString kLevelQueue = QStringLiteral("LevelQueue");
 
@@ -58,12 +53,12 @@ QString EvaluateExpression(int size, const QString& expression) {
     const QString text = expression.left(std::max(0, size));
     const Evaluation e = evaluate(text);
     const QString value = e.value.toString().left(512);
-    if (clipped(value).isEmpty() && !e.ok()) {
+    if (clipRight(value).isEmpty() && !e.ok()) {
         const QString shown =
             LocalText(QStringLiteral("There is an error in expression:"),
                       QStringLiteral("Ошибка в выражении:"), QStringLiteral("Message"),
                       QStringLiteral("EvaluateError")) +
-            u' ' + clipped(text);
+            u' ' + clipRight(text);
         const QString caption =
             LocalText(QStringLiteral("Evaluate error"), QStringLiteral("Ошибка"),
                       QStringLiteral("Caption"), QStringLiteral("EvaluateError")) +

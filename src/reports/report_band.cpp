@@ -1,16 +1,11 @@
 #include "reports/report_band.h"
 
+#include "platform/text/text.h"
 #include "reports/local_text.h"
 
 namespace vesk {
 
 namespace {
-QString clipped(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == u' ') --end;
-    return s.left(end);
-}
-
 constexpr std::int32_t kGrey = 0xC0C0C0;
 constexpr std::int32_t kDarkGrey = 0x808080;
 constexpr std::int32_t kWhite = 0xFFFFFF;
@@ -97,13 +92,13 @@ QString ReportBand::Caption() const {
     QString caption = BandTypeCaption(BANDTYPE);
     if (BREAKLEVEL != 0 && BANDTYPE != std::uint8_t(BandType::Detail))
         caption += u' ' + QString::number(BREAKLEVEL);
-    if (!clipped(TRAILINGTEXT).isEmpty())
+    if (!clipRight(TRAILINGTEXT).isEmpty())
         caption += QString(9, u' ') +
                    LocalText(QStringLiteral("Trailing Text"), QStringLiteral("Последующий текст"),
                              QStringLiteral("TrailingText"), QStringLiteral("BandTypes")) +
-                   QStringLiteral(" = ") + clipped(TRAILINGTEXT);
-    if (!clipped(BANDEXPRESSION).isEmpty())
-        caption += QStringLiteral(" (") + clipped(BANDEXPRESSION) + u')';
+                   QStringLiteral(" = ") + clipRight(TRAILINGTEXT);
+    if (!clipRight(BANDEXPRESSION).isEmpty())
+        caption += QStringLiteral(" (") + clipRight(BANDEXPRESSION) + u')';
     return caption;
 }
 

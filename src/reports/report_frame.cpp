@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/ini/ini.h"
+#include "platform/text/text.h"
 #include "reports/local_text.h"
 #include "reports/picture_choices.h"
 
@@ -12,14 +13,8 @@ namespace vesk {
 
 namespace {
 
-QString clipped(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == u' ') --end;
-    return s.left(end);
-}
-
 bool blank(const QString& s) {
-    return clipped(s).isEmpty();
+    return isBlank(s);
 }
 
 // Justification inserts blanks until the line is wide enough; with a blank
@@ -95,11 +90,11 @@ ReportFont ReportFrame::ResolveFont() const {
         PARENTBAND && PARENTBAND->REPORTFONT ? *PARENTBAND->REPORTFONT : none;
     ReportFont f;
     if (!blank(FONT.NAME))
-        f.NAME = clipped(FONT.NAME);
+        f.NAME = clipRight(FONT.NAME);
     else if (!blank(band.NAME))
-        f.NAME = clipped(band.NAME);
+        f.NAME = clipRight(band.NAME);
     else if (!blank(report.NAME))
-        f.NAME = clipped(report.NAME);
+        f.NAME = clipRight(report.NAME);
     else
         f.NAME = ReportLanguage == QStringLiteral("Russian") ? QStringLiteral("Arial Cyr")
                                                              : QStringLiteral("Arial");
@@ -111,7 +106,7 @@ ReportFont ReportFrame::ResolveFont() const {
 
 QString ReportFrame::DisplayText() const {
     if (LAYOUT && LAYOUT->showMask && !blank(PICTURE) && CONTENTS.startsWith(u'='))
-        return PictureSampleOf(clipped(PICTURE));
+        return PictureSampleOf(clipRight(PICTURE));
     return CONTENTS;
 }
 
@@ -123,7 +118,7 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
     if (!LAYOUT || !LAYOUT->surface) return;
     MeasuringSurface& m = *LAYOUT->surface;
     const double upi = LAYOUT->unitsPerInch();
-    const QString T = clipped(text);
+    const QString T = clipRight(text);
     const int L = int(T.size());
     const pages::FontSpec font = ResolveFont().spec();
     const auto width = [&](const QString& s) { return m.width(font, s, upi); };
@@ -212,7 +207,7 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
         }
 
         if (ALIGNMENTH == 4) {
-            const QString trimmed = clipped(S);
+            const QString trimmed = clipRight(S);
             const bool lastLine = SPLITENABLE && e >= L - 1;
             if (MeasuringSurface::toUnits(quickAdvance(S), upi) < iw - sw - 2 &&
                 trimmed.contains(u' ') && !lastLine) {
@@ -306,7 +301,7 @@ void ReportFrame::ShowOnPage(pages::PageImage& page, QPoint origin, const PageSc
                                FILLCOLOR});
 
     if (!blank(contents) && IMAGEFRAME == 1) {
-        QString path = clipped(contents);
+        QString path = clipRight(contents);
         path.replace(u'\\', u'/');
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {

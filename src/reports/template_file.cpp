@@ -12,6 +12,7 @@
 #include "platform/storage/open_mode.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/transaction.h"
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "reports/dictionary.h"
 #include "reports/local_text.h"
@@ -22,12 +23,6 @@ namespace vesk {
 using namespace storage;
 
 namespace {
-
-QString clipped(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == u' ') --end;
-    return s.left(end);
-}
 
 const char* const kSuffixes[4] = {"\\!Properties", "\\!Bands", "\\!Objects", "\\!Variables"};
 
@@ -124,7 +119,7 @@ Declaration<VarRecord> varDeclaration(const QString& name) {
 }
 
 QString fullTableName(const QString& file, int i) {
-    return (clipped(file) + QLatin1String(kSuffixes[i])).left(300);
+    return (clipRight(file) + QLatin1String(kSuffixes[i])).left(300);
 }
 
 // The open with recovery of one table; false (after the message) when it
@@ -195,7 +190,7 @@ bool openAll(ReportFormatter& f, int mode, bool create) {
         }
     }
     f.TABLES = std::move(tables);
-    f.OPENEDFILE = clipped(f.FILENAME).left(144);
+    f.OPENEDFILE = clipRight(f.FILENAME).left(144);
     return true;
 }
 
@@ -204,13 +199,13 @@ bool openAll(ReportFormatter& f, int mode, bool create) {
 bool loadFailed(ReportFormatter& f, int code = InvalidDataFile) {
     if (errorCode() == NoError || code != InvalidDataFile) setError(code);
     f.ClearTemplate();
-    f.Message(int(TemplateMessage::LoadFailed), clipped(f.FILENAME));
+    f.Message(int(TemplateMessage::LoadFailed), clipRight(f.FILENAME));
     return false;
 }
 
 QString joinedExpression(const ReportBand& b) {
-    QString joined = clipped(b.BANDEXPRESSION);
-    if (!clipped(b.TRAILINGTEXT).isEmpty()) joined += QChar(0) + b.TRAILINGTEXT;
+    QString joined = clipRight(b.BANDEXPRESSION);
+    if (!clipRight(b.TRAILINGTEXT).isEmpty()) joined += QChar(0) + b.TRAILINGTEXT;
     return joined.left(255);
 }
 
@@ -298,9 +293,9 @@ int writeTables(ReportFormatter& f, TemplateTables& t) {
     const auto addVariable = [&](const ReportTotal& v, std::int32_t resetOn) {
         t.VAR.clear();
         VarRecord& r = t.VAR.rec();
-        const QString picture = clipped(v.FIELDPICTURE);
+        const QString picture = clipRight(v.FIELDPICTURE);
         r.FIELDNAME =
-            (clipped(v.FIELDNAME) + (picture.startsWith(u'@') ? picture : QString())).left(64);
+            (clipRight(v.FIELDNAME) + (picture.startsWith(u'@') ? picture : QString())).left(64);
         r.FIELDTOTOTAL = v.FIELDTOTOTAL;
         r.TOTALTYPE = v.TOTALTYPE;
         r.EVALUATEON = v.EVALUATEON;
@@ -337,8 +332,8 @@ int writeTables(ReportFormatter& f, TemplateTables& t) {
 // Writes the whole template into a new file beside `target` and puts it in
 // the target's place; the target is untouched unless everything was written.
 bool writeTemplate(ReportFormatter& f, const QString& target) {
-    const QString name = clipped(target);
-    const bool copyOpenTemplate = f.TABLES && clipped(f.OPENEDFILE) == name;
+    const QString name = clipRight(target);
+    const bool copyOpenTemplate = f.TABLES && clipRight(f.OPENEDFILE) == name;
     if (int(f.BANDS.size()) > kMaxBands) {
         setError(InvalidDataFile);
         f.Message(int(TemplateMessage::SaveFailed), name);
@@ -393,7 +388,7 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
     }
     if (!rc) {
         // The template's own tables let go of the old file while it is replaced.
-        const bool wasOpen = f.TABLES && clipped(f.OPENEDFILE) == name;
+        const bool wasOpen = f.TABLES && clipRight(f.OPENEDFILE) == name;
         const int mode = wasOpen ? f.TABLES->PRO.openMode() : -1;
         if (wasOpen)
             for (TableBase* table : f.TABLES->all()) table->close();
@@ -426,7 +421,7 @@ TemplateTables::TemplateTables(const QString& fileName)
       BAN(banDeclaration(fullTableName(fileName, 1))),
       OBJ(objDeclaration(fullTableName(fileName, 2))),
       VAR(varDeclaration(fullTableName(fileName, 3))),
-      file_(clipped(fileName)) {
+      file_(clipRight(fileName)) {
     for (int i = 0; i < 4; ++i) names_[i] = fullTableName(fileName, i);
 }
 
@@ -580,7 +575,7 @@ bool LoadReport(ReportFormatter& f) {
 bool SaveReport(ReportFormatter& f) {
     if (!f.TABLES) {
         setError(FileNotOpen);
-        f.Message(int(TemplateMessage::SaveFailed), clipped(f.FILENAME));
+        f.Message(int(TemplateMessage::SaveFailed), clipRight(f.FILENAME));
         return false;
     }
     if (!writeTemplate(f, f.OPENEDFILE)) return false;
@@ -589,7 +584,7 @@ bool SaveReport(ReportFormatter& f) {
 }
 
 QString WithReportExtension(const QString& name) {
-    QString n = clipped(name);
+    QString n = clipRight(name);
     if (n.right(4).compare(QLatin1String(".rpt"), Qt::CaseInsensitive) == 0) return n;
     const qsizetype slash = std::max(n.lastIndexOf(u'\\'), n.lastIndexOf(u'/'));
     const qsizetype dot = n.lastIndexOf(u'.');
@@ -600,7 +595,7 @@ QString WithReportExtension(const QString& name) {
 bool SaveReportAs(ReportFormatter& f) {
     f.FILENAME = f.OPENEDFILE;
     QString folder;
-    const QString search = clipped(f.SEARCHPATH);
+    const QString search = clipRight(f.SEARCHPATH);
     if (!search.isEmpty() && search != u".") {
         folder = search;
         if (folder != u".." && folder != u"\\" && folder.endsWith(u'\\')) folder.chop(1);
@@ -615,7 +610,7 @@ bool SaveReportAs(ReportFormatter& f) {
     const QString caption =
         LocalText(QStringLiteral("Save report file"), QStringLiteral("Сохранить файл отчета"),
                   QStringLiteral("Caption:SaveReportDialog"), QStringLiteral("DeskTop")) +
-        QStringLiteral(" \"") + clipped(f.REPORTTYPE) + QStringLiteral("\" ") +
+        QStringLiteral(" \"") + clipRight(f.REPORTTYPE) + QStringLiteral("\" ") +
         LocalText(QStringLiteral("as..."), QStringLiteral("как..."), QStringLiteral("as..."),
                   QStringLiteral("DeskTop"));
     const QString filter =

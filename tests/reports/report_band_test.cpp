@@ -1,5 +1,6 @@
 #include "reports/report_band.h"
 
+#include <QPixmap>
 #include <QPlainTextEdit>
 
 #include "platform/ui/window.h"
@@ -206,6 +207,9 @@ TEST_F(BandTest, TheWindowEditsTheBandAndCancelLeavesItAlone) {
     EXPECT_FALSE(w->checked("pageAfter"));
     EXPECT_TRUE(w->enabled("samePage"));
     EXPECT_FALSE(w->enabled("withNext"));
+    if (qEnvironmentVariableIsSet("VESK_LOOK_DIR"))
+        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") +
+                                      "/band_properties.png");
     test::press("pageBefore");
     EXPECT_FALSE(w->enabled("withPrior"));
     test::press("trailingSearch");
@@ -232,6 +236,9 @@ TEST_F(BandTest, TheWindowEditsTheBandAndCancelLeavesItAlone) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->caption(), "Выражение сортировки");
     EXPECT_EQ(w->text("expression"), "VES:DATE");
+    if (qEnvironmentVariableIsSet("VESK_LOOK_DIR"))
+        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") +
+                                      "/break_properties.png");
     test::press("cancel");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(modified, 0);

@@ -419,6 +419,32 @@ TEST_F(TemplateFileTest, ReadersShareATemplateTheDesignerHoldsButNotAnotherDesig
     EXPECT_TRUE(OpenReportFiles(second, storage::ReadWriteDenyWrite));
 }
 
+TEST_F(TemplateFileTest, SaveAsStartsInTheTemplateFolderAndMakesIt) {
+    ReportFormatter f;
+    f.ReportInit();
+    f.REPORTTYPE = "F:Treb";
+    f.SEARCHPATH = data_.file("Template\\Треб\\");
+    const QString before = QDir::currentPath();
+    answers_.pushPath(data_.file("Template/Треб/новый.txt"));
+    ASSERT_TRUE(SaveReportAs(f));
+    EXPECT_TRUE(answers_.lastShown().path.startsWith(data_.file("Template/Треб")))
+        << answers_.lastShown().path.toStdString();
+    EXPECT_EQ(answers_.lastShown().caption.toStdString(),
+              "Сохранить файл отчета \"F:Treb\" как...");
+    EXPECT_EQ(answers_.lastShown().filter.toStdString(), "Файлы отчетов (*.rpt)");
+    EXPECT_TRUE(QFile::exists(data_.file("Template/Треб/новый.rpt")));
+    EXPECT_EQ(QDir::currentPath(), before);  // the data files stay where they were
+
+    // A folder that cannot be made: the user is told, nothing is saved.
+    QFile blocker(data_.file("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.SEARCHPATH = data_.file("file\\sub");
+    answers_.push(Button::OK);
+    EXPECT_FALSE(SaveReportAs(f));
+    EXPECT_TRUE(answers_.lastShown().text.startsWith("Invalid path "));
+}
+
 TEST(ReportExtension, IsReplacedOrAdded) {
     const std::pair<const char*, const char*> cases[] = {{"vesk", "vesk.rpt"},
                                                          {"vesk.RPT", "vesk.RPT"},
