@@ -1,15 +1,19 @@
 // The preview's speed: the first page shown once the pages exist (goal
-// under 50 ms) and moving to the next page at 100 % (goal under 16 ms, one
-// frame). Pages are register sheets: 40 rows of six columns with rules.
+// under 50 ms, for the page view alone and for the whole window) and moving to the next page at 100
+// % (goal under 16 ms, one frame). Pages are register sheets: 40 rows of six columns with rules.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include "bench_support.h"
+#include "platform/fiber/scheduler.h"
 #include "platform/pages/page_file.h"
+#include "platform/ui/window.h"
+#include "reports/preview.h"
 #include "reports/preview_pages.h"
 #include "reports/preview_rules.h"
 
@@ -107,6 +111,38 @@ void BM_NextPageAt100(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_NextPageAt100)->MinTime(minTime())->Unit(benchmark::kMillisecond);
+
+// The whole window: the preview opened on a program thread (menus, tool
+// bar, status bar, page view) until its first page is painted, and closed.
+void BM_PreviewWindowOpened(benchmark::State& st) {
+    Sheets& s = sheets();
+    QPrinter printer;
+    QImage screen(1000, 760, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : st) {
+        QStringList queue = s.files;
+        const int thread = start(
+            [&queue, &printer] { PreviewReport(queue, 1, 0, 1, 1, 0, 1, 0, QString(), printer); },
+            25000);
+        Window* preview = nullptr;
+        for (Window* w : Window::openWindows(thread)) preview = w;
+        if (!preview) {
+            st.SkipWithError("the preview did not open");
+            break;
+        }
+        preview->widget()->resize(1000, 760);
+        auto* view = preview->control<PreviewPagesView>(QStringLiteral("pages"));
+        view->viewport()->render(&screen);
+        benchmark::DoNotOptimize(screen.constBits());
+        st.PauseTiming();
+        preview->post(Event::CloseRequest);
+        while (threadAlive(thread)) {
+            QCoreApplication::processEvents();
+            runReadyThreads();
+        }
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PreviewWindowOpened)->MinTime(minTime())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
