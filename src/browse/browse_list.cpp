@@ -78,20 +78,23 @@ void BrowseList::keepFields() {
     kept_.assign(tables.size(), {});
     slotCounts_.assign(tables.size(), 0);
     std::vector<std::vector<bool>> shownSlot(tables.size());
-    for (const ColumnField& cf : fields_) {
-        if (cf.slot < 0) continue;
-        auto& slots = shownSlot[std::size_t(cf.table)];
-        if (slots.size() <= std::size_t(cf.slot)) slots.resize(std::size_t(cf.slot) + 1, false);
-        slots[std::size_t(cf.slot)] = true;
-    }
+    const auto keep = [&](std::size_t table, int slot) {
+        if (slot < 0) return;
+        auto& slots = shownSlot[table];
+        if (slots.size() <= std::size_t(slot)) slots.resize(std::size_t(slot) + 1, false);
+        slots[std::size_t(slot)] = true;
+    };
+    for (const ColumnField& cf : fields_) keep(std::size_t(cf.table), cf.slot);
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const TableBase& table = *tables[t];
         int slot = 0;
         for (int f = 0; f < table.fieldCount(); ++f)
             for (int e = 0; e < table.field(f).dim; ++e, ++slot) {
                 const auto& slots = shownSlot[t];
-                const bool shown = std::size_t(slot) < slots.size() && slots[std::size_t(slot)];
-                if (t == 0 || shown) kept_[t].push_back(Kept{FieldRef{f, e}, slot});
+                // The main record's fields are all bound: the window's code
+                // reads them after a row is selected.
+                if (t == 0 || (std::size_t(slot) < slots.size() && slots[std::size_t(slot)]))
+                    kept_[t].push_back(Kept{FieldRef{f, e}, slot});
             }
         slotCounts_[t] = slot;
     }

@@ -203,9 +203,9 @@ private:
     void emitNewSelection() const;
     void focus() const;
 
-    // What a row keeps of a table: every field of the main record (the
-    // buffer shows the selected row's record), of a lookup only what the
-    // columns show.
+    // What a row keeps of a table: every field of the main record (all are
+    // bound: the window's code reads them once a row is selected), of a
+    // lookup only what the columns show.
     struct Kept {
         storage::FieldRef field;
         int slot = 0;

@@ -29,10 +29,11 @@ void BrowseView::addLookup(TableBase& table, const QString& key, const QStringLi
 
 void BrowseView::setKey(const QString& keyLabel) {
     keyLabel_ = keyLabel;
+    key_ = main_->key(keyLabel_);
 }
 
 Key BrowseView::key() const {
-    return main_->key(keyLabel_);
+    return key_;
 }
 
 void BrowseView::setFilter(const QString& expression) {

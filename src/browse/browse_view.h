@@ -127,6 +127,7 @@ private:
     std::vector<storage::TableBase*> tables_;
     std::vector<Lookup> lookups_;
     QString keyLabel_;
+    storage::Key key_;  // of keyLabel_, found once
     QString filter_;
     bool reversed_ = false;
     bool range_ = false;

@@ -1,9 +1,10 @@
 #pragma once
 // The rows of one page of a page-loaded list, as the list control shows them.
 //
-// A row keeps the texts of its columns, every field of every table of the
-// view (so that the record buffers can be restored from it without a read)
-// and the view position of its main record. A page never holds more rows
+// A row keeps the texts of its columns, every field of its main record and
+// the shown fields of its lookups (so that the record buffers show the row
+// without a read; a lookup's other fields stay blank), and the view
+// position of its main record. A page never holds more rows
 // than the list control shows.
 
 #include <QString>
@@ -17,7 +18,7 @@ namespace vesk {
 
 struct PageRow {
     QStringList texts;                        // one formatted text per column
-    std::vector<std::vector<Value>> records;  // per view table (main first): its fields
+    std::vector<std::vector<Value>> records;  // per view table (main first): its fields, by slot
     QString position;                         // the view position of the main record
 };
 

@@ -70,11 +70,15 @@ void SaveWindowPosition(Window& window, const QString& iniFile, const QString& s
     if (maximized) window.showNormal();
     if (window.isMinimized()) return;  // the values of the last normal close stay
     const QRect r = window.geometry();
-    putIni(section, u"Maximize", maximized ? u"Yes" : u"No", iniFile);
-    putIni(section, u"XPosit", QString::number(r.x()), iniFile);
-    putIni(section, u"YPosit", QString::number(r.y()), iniFile);
-    putIni(section, u"Width", QString::number(r.width()), iniFile);
-    putIni(section, u"Height", QString::number(r.height()), iniFile);
+    // Only what changed is written: each write takes the file's lock.
+    const auto put = [&](const QString& key, const QString& value) {
+        if (getIni(section, key, QString(), iniFile) != value) putIni(section, key, value, iniFile);
+    };
+    put(QStringLiteral("Maximize"), maximized ? QStringLiteral("Yes") : QStringLiteral("No"));
+    put(QStringLiteral("XPosit"), QString::number(r.x()));
+    put(QStringLiteral("YPosit"), QString::number(r.y()));
+    put(QStringLiteral("Width"), QString::number(r.width()));
+    put(QStringLiteral("Height"), QString::number(r.height()));
 }
 
 void RestoreWindowPosition(Window& window, const QString& iniFile, const QString& section) {

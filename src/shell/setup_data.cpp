@@ -69,7 +69,9 @@ void restoreSettingsRows() {
             KONFIG->NOM = quint8(row);
             KONFIG->NAME = rowText(row);
             KONFIG.add();
-        } else if (read == storage::NoError && row != 3) {
+        } else if (read == storage::NoError && row != 3 && KONFIG->NAME != rowText(row)) {
+            // A row already right is left alone: a start writes nothing it
+            // need not.
             KONFIG->NAME = rowText(row);
             KONFIG.put();
         }

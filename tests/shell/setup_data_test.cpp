@@ -144,6 +144,28 @@ TEST(SetupData, StandardTextsComeBackValuesStayAndSumFormatIsKept) {
     EXPECT_EQ(SumFormat, ". ,1");
 }
 
+// A start with its files in place and right writes nothing: every write is
+// a commit that waits for the disk.
+TEST(SetupData, ASecondStartLeavesEveryDataFileAsItWas) {
+    test::ShellData data;
+    runSetup();
+    setRow(3, 0, ". ,1");
+    std::map<QString, QByteArray> before;
+    for (const QString& name : QDir(data.folder().path()).entryList({"*.TPS"}, QDir::Files)) {
+        QFile f(data.file(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        before[name] = f.readAll();
+    }
+    ASSERT_EQ(before.size(), 5u);
+    runSetup();
+    for (const auto& [name, bytes] : before) {
+        QFile f(data.file(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == bytes) << name.toStdString();
+    }
+    EXPECT_EQ(SumFormat, ". ,1");
+}
+
 TEST(SetupData, MissingRowsAreAddedBesideTheExistingOnes) {
     test::ShellData data;
     setRow(3, 4, "..");

@@ -172,24 +172,33 @@ int timeWidth(int format) {
 QString formatDate(const Value& value, const Picture& p) {
     const int day = int(value.toInt());
     if (day <= 0 || day > kLastDayNumber) return {};
-    const int y = yearOfDay(day), m = monthOfDay(day), d = dayOfMonthOfDay(day);
+    // One conversion for all three parts: a list formats a date per row.
+    const QDate date = dateOfDay(day);
+    if (!date.isValid()) return {};
+    const int y = date.year(), m = date.month(), d = date.day();
     const ProgramLocale& locale = programLocale();
     QChar separator = p.separator;
     if (p.format == 17 && separator == u'/') separator = u'.';
     QString out;
+    out.reserve(24);
+    const auto two = [&out](int v) {
+        out += QChar(u'0' + v / 10 % 10);
+        out += QChar(u'0' + v % 10);
+    };
     for (const char16_t* c = kDates[p.format - 1].layout; *c; ++c) {
         switch (*c) {
             case u'M':
-                out += twoDigits(m);
+                two(m);
                 break;
             case u'D':
-                out += twoDigits(d);
+                two(d);
                 break;
             case u'd':
-                out += QString::number(d);
+                if (d >= 10) out += QChar(u'0' + d / 10);
+                out += QChar(u'0' + d % 10);
                 break;
             case u'y':
-                out += twoDigits(y % 100);
+                two(y % 100);
                 break;
             case u'Y':
                 out += QString::number(y).rightJustified(4, u'0');

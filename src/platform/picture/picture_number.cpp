@@ -51,6 +51,24 @@ qsizetype digitsThatFit(qsizetype room, QChar group) {
 // Integer and fraction digits of |d| with exactly `decimals` fraction digits.
 void splitDigits(const Decimal& d, int decimals, QString& integer, QString& fraction) {
     const int places = std::min(decimals, Decimal::kMaxScale);
+    if (d.scale() <= places) {
+        // Straight from the digits of the mantissa (at most 31).
+        Decimal::Mantissa m = d.mantissa();
+        if (m < 0) m = -m;
+        char digits[48];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + int(m % 10));
+            m /= 10;
+        } while (m > 0);
+        while (n <= d.scale()) digits[n++] = '0';  // at least one integer digit
+        integer.resize(n - d.scale());
+        for (int i = 0; i < integer.size(); ++i) integer[i] = QLatin1Char(digits[n - 1 - i]);
+        fraction.resize(std::max(decimals, 0));
+        for (int i = 0; i < fraction.size(); ++i)
+            fraction[i] = QLatin1Char(i < d.scale() ? digits[d.scale() - 1 - i] : '0');
+        return;
+    }
     const QString text = d.abs().toString(places);
     const qsizetype dot = text.indexOf(u'.');
     integer = dot < 0 ? text : text.left(dot);
@@ -68,54 +86,88 @@ QString formatNumber(const Value& value, const Picture& p) {
 
     QString integer, fraction;
     splitDigits(d, p.decimals, integer, fraction);
-    QString tail;
-    if (p.decimals > 0) {
-        if (!p.decimalSeparator.isNull()) tail += p.decimalSeparator;
-        tail += fraction;
-    }
 
-    QString signLead, signTrail;
+    // The parts around the digits, as views: a list formats a number per
+    // cell, and each text built costs an allocation.
+    QStringView signLead, signTrail;
     switch (p.sign) {
         case Picture::Sign::Leading:
-            signLead = negative ? u"-"_s : QString();
+            signLead = negative ? u"-" : u"";
             break;
         case Picture::Sign::Trailing:
-            signTrail = negative ? u"-"_s : u" "_s;
+            signTrail = negative ? u"-" : u" ";
             break;
         case Picture::Sign::Brackets:
-            signLead = negative ? u"("_s : QString();
-            signTrail = negative ? u")"_s : u" "_s;
+            signLead = negative ? u"(" : u"";
+            signTrail = negative ? u")" : u" ";
             break;
         case Picture::Sign::None:
             break;
     }
-    const QString curLead = p.currencyLeading ? p.currency : QString();
-    const QString curTrail = p.currencyLeading ? QString() : p.currency;
-    const QString prefix = curLead + signLead;
-    const QString suffix = tail + signTrail + curTrail;
+    const QStringView curLead = p.currencyLeading ? QStringView(p.currency) : QStringView();
+    const QStringView curTrail = p.currencyLeading ? QStringView() : QStringView(p.currency);
+    const bool withTail = p.decimals > 0;
+    const qsizetype tailSize =
+        withTail ? fraction.size() + (p.decimalSeparator.isNull() ? 0 : 1) : 0;
+    const qsizetype prefixSize = curLead.size() + signLead.size();
+    const qsizetype suffixSize = tailSize + signTrail.size() + curTrail.size();
+    const auto groupedSize = [&p](qsizetype digits) {
+        return digits + (p.grouping.isNull() || digits == 0 ? 0 : (digits - 1) / 3);
+    };
+    const auto appendGrouped = [&p](QString& out, QStringView digits) {
+        const qsizetype n = digits.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!p.grouping.isNull() && i > 0 && (n - i) % 3 == 0) out += p.grouping;
+            out += digits[i];
+        }
+    };
+    const auto appendSuffix = [&](QString& out) {
+        if (withTail) {
+            if (!p.decimalSeparator.isNull()) out += p.decimalSeparator;
+            out += fraction;
+        }
+        out += signTrail;
+        out += curTrail;
+    };
 
     QString text;
+    text.reserve(std::max<qsizetype>(p.width, 0));
     switch (p.fill) {
         case Picture::Fill::Suppressed:
         case Picture::Fill::Blanks: {
-            text = prefix + grouped(integer, p.grouping) + suffix;
-            if (text.size() > p.width) return overflowFill(p.width);
-            return text.rightJustified(p.width, u' ');
+            const qsizetype size = prefixSize + groupedSize(integer.size()) + suffixSize;
+            if (size > p.width) return overflowFill(p.width);
+            text.fill(u' ', p.width - size);
+            text += curLead;
+            text += signLead;
+            appendGrouped(text, integer);
+            appendSuffix(text);
+            return text;
         }
         case Picture::Fill::Zeros: {
             // Zeros take every free digit position; a position left over by
             // the grouping stays blank.
-            const qsizetype room = p.width - prefix.size() - suffix.size();
+            const qsizetype room = p.width - prefixSize - suffixSize;
             const qsizetype count = std::max(integer.size(), digitsThatFit(room, p.grouping));
             const QString digits = QString(count - integer.size(), u'0') + integer;
-            text = prefix + grouped(digits, p.grouping) + suffix;
-            if (text.size() > p.width) return overflowFill(p.width);
-            return text.rightJustified(p.width, u' ');
+            const qsizetype size = prefixSize + groupedSize(count) + suffixSize;
+            if (size > p.width) return overflowFill(p.width);
+            text.fill(u' ', p.width - size);
+            text += curLead;
+            text += signLead;
+            appendGrouped(text, digits);
+            appendSuffix(text);
+            return text;
         }
         case Picture::Fill::Asterisks: {
-            const QString body = grouped(integer, p.grouping) + suffix;
-            if (prefix.size() + body.size() > p.width) return overflowFill(p.width);
-            return prefix + QString(p.width - prefix.size() - body.size(), u'*') + body;
+            const qsizetype body = groupedSize(integer.size()) + suffixSize;
+            if (prefixSize + body > p.width) return overflowFill(p.width);
+            text += curLead;
+            text += signLead;
+            text += QString(p.width - prefixSize - body, u'*');
+            appendGrouped(text, integer);
+            appendSuffix(text);
+            return text;
         }
     }
     return text;

@@ -27,11 +27,23 @@ ThreadLocal<int>& depth() {
     return d;
 }
 
+// Runs a statement kept prepared on the connection (every page begins and
+// ends a read); false when it fails.
+bool run(detail::Connection& c, const QByteArray& sql) {
+    sqlite3_stmt* s = c.prepare(sql);
+    if (!s) return false;
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE;
+}
+
 void endRead(detail::Connection& c) {
     sqlite3* db = c.db();
     if (sqlite3_get_autocommit(db)) return;  // the engine ended it already
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A statement still stepping would keep the read open past the commit.
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s) && sqlite3_stmt_readonly(s)) sqlite3_reset(s);
+    if (!run(c, QByteArrayLiteral("COMMIT"))) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // Ends the reads of `thread`, or of every thread when it is negative.
@@ -81,8 +93,14 @@ void beforeSharedRead(const std::shared_ptr<Connection>& connection) {
         if (r.connection == connection) return;
     // A transaction of its own (a rebuild of keys, say) is left alone.
     if (!sqlite3_get_autocommit(connection->db())) return;
-    if (sqlite3_exec(connection->db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    if (!run(*connection, QByteArrayLiteral("BEGIN"))) return;
     reads.push_back(OpenRead{connection, currentThread()});
+}
+
+bool inSharedRead(const Connection* connection) {
+    for (const OpenRead& r : openReads())
+        if (r.connection.get() == connection) return r.thread == currentThread();
+    return false;
 }
 
 void beforeWrite() {

@@ -49,6 +49,9 @@ class Connection;
 // the running thread's scope; a write ends every open read transaction.
 void beforeSharedRead(const std::shared_ptr<Connection>& connection);
 void beforeWrite();
+// Whether the running thread's scope holds a read transaction on the
+// connection (a statement may then stay stepping until the scope ends).
+bool inSharedRead(const Connection* connection);
 }  // namespace detail
 
 }  // namespace vesk::storage

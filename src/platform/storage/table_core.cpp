@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QSet>
+#include <cstring>
 
 #include "platform/storage/errors.h"
 #include "platform/text/text.h"
@@ -48,6 +49,23 @@ QString textColumn(sqlite3_stmt* s, int col) {
 }
 
 }  // namespace
+
+OpenFile::~OpenFile() {
+    for (sqlite3_stmt* s : std::as_const(scans)) sqlite3_finalize(s);
+}
+
+sqlite3_stmt* OpenFile::scanStatement(const QByteArray& sql) {
+    if (auto it = scans.constFind(sql); it != scans.constEnd()) return it.value();
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v3(connection->db(), sql.constData(), int(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        setSqliteError(connection->db(), rc);
+        return nullptr;
+    }
+    scans.insert(sql, s);
+    return s;
+}
 
 QString zeroDecimalText() {
     return QStringLiteral("P") + QString(kDecimalDigits, QLatin1Char('0'));
@@ -195,6 +213,12 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
     set->fileAfter[1][1] = select + " WHERE \"_id\" >= ?1 ORDER BY \"_id\" LIMIT 1";
     set->fileAfter[0][0] = select + " WHERE \"_id\" < ?1 ORDER BY \"_id\" DESC LIMIT 1";
     set->fileAfter[0][1] = select + " WHERE \"_id\" <= ?1 ORDER BY \"_id\" DESC LIMIT 1";
+    const auto unlimited = [](const QByteArray& sql) { return sql.chopped(int(strlen(" LIMIT 1"))); };
+    set->fileScanFrom[1] = unlimited(set->fileFirst);
+    set->fileScanFrom[0] = unlimited(set->fileLast);
+    for (int forward = 0; forward < 2; ++forward)
+        for (int inclusive = 0; inclusive < 2; ++inclusive)
+            set->fileScanAfter[forward][inclusive] = unlimited(set->fileAfter[forward][inclusive]);
 
     for (int k = 0; k < layout.keys.size(); ++k) {
         KeySql ks;
@@ -218,9 +242,11 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
         ks.equal = select + " WHERE " + andOpt + equalAll + " ORDER BY \"_id\" LIMIT 1";
         ks.duplicate = "SELECT \"_id\" FROM " + r + " WHERE " + andOpt + equalAll +
                        " AND \"_id\" <> ?" + QByteArray::number(n + 1) + " LIMIT 1";
+        ks.scanFrom[1] = unlimited(ks.first);
+        ks.scanFrom[0] = unlimited(ks.last);
         for (int forward = 0; forward < 2; ++forward)
             for (int inclusive = 0; inclusive < 2; ++inclusive) {
-                QList<QByteArray> arms;
+                QList<QByteArray> arms, scanArms;
                 for (int j = n; j >= 0; --j) {
                     QByteArray w = andOpt;
                     for (int i = 0; i < j; ++i)
@@ -231,10 +257,14 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
                     else
                         w += QByteArray("\"_id\" ") + (forward ? ">" : "<") +
                              (inclusive ? "=" : "") + " ?" + QByteArray::number(n + 1);
-                    arms << "SELECT * FROM (" + select + " WHERE " + w + " ORDER BY " +
-                                (forward ? asc : desc) + " LIMIT 1)";
+                    const QByteArray arm = "SELECT * FROM (" + select + " WHERE " + w +
+                                           " ORDER BY " + (forward ? asc : desc);
+                    arms << arm + " LIMIT 1)";
+                    // A limit keeps the arm's order; the arms follow one another.
+                    scanArms << arm + " LIMIT -1)";
                 }
                 ks.after[forward][inclusive] = arms.join(" UNION ALL ") + " LIMIT 1";
+                ks.scanAfter[forward][inclusive] = scanArms.join(" UNION ALL ");
             }
         set->keys.push_back(std::move(ks));
     }

@@ -39,6 +39,23 @@ public:
     QString transactionSchema;
     const SqlSet* transactionSql = nullptr;
     bool writable() const { return (mode & 0x0F) == 0x01 || (mode & 0x0F) == 0x02; }
+
+    // Reading on inside a read scope (read_scope.h), where the file cannot
+    // change between two reads: the statement of the last read is left
+    // stepping, and the next read in the same order from where it stopped
+    // takes its next row instead of seeking again. The statements are this
+    // open's own, so that no other table or thread steps them.
+    OpenFile() = default;
+    ~OpenFile();
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    sqlite3_stmt* scanStatement(const QByteArray& sql);  // nullptr (error set) when it fails
+    QHash<QByteArray, sqlite3_stmt*> scans;
+    sqlite3_stmt* live = nullptr;  // stepping; its last row is where the reading stands
+    int liveOrder = -1;
+    bool liveForward = true;
+    std::vector<Value> liveAt;
+    qint64 liveId = 0;
 };
 
 struct Column {
@@ -54,12 +71,17 @@ struct KeySql {
     // statement trying the same value and a later record first, then ever
     // shorter equal prefixes with a greater next field, each an index seek.
     QByteArray after[2][2];
+    // The same without the limit to one record: every record from there on,
+    // in order ([forward] from the start for scanFrom).
+    QByteArray scanFrom[2];
+    QByteArray scanAfter[2][2];
 };
 
 struct SqlSet {
     QByteArray insert, update, erase, byId, count, removeAll;
     QByteArray fileFirst, fileLast;
     QByteArray fileAfter[2][2];  // [forward][inclusive]
+    QByteArray fileScanFrom[2], fileScanAfter[2][2];
     std::vector<KeySql> keys;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/storage/table_ops.h"
 
 #include <QStringList>
+#include <charconv>
 
 #include "platform/storage/read_scope.h"
 #include "platform/storage/table.h"
@@ -29,21 +30,27 @@ QString unescapeText(QString s) {
 
 }  // namespace
 
+static void appendNumber(QString& out, qint64 n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out += QLatin1StringView(digits, end - digits);
+}
+
 QString encodePosition(const Position& p) {
     // Built in place: every row of a list takes one.
     QString out;
-    out.reserve(64);
+    out.reserve(96);
     out += QLatin1String("P2");
     for (qint64 n : {qint64(p.order), p.id, p.uid, p.revision}) {
         out += kSep;
-        out += QString::number(n);
+        appendNumber(out, n);
     }
     for (const Value& v : p.values) {
         out += kSep;
         switch (v.kind()) {
             case Value::Kind::Int:
                 out += QLatin1Char('i');
-                out += QString::number(v.toInt());
+                appendNumber(out, v.toInt());
                 break;
             case Value::Kind::Real:
                 out += QLatin1Char('r');

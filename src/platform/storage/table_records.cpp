@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/storage/connection.h"
+#include "platform/storage/read_scope.h"
 #include "platform/storage/table.h"
 #include "platform/storage/table_core.h"
 #include "platform/storage/table_ops.h"
@@ -236,50 +237,87 @@ int TableBase::read(bool forward) {
     if (int rc = routeOf(*this, false, r)) return rc;
     TableState& st = state();
     Connection& c = *r.connection;
+    detail::OpenFile& o = *st.open;
     const qint64 anyId = forward ? 0 : kMaxId;
     const qint64 fromId = (st.atInclusive && st.atId == 0) ? anyId : st.atId;
+    // Inside a read scope the statement may go on stepping: nothing can
+    // change the file before the scope ends, and its end resets it.
+    const bool scanning = &c == o.connection.get() && detail::inSharedRead(&c);
     sqlite3_stmt* found = nullptr;
 
-    auto tryStatement = [&](const QByteArray& sql, auto bind) -> int {
-        sqlite3_stmt* s = c.prepare(sql);
-        if (!s) return -1;
-        bind(s);
-        const int got = step(c, s);
-        if (got == 1)
-            found = s;
-        else
-            sqlite3_reset(s);
-        return got;
-    };
-
-    if (st.order < 0) {
-        const int got =
-            st.atStart
-                ? tryStatement(forward ? r.sql->fileFirst : r.sql->fileLast, [](sqlite3_stmt*) {})
-                : tryStatement(r.sql->fileAfter[forward][st.atInclusive],
-                               [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, fromId); });
-        if (got < 0) return errorCode();
-    } else {
-        const KeySql& ks = r.sql->keys[st.order];
-        if (st.atStart) {
-            if (tryStatement(forward ? ks.first : ks.last, [](sqlite3_stmt*) {}) < 0)
-                return errorCode();
+    if (scanning && o.live && sqlite3_stmt_busy(o.live) && o.liveOrder == st.order &&
+        o.liveForward == forward && !st.atStart && !st.atInclusive && st.atId == o.liveId &&
+        st.at == o.liveAt) {
+        // Reading on from where the last row left the reading.
+        const int got = step(c, o.live);
+        if (got == 1) {
+            found = o.live;
         } else {
-            const int n = int(st.at.size());
-            const int got = tryStatement(ks.after[forward][st.atInclusive], [&](sqlite3_stmt* s) {
-                for (int i = 0; i < n; ++i) bindValue(s, i + 1, st.at[i]);
-                sqlite3_bind_int64(s, n + 1, fromId);
-            });
+            sqlite3_reset(o.live);
+            o.live = nullptr;
             if (got < 0) return errorCode();
+            return fail(RecordNotAvailable);
+        }
+    } else {
+        if (o.live) {
+            sqlite3_reset(o.live);
+            o.live = nullptr;
+        }
+        auto tryStatement = [&](const QByteArray& sql, const QByteArray& scan, auto bind) -> int {
+            sqlite3_stmt* s = scanning ? o.scanStatement(scan) : c.prepare(sql);
+            if (!s) return -1;
+            bind(s);
+            const int got = step(c, s);
+            if (got == 1)
+                found = s;
+            else
+                sqlite3_reset(s);
+            return got;
+        };
+
+        if (st.order < 0) {
+            const int got =
+                st.atStart ? tryStatement(forward ? r.sql->fileFirst : r.sql->fileLast,
+                                          r.sql->fileScanFrom[forward], [](sqlite3_stmt*) {})
+                           : tryStatement(r.sql->fileAfter[forward][st.atInclusive],
+                                          r.sql->fileScanAfter[forward][st.atInclusive],
+                                          [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, fromId); });
+            if (got < 0) return errorCode();
+        } else {
+            const KeySql& ks = r.sql->keys[st.order];
+            if (st.atStart) {
+                if (tryStatement(forward ? ks.first : ks.last, ks.scanFrom[forward],
+                                 [](sqlite3_stmt*) {}) < 0)
+                    return errorCode();
+            } else {
+                const int n = int(st.at.size());
+                const int got = tryStatement(ks.after[forward][st.atInclusive],
+                                             ks.scanAfter[forward][st.atInclusive],
+                                             [&](sqlite3_stmt* s) {
+                                                 for (int i = 0; i < n; ++i)
+                                                     bindValue(s, i + 1, st.at[i]);
+                                                 sqlite3_bind_int64(s, n + 1, fromId);
+                                             });
+                if (got < 0) return errorCode();
+            }
+        }
+        if (!found) return fail(RecordNotAvailable);
+        if (scanning) {
+            o.live = found;
+            o.liveOrder = st.order;
+            o.liveForward = forward;
         }
     }
-    if (!found) return fail(RecordNotAvailable);
-    StatementScope scope(found);
+    StatementScope scope(scanning ? nullptr : found);
     takeRow(*this, found);
     if (st.order >= 0) st.at = rowKeyValues(*this, found, st.order);
     st.atId = st.id;
     st.atInclusive = false;
     st.atStart = false;
+    if (scanning) {
+        o.liveAt = st.at;
+        o.liveId = st.atId;
+    }
     return succeed();
 }
 

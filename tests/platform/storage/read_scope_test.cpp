@@ -105,3 +105,125 @@ TEST_F(ReadScopes, ReadsInsideThisThreadsTransactionGoThroughIt) {
 
 }  // namespace
 }  // namespace vesk::test
+
+// --- Reading on inside a scope gives what reading outside gives ---------------
+
+namespace vesk::test {
+namespace {
+
+using namespace storage;
+
+// Records with many equal values in the two-field key, added out of order.
+void fillDocs(Table<DocRecord>& doc) {
+    ASSERT_EQ(doc.empty(), 0);
+    for (quint32 n : {5u, 1u, 9u, 3u, 7u, 2u, 8u, 4u, 6u, 10u, 12u, 11u}) {
+        doc.clear();
+        doc->NOM = n;
+        doc->KIND = quint8(n % 3);
+        doc->DATA = 80000 + n % 4;
+        ASSERT_EQ(doc.add(), 0);
+    }
+}
+
+// One step of a reading: what it gave ("n7", "rc33", ...).
+using Step = std::function<QString(Table<DocRecord>&, QString& saved)>;
+
+QString result(Table<DocRecord>& doc, int rc) {
+    return rc == 0 ? QStringLiteral("n%1").arg(doc->NOM) : QStringLiteral("rc%1").arg(rc);
+}
+
+Step next() {
+    return [](Table<DocRecord>& d, QString&) { return result(d, d.next()); };
+}
+Step previous() {
+    return [](Table<DocRecord>& d, QString&) { return result(d, d.previous()); };
+}
+Step order(const char* key) {
+    return [key](Table<DocRecord>& d, QString&) {
+        return result(d, QString::fromLatin1(key).isEmpty() ? d.setFileOrder()
+                                                            : d.setKey(d.key(QString::fromLatin1(key))));
+    };
+}
+Step save() {
+    return [](Table<DocRecord>& d, QString& saved) {
+        saved = d.position();
+        return QStringLiteral("saved");
+    };
+}
+Step backToSaved() {
+    return [](Table<DocRecord>& d, QString& saved) {
+        const Key k = d.key(QStringLiteral("DOC:BY_KIND_DATE"));
+        return result(d, d.setAtPosition(k, saved));
+    };
+}
+Step getNumber(quint32 n) {
+    return [n](Table<DocRecord>& d, QString&) {
+        d.clear();
+        d->NOM = n;
+        return result(d, d.get(d.key(QStringLiteral("DOC:BY_NOM"))));
+    };
+}
+Step addNumber(quint32 n, quint8 kind) {
+    return [n, kind](Table<DocRecord>& d, QString&) {
+        // A record of its own, so the reading's buffer is not disturbed.
+        Table<DocRecord> other{DocDecl.alias("DOC2", "DC2")};
+        other.open();
+        other.clear();
+        other->NOM = n;
+        other->KIND = kind;
+        other->DATA = 80003;
+        return result(d, other.add());
+    };
+}
+
+struct ScriptCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadingOn : public StorageTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ReadingOn, InsideAScopeGivesWhatItGivesOutside) {
+    createAndOpen(doc);
+    auto run = [&](bool scoped) {
+        fillDocs(doc);
+        QStringList got;
+        QString saved;
+        std::unique_ptr<ReadScope> scope;
+        if (scoped) scope = std::make_unique<ReadScope>();
+        for (const Step& s : GetParam().steps) got << s(doc, saved);
+        return got;
+    };
+    const QStringList outside = run(false);
+    const QStringList inside = run(true);
+    EXPECT_EQ(inside, outside);
+    EXPECT_FALSE(outside.isEmpty());
+}
+
+const std::vector<Step> kThrough = {order("DOC:BY_KIND_DATE"), next(), next(), next(), next(),
+                                    next(), next(), next(), next(), next(), next(), next(),
+                                    next(), next(), next()};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Scripts, ReadingOn, ::testing::Values(
+    ScriptCase{"a key with equal values to its end", kThrough},
+    ScriptCase{"backward, then forward again", {order("DOC:BY_KIND_DATE"), previous(), previous(),
+        previous(), next(), next(), previous(), previous(), previous(), previous()}},
+    ScriptCase{"file order", {order(""), next(), next(), previous(), next(), next(), next()}},
+    ScriptCase{"a lookup in between", {order("DOC:BY_KIND_DATE"), next(), next(), getNumber(11),
+        next(), next(), getNumber(99), next()}},
+    ScriptCase{"back to a saved place", {order("DOC:BY_KIND_DATE"), next(), next(), save(), next(),
+        next(), next(), backToSaved(), next(), next(), backToSaved(), previous(), previous()}},
+    ScriptCase{"a record added ahead while reading", {order("DOC:BY_KIND_DATE"), next(), next(),
+        addNumber(20, 0), next(), next(), next(), next(), addNumber(21, 2), next(), next(),
+        next(), next(), next(), next(), next(), next(), next(), next(), next()}},
+    ScriptCase{"another order midway", {order("DOC:BY_KIND_DATE"), next(), next(), order("DOC:BY_NOM"),
+        next(), next(), order("DOC:BY_KIND_DATE"), next()}}));
+// clang-format on
+
+}  // namespace
+}  // namespace vesk::test
