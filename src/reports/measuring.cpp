@@ -7,8 +7,8 @@
 namespace vesk {
 
 namespace {
-// The resolution pages' qfontFor() sizes its fonts for: one thousandth of an inch.
-constexpr double kMeasureDpi = 1000.0;
+// The resolution pages' qfontFor() sizes its fonts for.
+constexpr double kMeasureDpi = pages::kMeasureDpi;
 
 std::weak_ptr<MeasuringSurface>& openSurface() {
     static std::weak_ptr<MeasuringSurface> surface;
