@@ -493,7 +493,8 @@ void Window::Private::hookControls(Window* w) {
 }
 
 void Window::Private::childAdded(Window* w, QObject* child) {
-    if (w->state_ != State::Open) return;
+    // A child shown for the first time is polished: nothing new when hooked.
+    if (w->state_ != State::Open || child->property(HookedProperty).isValid()) return;
     w->d_->added.append(child);
     if (w->d_->hookPosted) return;
     w->d_->hookPosted = true;
