@@ -251,7 +251,8 @@ TEST_F(OrderFormTest, DuplicateNumberIsRefusedAndTheFormStaysOpen) {
 TEST_F(OrderFormTest, NumberZeroIsRefused) {
     openForm(Request::Insert);
     type("number", "0");
-    EXPECT_EQ(form_->focusedControl(), "number");
+    // Enter moves on as Tab does: the number is not held there.
+    EXPECT_EQ(form_->focusedControl(), "date");
     // OK stops at the number: an order numbered 0 would drop out of every key.
     press("ok");
     ASSERT_FALSE(closed());

@@ -341,11 +341,23 @@ TEST_F(DamagedTemplateTest, NoPropertiesRecord) {
     expectRefused();
 }
 
+// A file cut in half reads as damaged: the user is offered the key rebuild,
+// and when it cannot mend the file that is said once and nothing is loaded.
 TEST_F(DamagedTemplateTest, TruncatedFile) {
     QFile file(path());
     const qint64 size = file.size();
     ASSERT_TRUE(file.resize(size / 2));
-    expectRefused();
+    ReportFormatter f;
+    f.ReportInit();
+    const int asked = int(answers_.shown().size());
+    answers_.push(Button::Yes);
+    answers_.push(Button::OK);
+    EXPECT_FALSE(load(f, path()));
+    ASSERT_EQ(answers_.shown().size(), asked + 2);
+    EXPECT_EQ(answers_.shown()[asked].buttons, Button::Yes | Button::No);
+    EXPECT_EQ(answers_.lastShown().icon, Icon::Exclamation);
+    expectEmpty(f);
+    EXPECT_EQ(QFileInfo(path()).size(), size / 2);  // nothing written over it
 }
 
 TEST_F(DamagedTemplateTest, NotATemplateAtAll) {
