@@ -17,27 +17,30 @@ namespace vesk::pages {
 //   each font: u32 name length, the name in UTF-8, i32 size in points,
 //     i32 colour, i32 weight, u32 style (1 italic, 2 underline, 4 strike-out)
 //   each picture: u32 length, u32 stored length, the stored bytes
-//   each item: u8 kind, then
-//     1 text:  i32 x, y; i32 clip x, y, width, height; u32 font; u32 length; UTF-8
-//     2 box:   i32 x, y, width, height; i32 fill
-//     3 line:  i32 x1, y1, x2, y2; i32 thickness; i32 colour
-//     4 image: i32 x, y, width, height; u32 picture
+//   each item: u8 kind, then (c: a coordinate or index of 3 bytes)
+//     1 text:  c x, y; c clip x, y, width, height; c font; u32 length; UTF-8
+//     2 box:   c x, y, width, height; i32 fill
+//     3 line:  c x1, y1, x2, y2; c thickness; i32 colour
+//     4 image: c x, y, width, height; c picture
 // A page shares its fonts and pictures through the two tables, so a full page
 // of text stays small. The page count is patched over "#??#" in the finished
-// file byte for byte, so only texts may ever hold those bytes: lengths and
-// positions stay far below the values whose bytes could spell them, and a
-// picture's bytes are stored with '#' escaped.
+// file byte for byte, so only texts may ever hold those bytes: every number
+// field ends in a byte that is never '#' or '?' (coordinates stay within 21
+// bits, lengths and colours far below the values whose top byte could spell
+// them), no number field is longer than four bytes, so no four bytes outside
+// a text can read "#??#"; a picture's bytes are stored with '#' escaped.
 
 namespace {
 
 constexpr char kMagic[4] = {'V', 'P', 'G', 'F'};
-constexpr quint16 kVersion = 1;
+constexpr quint16 kVersion = 2;
 constexpr int kHeaderBytes = 32;
 constexpr quint8 kText = 1, kBox = 2, kLine = 3, kImage = 4;
-constexpr int kMinFontBytes = 20, kMinPictureBytes = 8, kMinItemBytes = 21;
+constexpr int kMinFontBytes = 20, kMinPictureBytes = 8, kMinItemBytes = 17;
 
-// Positions and sizes are kept within 24 bits (16 thousand inches).
-constexpr qint32 kMaxCoordinate = (1 << 24) - 1;
+// Positions and sizes are kept within 21 bits (two thousand inches), so the
+// top byte of their three is 0x00-0x1f or 0xe0-0xff.
+constexpr qint32 kMaxCoordinate = (1 << 21) - 1;
 
 constexpr char kHash = '#';
 constexpr char kEscape = '\x7f';
@@ -49,7 +52,12 @@ public:
     void u16(quint16 v) { raw(qToLittleEndian(v)); }
     void u32(quint32 v) { raw(qToLittleEndian(v)); }
     void i32(qint32 v) { raw(qToLittleEndian(v)); }
-    void coordinate(int v) { i32(std::clamp(v, -kMaxCoordinate, kMaxCoordinate)); }
+    void coordinate(int v) {
+        const qint32 c = std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+        bytes_.append(char(c & 0xff));
+        bytes_.append(char((c >> 8) & 0xff));
+        bytes_.append(char((c >> 16) & 0xff));
+    }
     void point(QPoint p) { coordinate(p.x()), coordinate(p.y()); }
     void rect(const QRect& r) { point(r.topLeft()), coordinate(r.width()), coordinate(r.height()); }
     void text(const QByteArray& utf8) {
@@ -97,14 +105,21 @@ public:
     quint16 u16() { return qFromLittleEndian(take<quint16>()); }
     quint32 u32() { return qFromLittleEndian(take<quint32>()); }
     qint32 i32() { return qFromLittleEndian(take<qint32>()); }
+    qint32 coordinate() {
+        const char* at = bytes(3);
+        if (!at) return 0;
+        const quint32 u = quint32(quint8(at[0])) | quint32(quint8(at[1])) << 8 |
+                          quint32(quint8(at[2])) << 16;
+        return qint32(u << 8) >> 8;  // the sign of the 24 bits
+    }
     QPoint point() {
-        const qint32 x = i32();
-        return QPoint(x, i32());
+        const qint32 x = coordinate();
+        return QPoint(x, coordinate());
     }
     QRect rect() {
         const QPoint p = point();
-        const qint32 w = i32();
-        return QRect(p.x(), p.y(), w, i32());
+        const qint32 w = coordinate();
+        return QRect(p.x(), p.y(), w, coordinate());
     }
     const char* bytes(quint32 n) {
         if (!ok_ || n > quint32(left())) return fail(), nullptr;
@@ -194,7 +209,7 @@ QByteArray encodePage(const PageImage& page) {
             items.u8(kText);
             items.point(t->origin);
             items.rect(t->clip);
-            items.u32(tables.font(t->font));
+            items.coordinate(int(tables.font(t->font)));
             items.text(t->text.toUtf8());
         } else if (const auto* b = std::get_if<Box>(&item)) {
             items.u8(kBox);
@@ -209,7 +224,7 @@ QByteArray encodePage(const PageImage& page) {
         } else if (const auto* i = std::get_if<Image>(&item)) {
             items.u8(kImage);
             items.rect(i->rect);
-            items.u32(tables.picture(i->data));
+            items.coordinate(int(tables.picture(i->data)));
         }
     }
 
@@ -217,8 +232,8 @@ QByteArray encodePage(const PageImage& page) {
     for (const char c : kMagic) out.u8(quint8(c));
     out.u16(kVersion);
     out.u16(page.landscape ? 1 : 0);
-    out.coordinate(page.width);
-    out.coordinate(page.height);
+    out.i32(std::clamp(page.width, -kMaxCoordinate, kMaxCoordinate));
+    out.i32(std::clamp(page.height, -kMaxCoordinate, kMaxCoordinate));
     const qsizetype sizeAt = out.size();
     out.u32(0);
     out.u32(quint32(tables.fonts.size()));
@@ -286,7 +301,7 @@ std::optional<PageImage> decodePage(const QByteArray& bytes, QString* error) {
                 TextRun r;
                 r.origin = in.point();
                 r.clip = in.rect();
-                const quint32 font = in.u32();
+                const quint32 font = quint32(in.coordinate());
                 if (font >= fontCount) return bad(damaged);
                 r.font = fonts[font];
                 r.text = in.text();
@@ -304,7 +319,7 @@ std::optional<PageImage> decodePage(const QByteArray& bytes, QString* error) {
                 Line l;
                 l.from = in.point();
                 l.to = in.point();
-                l.thickness = in.i32();
+                l.thickness = in.coordinate();
                 l.colour = in.i32();
                 page.items.push_back(l);
                 break;
@@ -312,7 +327,7 @@ std::optional<PageImage> decodePage(const QByteArray& bytes, QString* error) {
             case kImage: {
                 Image i;
                 i.rect = in.rect();
-                const quint32 picture = in.u32();
+                const quint32 picture = quint32(in.coordinate());
                 if (picture >= pictureCount) return bad(damaged);
                 i.data = pictures[picture];
                 page.items.push_back(std::move(i));

@@ -108,10 +108,13 @@ TEST_F(PageFile, PageCountPatchedOverTheMarkKeepsTheFileReadable) {
     EXPECT_EQ(*back, expected);
 }
 
-// Sets a little-endian 32-bit number at `at`.
-QByteArray withU32(QByteArray bytes, qsizetype at, quint32 value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (8 * i));
+// Sets a little-endian number of `width` bytes at `at`.
+QByteArray withU32(QByteArray bytes, qsizetype at, quint32 value, int width = 4) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = char(value >> (8 * i));
     return bytes;
+}
+QByteArray withU24(QByteArray bytes, qsizetype at, quint32 value) {
+    return withU32(std::move(bytes), at, value, 3);
 }
 
 TEST_F(PageFile, DamagedOrForeignFilesAreRefused) {
@@ -121,8 +124,8 @@ TEST_F(PageFile, DamagedOrForeignFilesAreRefused) {
     const QByteArray good = encodePage(page);
     // header 32 bytes; the font record of "Arial" 25; the picture 8 + 4.
     const qsizetype picture = 32 + 25, items = picture + 12;
-    const qsizetype textFont = items + 1 + 8 + 16, textLength = textFont + 4;
-    const qsizetype imageIndex = good.size() - 4;
+    const qsizetype textFont = items + 1 + 6 + 12, textLength = textFont + 3;
+    const qsizetype imageIndex = good.size() - 3;
     QByteArray wrongMagic = good;
     wrongMagic[0] = 'X';
     QByteArray badEscape = good;
@@ -135,7 +138,7 @@ TEST_F(PageFile, DamagedOrForeignFilesAreRefused) {
     } const cases[] = {
         {"empty", QByteArray()},
         {"wrong magic", wrongMagic},
-        {"a later version", withU32(good, 4, 2)},
+        {"a later version", withU32(good, 4, 3)},
         {"size beyond the file", withU32(good, 16, quint32(good.size() + 1))},
         {"trailing bytes", withU32(good + "x", 16, quint32(good.size() + 1))},
         {"more fonts than could fit", withU32(good, 20, 0xFFFFFFF0)},
@@ -147,9 +150,9 @@ TEST_F(PageFile, DamagedOrForeignFilesAreRefused) {
         {"picture longer than stored", withU32(good, picture, 20)},
         {"broken escape", badEscape},
         {"unknown item", unknownKind},
-        {"font index beyond the table", withU32(good, textFont, 1)},
+        {"font index beyond the table", withU24(good, textFont, 1)},
         {"text length beyond the file", withU32(good, textLength, 0x7FFFFFFF)},
-        {"picture index beyond the table", withU32(good, imageIndex, 1)},
+        {"picture index beyond the table", withU24(good, imageIndex, 1)},
     };
     ASSERT_TRUE(decodePage(good)) << "the base of the cases must be sound";
     for (const Case& c : cases) {
