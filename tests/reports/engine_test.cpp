@@ -80,6 +80,21 @@ TEST_F(EngineTest, NestedGroupsCloseInnerFirstAndOpenOuterFirst) {
                            "H1 B", "H2 y", "D 3", "F2 y", "F1 B", "RF 3"}));
 }
 
+TEST_F(EngineTest, WithoutADetailBandGroupsStillEndAtTheirOwnLevel) {
+    MemorySource src(rows({{"A", "", "1", "1.5"}, {"A", "", "2", "2"}, {"B", "", "3", "4"}}));
+    addTotal(src, "GroupSum", TotalType::Sum, "R:AMOUNT", 2, 1);
+    addTotal(src, "Total", TotalType::Sum, "R:AMOUNT", 2, 0);
+    addBand(src, BandType::ReportHeader, 0, 10, QStringLiteral("Реестр"));
+    addGroupBreak(src, 1, QStringLiteral("R:OUTER"));
+    addBand(src, BandType::GroupFooter, 1, 10, QStringLiteral("=R:OUTER & ' ' & GroupSum"));
+    addBand(src, BandType::ReportFooter, 0, 10, QStringLiteral("='Всего ' & Total"));
+    Print p(src);
+    run(src, p.engine);
+    EXPECT_EQ(p.engine.detailLevel(), 2);
+    EXPECT_EQ(flat(allPageTexts(src.PRINTPREVIEWQUEUE)),
+              QStringList({"Реестр", "A 3.5", "B 4", "Всего 7.5"}));
+}
+
 TEST_F(EngineTest, RecordsAreFetchedOneAheadInTheRunsOrder) {
     MemorySource src(rows({{"A", "", "1", "1"}, {"A", "", "2", "2"}}));
     addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:NAME"));
