@@ -164,7 +164,6 @@ private:
     // The page being filled.
     pages::PageImage page_;
     bool pageHasFlow_ = false;  // something was placed in the flow
-    double flowBottom_ = 0;     // the bottom of the flow so far (report units)
     int pagesWritten_ = 0;
 
     struct Folder;

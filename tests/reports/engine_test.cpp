@@ -474,7 +474,16 @@ TEST_F(EngineTest, PrinterPercentagesBecomeFactors) {
 
 TEST_F(EngineTest, DesignerDictionaryShowsTheBuiltInsUnderAClosedHeading) {
     MemorySource src;
+    // The desk top gets the formatter with the built-in names bound.
+    std::optional<Value> pageCounter;
+    SetDeskTopProcedure([&](ReportFormatter& f) {
+        f.PAGECOUNTER = 7;
+        pageCounter = boundValue(QStringLiteral("счетчик_страниц"));
+    });
     DesignReport(src);
+    SetDeskTopProcedure({});
+    ASSERT_TRUE(pageCounter);
+    EXPECT_EQ(pageCounter->toInt(), 7);
     const LevelQueue& d = src.LEVELQUEUE;
     int at = -1;
     for (int i = 0; i < int(d.size()); ++i)
