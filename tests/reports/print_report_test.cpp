@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "engine_fixture.h"
@@ -93,6 +94,37 @@ TEST_F(PrintReportTest, StopInTheMiddleKeepsNoPageAndEndsWithOutcome2) {
     EXPECT_EQ(src.viewsOpened, 1);
     EXPECT_EQ(src.viewsClosed, 1);
     EXPECT_EQ(findWindow(QStringLiteral("ProgressWindow")), nullptr);
+}
+
+TEST_F(PrintReportTest, OtherWindowsStayLiveWhileThePrintRuns) {
+    std::vector<Row> many;
+    for (int i = 1; i <= 20000; ++i) many.push_back({"А", "", QString::number(i), "1"});
+    MemorySource src(many);
+    buildRegister(src);
+    int pings = 0;
+    bool otherOpen = true;
+    runOnNewThread([&] {
+        Window w(
+            [](QWidget* root) {
+                auto* b = new QPushButton(QStringLiteral("Проверка"), root);
+                b->setObjectName(QStringLiteral("ping"));
+            },
+            QStringLiteral("Other"));
+        w.setTopLevel(true);
+        for (const Event& e : w.events())
+            if (e.is(Event::Accepted, QStringLiteral("ping"))) ++pings;
+        otherOpen = false;
+    });
+    startPrint(src);
+    ASSERT_TRUE(runUntil([&] { return src.PRINTPREVIEWQUEUE.size() > 3; }));
+    press(QStringLiteral("ping"));
+    EXPECT_EQ(pings, 1);
+    EXPECT_FALSE(returned(src));
+    press(QStringLiteral("stop"));
+    ASSERT_TRUE(runUntil([&] { return returned(src); }));
+    EXPECT_EQ(src.RESPONSE, 2);
+    closeWindow(findWindow(QStringLiteral("Other")));
+    EXPECT_TRUE(runUntil([&] { return !otherOpen; }));
 }
 
 TEST_F(PrintReportTest, PreviewSeesEveryPageWithItsCountAndThePagesGoAfterwards) {
