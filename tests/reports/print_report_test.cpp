@@ -225,3 +225,21 @@ TEST_F(PrintReportTest, PrintedToPdfEveryPageWithItsCountAndTotals) {
 }
 
 }  // namespace vesk::test
+
+namespace vesk::test {
+
+TEST_F(PrintReportTest, APrinterThatCannotPrintIsToldAndTheOutcomeIs2) {
+    MemorySource src(register200());
+    buildRegister(src);
+    src.PRINTPREVIEWFLAG = 0;
+    src.PRINTTOFILE = 1;
+    src.PRINTTOFILENAME = QStringLiteral("/nonexistent-folder/реестр.pdf");
+    Answers answers;
+    answers.push(Button::OK);
+    startPrint(src);
+    ASSERT_TRUE(runUntil([&] { return returned(src); }, 30000));
+    EXPECT_EQ(src.RESPONSE, 2);
+    EXPECT_TRUE(answers.lastShown().text.startsWith(QStringLiteral("Отчет не напечатан: ")));
+}
+
+}  // namespace vesk::test
