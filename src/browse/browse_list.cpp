@@ -141,7 +141,8 @@ void BrowseList::RowFromRecord(PageRow& row) const {
         const TableBase& table = *tables[t];
         std::vector<Value>& values = row.records[t];
         values.assign(std::size_t(slotCounts_[t]), Value());
-        for (const Kept& k : kept_[t]) values[std::size_t(k.slot)] = table.value(k.field);
+        const void* record = table.recordBuffer();
+        for (const Kept& k : kept_[t]) values[std::size_t(k.slot)] = table.value(k.field, record);
     }
     row.texts.clear();
     const int columns = std::min(int(fields_.size()), format_.columnCount());
