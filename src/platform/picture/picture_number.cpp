@@ -93,7 +93,8 @@ QString formatNumber(const Value& value, const Picture& p) {
     if (p.blankWhenZero && d.isZero()) return {};
     const bool negative = d.sign() < 0;
 
-    QString integer, fraction;
+    // Scratch texts kept from call to call: their room is reused.
+    thread_local QString integer, fraction;
     splitDigits(d, p.decimals, integer, fraction);
 
     // The parts around the digits, as views: a list formats a number per
