@@ -209,13 +209,8 @@ int BrowseList::readRows(int count, ReadDirection direction, bool& ok) {
             ok = false;
             break;
         }
-        if (page_.count() >= pageSize_) {
-            if (down)
-                page_.dropTop();
-            else
-                page_.dropBottom();
-        }
         PageRow row;
+        if (page_.count() >= pageSize_) row = down ? page_.takeTop() : page_.takeBottom();
         RowFromRecord(row);
         if (down)
             page_.append(std::move(row));
