@@ -1,12 +1,22 @@
 // The page-loaded list over a large table: how long the first page takes,
 // how many records a row and a page of scrolling read, and how much memory
 // the list holds (it must not grow with the table).
+//
+// Each timing is set against plain SQLite doing the same work on the same
+// files (the same rows read in key order, each with its organization and
+// currency looked up, the shown columns taken as texts and numbers): the
+// counter "x_plain" is the list's time over the plain one, "plain_us" the
+// plain time.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -18,6 +28,7 @@
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data/upgrade.h"
+#include "platform/storage/paths.h"
 #include "platform/storage/transaction.h"
 
 namespace {
@@ -103,6 +114,111 @@ void prepare(qint64 records) {
     }
 }
 
+// --- The same work on plain SQLite -----------------------------------------------
+
+// One connection to the order file with the other two attached, its
+// statements prepared once.
+class PlainOrders {
+public:
+    PlainOrders() {
+        const QByteArray orders = storage::hostPath(VESK_PORUCH.fileName()).toUtf8();
+        sqlite3_open_v2(orders.constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        attach(ORGANIZ, "org");
+        attach(VALUTA, "val");
+        const char* columns =
+            "SELECT \"NOM\", \"DATA\", \"SUMMA1\", \"VID_VESKEG\", \"PRIM\", \"ID_ORG\", "
+            "\"ID_VAL\" FROM main.records";
+        // The keys leave out blank values: the same condition lets a query use them.
+        first_ = prepare(QByteArray(columns) +
+                         " WHERE \"NOM\" <> 0 ORDER BY \"NOM\" LIMIT ?1");
+        after_ = prepare(QByteArray(columns) +
+                         " WHERE \"NOM\" <> 0 AND \"NOM\" > ?1 ORDER BY \"NOM\" LIMIT ?2");
+        org_ = prepare(
+            "SELECT \"NAME\", \"ADRESS\", \"INN\", \"R_C\", \"BANK\", \"K_C\", \"BIK\" FROM "
+            "org.records WHERE \"ID_ORG\" <> 0 AND \"ID_ORG\" = ?1");
+        val_ = prepare(
+            "SELECT \"NAME_VAL\" FROM val.records WHERE \"ID_VAL\" <> 0 AND \"ID_VAL\" = ?1");
+    }
+    ~PlainOrders() {
+        for (sqlite3_stmt* s : {first_, after_, org_, val_}) sqlite3_finalize(s);
+        sqlite3_close_v2(db_);
+    }
+    // `rows` rows from the start, or after the number `after`, in one read
+    // transaction; returns the last number read.
+    qint64 page(int rows, qint64 after) {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = after > 0 ? after_ : first_;
+        if (after > 0) {
+            sqlite3_bind_int64(s, 1, after);
+            sqlite3_bind_int(s, 2, rows);
+        } else {
+            sqlite3_bind_int(s, 1, rows);
+        }
+        qint64 last = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            last = sqlite3_column_int64(s, 0);
+            qint64 number = last + sqlite3_column_int64(s, 1);
+            texts_.clear();
+            for (int c = 2; c <= 4; ++c) texts_ << text(s, c);
+            number += lookup(org_, sqlite3_column_int64(s, 5));
+            number += lookup(val_, sqlite3_column_int64(s, 6));
+            benchmark::DoNotOptimize(number);
+        }
+        sqlite3_reset(s);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        return last;
+    }
+
+private:
+    void attach(const storage::TableBase& t, const char* schema) {
+        const QByteArray sql = "ATTACH DATABASE '" +
+                               storage::hostPath(t.fileName()).toUtf8() + "' AS " + schema;
+        sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_stmt* prepare(const QByteArray& sql) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db_, sql.constData(), -1, &s, nullptr);
+        return s;
+    }
+    static QString text(sqlite3_stmt* s, int c) {
+        return QString(static_cast<const QChar*>(sqlite3_column_text16(s, c)),
+                       sqlite3_column_bytes16(s, c) / 2);
+    }
+    qint64 lookup(sqlite3_stmt* s, qint64 id) {
+        sqlite3_bind_int64(s, 1, id);
+        qint64 found = 0;
+        if (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(s); ++c, ++found) texts_ << text(s, c);
+        sqlite3_reset(s);
+        return found;
+    }
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt *first_ = nullptr, *after_ = nullptr, *org_ = nullptr, *val_ = nullptr;
+    QStringList texts_;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// The plain time of `work` in microseconds, run as often as the list's
+// benchmark ran (at least a few hundred times).
+template <class F>
+double plainMicroseconds(qint64 iterations, F&& work) {
+    const qint64 runs = std::max<qint64>(iterations, 200);
+    work();  // the pages into the cache, as the list's first run had them
+    const auto start = Clock::now();
+    for (qint64 i = 0; i < runs; ++i) work();
+    return microseconds(Clock::now() - start) / double(runs);
+}
+
+void setRatio(benchmark::State& state, double ownMicroseconds, double plain) {
+    state.counters["plain_us"] = plain;
+    state.counters["x_plain"] = plain > 0 ? ownMicroseconds / plain : 0;
+}
+
 struct OrderList {
     BrowseView view{VESK_PORUCH};
     BrowseList list{view};
@@ -147,12 +263,18 @@ qint64 sizeOf(const benchmark::State& state) {
 void BM_FirstPage(benchmark::State& state) {
     prepare(sizeOf(state));
     qint64 reads = 0;
+    const auto start = Clock::now();
     for (auto _ : state) {
         OrderList l;
         l.list.ListRefresh();
         if (l.list.rows() != kPageRows) state.SkipWithError("the page is not full");
         reads += l.view.recordsRead();
     }
+    const double own = microseconds(Clock::now() - start) / double(state.iterations());
+    PlainOrders plain;
+    setRatio(state, own, plainMicroseconds(state.iterations(), [&] {
+                 plain.page(kPageRows, 0);
+             }));
     state.counters["records"] = double(sizeOf(state));
     state.counters["records_read"] =
         benchmark::Counter(double(reads), benchmark::Counter::kAvgIterations);
@@ -166,20 +288,32 @@ void BM_ScrollOneRow(benchmark::State& state) {
     l.list.selectRow(kPageRows);
     l.view.resetCounters();
     qint64 scrolls = 0;
+    Clock::duration own{};
+    auto start = Clock::now();
     for (auto _ : state) {
         l.list.ScrollOne(ReadDirection::Down);
         ++scrolls;
         if (l.list.page().bottom().records[0][0].toInt() >= bigTable()) {
             state.PauseTiming();
+            own += Clock::now() - start;
             l.list.ScrollEnd(ReadDirection::Up);
             l.list.selectRow(kPageRows);
             l.view.resetCounters();
             scrolls = 0;
+            start = Clock::now();
             state.ResumeTiming();
         }
     }
+    own += Clock::now() - start;
     state.counters["records_per_row"] =
         scrolls ? double(l.view.recordsRead()) / double(scrolls) : 0;
+    PlainOrders plain;
+    qint64 at = kPageRows;
+    setRatio(state, microseconds(own) / double(state.iterations()),
+             plainMicroseconds(state.iterations(), [&] {
+                 at = plain.page(1, at);
+                 if (at >= bigTable()) at = kPageRows;
+             }));
 }
 BENCHMARK(BM_ScrollOneRow)->MinTime(minTime())->Unit(benchmark::kMicrosecond);
 
@@ -189,18 +323,30 @@ void BM_ScrollOnePage(benchmark::State& state) {
     l.list.ListRefresh();
     l.view.resetCounters();
     qint64 pages = 0;
+    Clock::duration own{};
+    auto start = Clock::now();
     for (auto _ : state) {
         l.list.ScrollPage(ReadDirection::Down);
         ++pages;
         if (l.list.page().bottom().records[0][0].toInt() + kPageRows > bigTable()) {
             state.PauseTiming();
+            own += Clock::now() - start;
             l.list.ScrollEnd(ReadDirection::Up);
             l.view.resetCounters();
             pages = 0;
+            start = Clock::now();
             state.ResumeTiming();
         }
     }
+    own += Clock::now() - start;
     state.counters["records_per_page"] = pages ? double(l.view.recordsRead()) / double(pages) : 0;
+    PlainOrders plain;
+    qint64 at = kPageRows;
+    setRatio(state, microseconds(own) / double(state.iterations()),
+             plainMicroseconds(state.iterations(), [&] {
+                 at = plain.page(kPageRows, at);
+                 if (at + kPageRows > bigTable()) at = kPageRows;
+             }));
 }
 BENCHMARK(BM_ScrollOnePage)->MinTime(minTime())->Unit(benchmark::kMicrosecond);
 

@@ -136,7 +136,8 @@ void BrowseList::RowFromRecord(PageRow& row) const {
         const TableBase& table = *tables[t];
         std::vector<Value>& values = row.records[t];
         values.assign(std::size_t(slotCounts_[t]), Value());
-        for (const Kept& k : kept_[t]) values[std::size_t(k.slot)] = table.value(k.field);
+        const void* record = table.recordBuffer();
+        for (const Kept& k : kept_[t]) values[std::size_t(k.slot)] = table.value(k.field, record);
     }
     row.texts.clear();
     const int columns = std::min(int(fields_.size()), format_.columnCount());
@@ -203,13 +204,8 @@ int BrowseList::readRows(int count, ReadDirection direction, bool& ok) {
             ok = false;
             break;
         }
-        if (page_.count() >= pageSize_) {
-            if (down)
-                page_.dropTop();
-            else
-                page_.dropBottom();
-        }
         PageRow row;
+        if (page_.count() >= pageSize_) row = down ? page_.takeTop() : page_.takeBottom();
         RowFromRecord(row);
         if (down)
             page_.append(std::move(row));

@@ -36,6 +36,17 @@ public:
     void insertTop(PageRow row) { rows_.push_front(std::move(row)); }
     void dropTop() { rows_.pop_front(); }
     void dropBottom() { rows_.pop_back(); }
+    // Takes a row out, so that its room can hold the next row read.
+    PageRow takeTop() {
+        PageRow r = std::move(rows_.front());
+        rows_.pop_front();
+        return r;
+    }
+    PageRow takeBottom() {
+        PageRow r = std::move(rows_.back());
+        rows_.pop_back();
+        return r;
+    }
     void drop(int number) { rows_.erase(rows_.begin() + (number - 1)); }
     void clear() { rows_.clear(); }
     // The row whose position is `position`; 0 when none.

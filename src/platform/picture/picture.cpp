@@ -175,7 +175,8 @@ QString formatDate(const Value& value, const Picture& p) {
     // One conversion for all three parts: a list formats a date per row.
     const QDate date = dateOfDay(day);
     if (!date.isValid()) return {};
-    const int y = date.year(), m = date.month(), d = date.day();
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
     const ProgramLocale& locale = programLocale();
     QChar separator = p.separator;
     if (p.format == 17 && separator == u'/') separator = u'.';

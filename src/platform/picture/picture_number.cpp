@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/picture/picture_internal.h"
 
@@ -21,7 +22,9 @@ QString overflowFill(int width) {
 Decimal roundedValue(const Value& value, int decimals) {
     const int places = std::min(decimals, Decimal::kMaxScale);
     if (value.isReal()) return Decimal::fromDouble(value.toDouble(), places);
-    return value.toDecimal().rounded(places);
+    Decimal d = value.toDecimal();
+    if (d.scale() == places && !d.isOverflow()) return d;  // as it is, the usual case
+    return d.rounded(places);
 }
 
 // Digits of an integer text with a group character every three digits.
@@ -57,10 +60,16 @@ void splitDigits(const Decimal& d, int decimals, QString& integer, QString& frac
         if (m < 0) m = -m;
         char digits[48];
         int n = 0;
-        do {
+        // Most amounts fit 64 bits, whose division is far cheaper.
+        while (m > Decimal::Mantissa(std::numeric_limits<quint64>::max())) {
             digits[n++] = char('0' + int(m % 10));
             m /= 10;
-        } while (m > 0);
+        }
+        quint64 small = quint64(m);
+        do {
+            digits[n++] = char('0' + int(small % 10));
+            small /= 10;
+        } while (small > 0);
         while (n <= d.scale()) digits[n++] = '0';  // at least one integer digit
         integer.resize(n - d.scale());
         for (int i = 0; i < integer.size(); ++i) integer[i] = QLatin1Char(digits[n - 1 - i]);
@@ -84,7 +93,8 @@ QString formatNumber(const Value& value, const Picture& p) {
     if (p.blankWhenZero && d.isZero()) return {};
     const bool negative = d.sign() < 0;
 
-    QString integer, fraction;
+    // Scratch texts kept from call to call: their room is reused.
+    thread_local QString integer, fraction;
     splitDigits(d, p.decimals, integer, fraction);
 
     // The parts around the digits, as views: a list formats a number per

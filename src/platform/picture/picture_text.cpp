@@ -8,7 +8,10 @@
 namespace vesk::picture_detail {
 
 QString formatString(const Value& value, const Picture& p) {
-    return fitToWidth(value.toString(), p.length);
+    QString text = value.toString();
+    // A text that fits is shown as it is, shared rather than copied.
+    if (p.length > 0 && text.size() <= p.length) return text;
+    return fitToWidth(text, p.length);
 }
 
 std::optional<Value> deformatString(QStringView text, const Picture& p) {

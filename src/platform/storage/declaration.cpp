@@ -48,6 +48,10 @@ QString withoutPrefix(const QString& label, const QString& prefix) {
 
 int Layout::fieldIndex(const QString& name) const {
     const QString wanted = toUpperRu(withoutPrefix(name.trimmed(), prefix));
+    // Labels are declared in capitals: the plain comparison finds them
+    // without folding every label again.
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].label == wanted) return i;
     for (int i = 0; i < fields.size(); ++i)
         if (toUpperRu(fields[i].label) == wanted) return i;
     return -1;
@@ -55,6 +59,8 @@ int Layout::fieldIndex(const QString& name) const {
 
 int Layout::keyIndex(const QString& name) const {
     const QString wanted = toUpperRu(name.trimmed());
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys[i].label == wanted) return i;
     for (int i = 0; i < keys.size(); ++i)
         if (toUpperRu(keys[i].label) == wanted) return i;
     const QString bare = toUpperRu(withoutPrefix(name.trimmed(), prefix));

@@ -82,10 +82,14 @@ FieldRef TableBase::findField(const QString& name) const {
 }
 
 Value TableBase::value(FieldRef ref) const {
+    return value(ref, recordBuffer());
+}
+
+Value TableBase::value(FieldRef ref, const void* record) const {
     if (!ref.isValid() || ref.field >= fieldCount()) return Value();
     const FieldDecl& f = layout_.fields[ref.field];
     if (ref.element < 0 || ref.element >= f.dim) return Value();
-    void* base = f.address(const_cast<void*>(recordBuffer()));
+    void* base = f.address(const_cast<void*>(record));
     const int e = ref.element;
     switch (f.type) {
         case FieldType::Byte:

@@ -125,6 +125,9 @@ public:
     // "ORG:NAME", "NAME", "VAL:CEL_2" or "VAL:CEL[2]" (elements count from 1).
     FieldRef findField(const QString& name) const;
     Value value(FieldRef ref) const;
+    // The same from a record buffer the caller holds (recordBuffer()), for
+    // reading many fields at once.
+    Value value(FieldRef ref, const void* record) const;
     Value value(const QString& name) const { return value(findField(name)); }
     // Converts to the field's type (numbers truncated toward zero into
     // integer fields, texts cut to the field's width).

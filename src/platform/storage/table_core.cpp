@@ -398,9 +398,15 @@ void TableCore::loadRecord(sqlite3_stmt* s, int firstCol, void* record) const {
                 static_cast<Decimal*>(base)[c.element] = decodeDecimal(textColumn(s, col), f.scale);
                 break;
             case FieldType::String:
-            case FieldType::CString:
-                static_cast<QString*>(base)[c.element] = textColumn(s, col);
+            case FieldType::CString: {
+                // A buffer that holds the text already keeps it: no copy.
+                QString& text = static_cast<QString*>(base)[c.element];
+                const void* p = sqlite3_column_text16(s, col);
+                const QStringView stored(static_cast<const QChar*>(p),
+                                         p ? sqlite3_column_bytes16(s, col) / 2 : 0);
+                if (text != stored || text.isNull() != !p) text = stored.toString();
                 break;
+            }
             case FieldType::Blob: {
                 const char* p = static_cast<const char*>(sqlite3_column_blob(s, col));
                 static_cast<QByteArray*>(base)[c.element] =

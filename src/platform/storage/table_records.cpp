@@ -375,7 +375,8 @@ QString TableBase::position(const Key& k) const {
     p.revision = st.revision;
     if (keyOfThisTable(*this, k)) {
         p.order = k.index();
-        p.values = bufferKeyValues(*this, k.index());
+        for (int f : core_->keyFields[k.index()])
+            p.values.push_back(core_->storedKeyValue(f, recordBuffer()));
     }
     return detail::encodePosition(p);
 }

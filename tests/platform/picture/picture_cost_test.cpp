@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureCost, ::testing::Values(
     CostCase{"@n%1", "%1", true},           // digits as many as fit
     CostCase{"@n$-%1_", "-%1", true},       // currency, sign and grouping
     CostCase{"@e%1.%1", "1.5", true},       // scientific
-    CostCase{"@s%1", "%1", false}));        // text
+    CostCase{"@s%1", "%1%1%1", false}));    // text, cut to its size
 // clang-format on
 
 }  // namespace
