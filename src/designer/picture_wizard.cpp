@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
@@ -376,6 +378,8 @@ int PictureWizard(int size, QString& picture) {
     if (auto* pattern = w.control<QLineEdit>(QStringLiteral("pattern"))) pattern->setMaxLength(128);
     if (auto* symbol = w.control<QLineEdit>(QStringLiteral("currencySymbol")))
         symbol->setMaxLength(11);
+    // The user moves between pages with the buttons only.
+    w.control<QTabWidget>(QStringLiteral("sheet"))->tabBar()->hide();
     QString title;
     localise(w, title);
     show(w, rules);
