@@ -182,6 +182,7 @@ TEST_F(PictureWizardWindow, BuildsADatePictureAndShowsItsSampleInTheCaption) {
     EXPECT_EQ(w->selectedRow("sheet"), 13);
     test::selectRow("dateFormat", 6);
     EXPECT_EQ(w->caption(), "Маска  <#/##/####");
+    look(w->frameWidget(), "picture_wizard_date");
     test::press("next");
     test::press("dateSeparator2");
     test::press("next");
