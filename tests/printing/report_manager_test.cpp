@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QMenu>
 #include <QHeaderView>
 #include <QApplication>
 #include <QMouseEvent>
@@ -222,6 +223,25 @@ TEST_F(ReportManagerTest, PrintOnAKindOpensOrClosesItAndTheKeysPrint) {
     test::pressKey("reportTree", Qt::Key_Return);
     ASSERT_EQ(starts_.size(), 1u);
     EXPECT_EQ(starts_[0].run, "Print:Vesk");
+    if (qEnvironmentVariableIsSet("VESK_LOOK_DIR"))
+        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") + "/report_manager.png");
+
+    // The right button offers the pop-up; its items act on the selected entry.
+    const QRect at = v->visualRect(v->currentIndex());
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(at.center()),
+                      v->viewport()->mapToGlobal(QPointF(at.center())), Qt::RightButton,
+                      Qt::RightButton, {});
+    QApplication::sendEvent(v->viewport(), &right);
+    test::runUntilIdle();
+    auto* popup = w->widget()->findChild<QMenu*>("reportPopup");
+    ASSERT_TRUE(popup);
+    QStringList texts;
+    for (QAction* a : popup->actions()) texts << a->text();
+    EXPECT_EQ(texts, QStringList({"&Печатать", "", "&Добавить", "&Править", "&Удалить", "",
+                                  "&Раскрыть все", "&Свернуть все"}));
+    test::choose("popupChange");
+    ASSERT_EQ(starts_.size(), 2u);
+    EXPECT_EQ(starts_[1], (RunStart{"Print:Vesk", "order.rpt", folder(), 1, 0, 50000}));
 }
 
 TEST_F(ReportManagerTest, AfterANewTemplateTheNewestIsSelectedAndOtherwiseTheEntryStays) {
