@@ -97,6 +97,7 @@ private:
     ReportTree tree_;
     ReportTreeModel model_;
     ListSettings atOpen_;
+    std::array<int, 5> openedPixels_{};
     quint32 document_ = 0;
     int pendingDesign_ = 0;  // 1 after "new", 2 after "change"
     int countAtDesign_ = 0;
@@ -141,8 +142,25 @@ void ReportManagerWindow::open() {
     model_.attach(v);
     v->header()->setStretchLastSection(false);
     v->header()->setSectionResizeMode(QHeaderView::Interactive);
-    for (int c = 0; c < 5; ++c)
-        v->header()->resizeSection(c, qRound(atOpen_.widths[c] * dialogUnit()));
+    // A font wider than the designer's would cut a date, a time or a size
+    // the column was made for, or its header: such a column is widened on
+    // screen, and the kept width stays as it was.
+    const QFontMetrics metrics(v->font());
+    const QFontMetrics headerMetrics(v->header()->font());
+    const int margins = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) +
+                        v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v) * 2;
+    const QString widest[5] = {{}, {}, QStringLiteral("28.12.2026"), QStringLiteral("23:59"),
+                               QStringLiteral("999,999,999")};
+    for (int c = 0; c < 5; ++c) {
+        int pixels = qRound(atOpen_.widths[c] * dialogUnit());
+        if (c > 0)
+            pixels = std::max({pixels, metrics.horizontalAdvance(widest[c]) + margins,
+                               headerMetrics.horizontalAdvance(
+                                   model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                                   margins});
+        v->header()->resizeSection(c, pixels);
+        openedPixels_[c] = pixels;
+    }
 
     tree_.Fill();
     tree_.CollapseAll();
@@ -310,6 +328,8 @@ bool ReportManagerWindow::handle(const Event& e) {
 void ReportManagerWindow::close() {
     const QString& s = setup_.name;
     for (int c = 0; c < 5; ++c) {
+        // A column the user left as it opened keeps its kept width.
+        if (view()->header()->sectionSize(c) == openedPixels_[c]) continue;
         const int width = widthInUnits(c);
         if (width != atOpen_.widths[c]) putIni(s, kWidthKeys[c], QString::number(width), kReportListIni);
     }
