@@ -18,6 +18,11 @@ QString nameval;
 QString SumFormat;
 quint8 PreviewBeforePrint = 0;
 int DesignerThread = 0;
+QString TemplateFolder = QStringLiteral(".\\Template");
+QString ChosenReportFile;
+QString ChosenReportPath;
+int ReportDesignMode = 0;
+quint32 CurrentRec = 0;
 
 ThreadLocal<Request> RequestedAction;
 ThreadLocal<Outcome> ActionOutcome;

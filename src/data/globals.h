@@ -49,6 +49,23 @@ extern quint8 PreviewBeforePrint;
 // Thread of the open report designer; 0 while none is open.
 extern int DesignerThread;
 
+// The folder of the report templates (at most 255 characters), ".\Template"
+// at start; the template lists take it when they open.
+inline constexpr int kTemplateFolderWidth = 255;
+extern QString TemplateFolder;
+
+// What a print run takes over when it starts: the template (file name of at
+// most 80 characters, blank for a new one, in the folder of at most 128),
+// whether to open it in the designer (1) instead of printing (0), and the
+// document a form prints (0 none). Their starter sets them just before the
+// start; the run copies them before anyone else can change them.
+inline constexpr int kChosenReportFileWidth = 80;
+inline constexpr int kChosenReportPathWidth = 128;
+extern QString ChosenReportFile;
+extern QString ChosenReportPath;
+extern int ReportDesignMode;
+extern quint32 CurrentRec;
+
 // Default file names of the data files.
 inline const QString kDefaultOrganizPath = QStringLiteral(".\\ORGAN.TPS");
 inline const QString kDefaultVeskPath = QStringLiteral(".\\VESK.TPS");

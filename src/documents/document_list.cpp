@@ -20,16 +20,6 @@ QString clipped(QString text) {
     return text;
 }
 
-// The orders a print run takes: the form and the document. The print runs
-// own these values; the lists fill them just before they call a run.
-struct PrintOrders {
-    QString chosenReportFile;
-    QString chosenReportPath;
-    int reportDesignMode = 0;
-    quint32 currentRec = 0;
-};
-PrintOrders printOrders;
-
 }  // namespace
 
 // --- The organization drop list ------------------------------------------------
@@ -107,15 +97,15 @@ bool DocumentPrinting::handle(const Event& e, quint32 number) {
 }
 
 void DocumentPrinting::printWithDefaultForm(quint32 number) {
-    printOrders.chosenReportFile = getIni(section_, u"ReportFileName", u"", ProgramIniPath);
-    printOrders.chosenReportPath = getIni(section_, u"ReportSearchPath", u"", ProgramIniPath);
-    printOrders.reportDesignMode = 0;
-    SetForCall document(printOrders.currentRec, number);
+    ChosenReportFile = getIni(section_, u"ReportFileName", u"", ProgramIniPath);
+    ChosenReportPath = getIni(section_, u"ReportSearchPath", u"", ProgramIniPath);
+    ReportDesignMode = 0;
+    SetForCall document(CurrentRec, number);
     CallProcedureOrSay(printRun_);
 }
 
 void DocumentPrinting::chooseOtherForm(quint32 number) {
-    SetForCall document(printOrders.currentRec, number);
+    SetForCall document(CurrentRec, number);
     CallProcedureOrSay(manager_);
 }
 

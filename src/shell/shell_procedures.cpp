@@ -1,6 +1,7 @@
 #include "shell/shell_procedures.h"
 
 #include "platform/fiber/procedures.h"
+#include "printing/report_manager.h"
 #include "shell/help_viewer.h"
 #include "shell/launcher.h"
 
@@ -8,6 +9,7 @@ namespace vesk {
 
 void registerShellProcedures() {
     registerProcedure(QStringLiteral("_Toolbar"), Toolbar);
+    registerReportManagers();
     // The help buttons of the lists and forms show what the frame's menu shows.
     registerProcedure(QStringLiteral("Help"), [] { showHelp(QStringLiteral("contents")); });
 }
