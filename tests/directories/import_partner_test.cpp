@@ -338,7 +338,11 @@ TEST_F(ImportPartnerTest, AReadErrorRollsEverythingBack) {
 
 TEST_F(ImportPartnerTest, TheWindowImportsTheChosenFile) {
     registerDirectoriesProcedures();
-    writePartners(path("p.dbf"), named({"Аврора", "Бета"}));
+    writePartners(path("p.dbf"), {{QStringLiteral("Аврора"),
+                                   QStringLiteral("40702810900000000001 30101810400000000225"),
+                                   QStringLiteral("7701234567"), QStringLiteral("г. Москва"),
+                                   QStringLiteral("ПАО Сбербанк")},
+                                  {QStringLiteral("Бета"), {}, {}, {}, {}}});
     Answers answers;
     const int thread = runOnNewThread([] { callProcedure(QStringLiteral("Import:Partner")); });
     Window* w = findWindow(QStringLiteral("Import:Partner"));
@@ -362,8 +366,23 @@ TEST_F(ImportPartnerTest, TheWindowImportsTheChosenFile) {
     // Again: the log keeps the first run's lines.
     press(QStringLiteral("start"));
     EXPECT_EQ(log->topLevelItemCount(), 1 + 7);
+    if (qEnvironmentVariableIsSet("VESK_LOOK_DIR"))
+        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") +
+                                      QStringLiteral("/import_partner.png"));
     closeWindow(w);
     EXPECT_FALSE(threadAlive(thread));
+
+    // The partners are in the organization selector.
+    const int selector = runOnNewThread([] { callProcedure(QStringLiteral("SELECT:ORG")); });
+    Window* list = findWindow(QStringLiteral("SELECT:ORG"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(listColumn(QStringLiteral("list")),
+              (QStringList{QStringLiteral("Аврора"), QStringLiteral("Бета")}));
+    if (qEnvironmentVariableIsSet("VESK_LOOK_DIR"))
+        list->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") +
+                                         QStringLiteral("/select_org.png"));
+    closeWindow(list);
+    EXPECT_FALSE(threadAlive(selector));
 }
 
 }  // namespace
