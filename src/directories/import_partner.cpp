@@ -122,7 +122,9 @@ PartnerImport::Result PartnerImport::run(const QString& fileName) {
     ORGANIZ.setKey(ORGANIZ.key(QStringLiteral("ORG:BY_ID")));
     const int last = ORGANIZ.previous();
     if (last != NoError && last != RecordNotAvailable) {
-        say(kImportCannotStart + errorPart());
+        const QString why = errorPart();
+        transaction.rollback();  // nobody waits while the user reads
+        say(kImportCannotStart + why);
         return Result::NotStarted;
     }
     const quint32 first = last == NoError ? ORGANIZ->ID_ORG + 1 : 1;
@@ -149,9 +151,10 @@ PartnerImport::Result PartnerImport::run(const QString& fileName) {
         ++read;
         if (progress) progress(read, total);
     }
+    const QString readError = errorPart();
     partner.flush();
     if (rc != RecordNotAvailable) {
-        const QString why = errorPart();
+        const QString why = readError;
         transaction.rollback();
         added_ = 0;
         say(QStringLiteral("Ошибка чтения справочника : %1\nИмпорт отменен, партнеры не добавлены.")

@@ -329,7 +329,8 @@ TEST_F(ImportPartnerTest, AReadErrorRollsEverythingBack) {
         ASSERT_TRUE(f.resize(f.size() - 17 * length));
     });
     EXPECT_EQ(r.result, PartnerImport::Result::Failed);
-    EXPECT_TRUE(answers.lastShown().text.startsWith(QStringLiteral("Ошибка чтения справочника : ")))
+    EXPECT_TRUE(answers.lastShown().text.startsWith(
+        QStringLiteral("Ошибка чтения справочника : Invalid Data File (36)")))
         << answers.lastShown().text.toStdString();
     EXPECT_FALSE(r.log.contains(kImportDone));
     EXPECT_EQ(r.log.value(r.log.size() - 1), QStringLiteral("Импорт отменен."));
