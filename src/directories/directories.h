@@ -14,6 +14,7 @@
 //   callProcedure("SELECT:SELF");   startProcedure("browse:val", 25000);
 
 #include "directories/browse_val.h"
+#include "directories/import_partner.h"
 #include "directories/select_org.h"
 #include "directories/select_self.h"
 #include "directories/update_org.h"
@@ -21,8 +22,8 @@
 
 namespace vesk {
 
-// Registers "SELECT:ORG", "SELECT:SELF", "UPDATE:ORG", "browse:val" and
-// "UPDATE:VAL" with the procedure registry. The program calls it once at start.
+// Registers "SELECT:ORG", "SELECT:SELF", "UPDATE:ORG", "browse:val",
+// "UPDATE:VAL" and "Import:Partner" with the procedure registry. The program calls it once at start.
 void registerDirectoriesProcedures();
 
 }  // namespace vesk

@@ -9,6 +9,7 @@ void registerDirectoriesProcedures() {
     registerProcedure(QStringLiteral("UPDATE:ORG"), UpdateOrg);
     registerProcedure(QStringLiteral("browse:val"), BrowseVal);
     registerProcedure(QStringLiteral("UPDATE:VAL"), UpdateVal);
+    registerProcedure(QStringLiteral("Import:Partner"), ImportPartner);
 }
 
 }  // namespace vesk
