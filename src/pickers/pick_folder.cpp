@@ -29,9 +29,9 @@ QString withSlash(QString folder) {
 // Kernel and system file systems are no place for the user's files.
 bool systemFileSystem(const QByteArray& type, const QString& root) {
     static const QList<QByteArray> types{
-        "proc",    "sysfs",     "devtmpfs",   "devpts",      "cgroup",   "cgroup2",
-        "mqueue",  "debugfs",   "tracefs",    "securityfs",  "pstore",   "bpf",
-        "autofs",  "hugetlbfs", "configfs",   "fusectl",     "binfmt_misc", "nsfs",
+        "proc",     "sysfs",      "devtmpfs",  "devpts",     "cgroup",      "cgroup2",
+        "mqueue",   "debugfs",    "tracefs",   "securityfs", "pstore",      "bpf",
+        "autofs",   "hugetlbfs",  "configfs",  "fusectl",    "binfmt_misc", "nsfs",
         "efivarfs", "rpc_pipefs", "selinuxfs", "squashfs"};
     if (types.contains(type)) return true;
     for (const char* prefix : {"/proc/", "/sys/", "/dev/", "/run/user/", "/snap/"})
@@ -43,11 +43,16 @@ bool systemFileSystem(const QByteArray& type, const QString& root) {
 QIcon driveIcon(DriveKind kind) {
     QStyle* s = QApplication::style();
     switch (kind) {
-    case DriveKind::Removable: return s->standardIcon(QStyle::SP_DriveFDIcon);
-    case DriveKind::Remote: return s->standardIcon(QStyle::SP_DriveNetIcon);
-    case DriveKind::CdRom: return s->standardIcon(QStyle::SP_DriveCDIcon);
-    case DriveKind::RamDisk: return s->standardIcon(QStyle::SP_DriveHDIcon);
-    case DriveKind::Fixed: break;
+        case DriveKind::Removable:
+            return s->standardIcon(QStyle::SP_DriveFDIcon);
+        case DriveKind::Remote:
+            return s->standardIcon(QStyle::SP_DriveNetIcon);
+        case DriveKind::CdRom:
+            return s->standardIcon(QStyle::SP_DriveCDIcon);
+        case DriveKind::RamDisk:
+            return s->standardIcon(QStyle::SP_DriveHDIcon);
+        case DriveKind::Fixed:
+            break;
     }
     return s->standardIcon(QStyle::SP_DriveHDIcon);
 }
@@ -55,9 +60,9 @@ QIcon driveIcon(DriveKind kind) {
 }  // namespace
 
 DriveKind driveKindOf(const QByteArray& type, const QString& root) {
-    static const QList<QByteArray> remote{"nfs",   "nfs4",    "cifs",      "smbfs", "smb3",
-                                          "9p",    "afs",     "ceph",      "glusterfs",
-                                          "davfs", "fuse.sshfs", "fuse.davfs2", "fuse.rclone"};
+    static const QList<QByteArray> remote{
+        "nfs",  "nfs4",      "cifs",  "smbfs",      "smb3",        "9p",         "afs",
+        "ceph", "glusterfs", "davfs", "fuse.sshfs", "fuse.davfs2", "fuse.rclone"};
     if (remote.contains(type)) return DriveKind::Remote;
     if (type == "iso9660" || type == "udf") return DriveKind::CdRom;
     if (type == "tmpfs" || type == "ramfs") return DriveKind::RamDisk;

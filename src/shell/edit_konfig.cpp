@@ -43,12 +43,14 @@ bool refusedRequest(FormRules& form) {
 }
 
 void captionByRequest(Window& w, const FormRules& form) {
-    w.setCaption(form.request() == Request::Change ? QStringLiteral("Изменение записи") : QString());
+    w.setCaption(form.request() == Request::Change ? QStringLiteral("Изменение записи")
+                                                   : QString());
 }
 
 // Runs a settings form until it is done; the row's type is shown, never
 // taken back from the window.
-void runKonfigForm(Window& w, FormWindow& fw, FormRules& form, const std::function<bool(const Event&)>& own) {
+void runKonfigForm(Window& w, FormWindow& fw, FormRules& form,
+                   const std::function<bool(const Event&)>& own) {
     fw.open();
     fillMissingIcons(w);
     captionByRequest(w, form);
@@ -90,8 +92,9 @@ bool fillOwnOrganizations(Window& w, QComboBox* box, QStandardItemModel* model) 
     } else {
         while ((rc = view.readDown()) == storage::NoError) {
             const OrganizRecord& r = ALIAS_ORG.rec();
-            rows.push_back({clipRight(r.NAME), clipRight(r.INN), clipRight(r.R_C), clipRight(r.BANK),
-                            clipRight(r.K_C), clipRight(r.BIK), r.ID_ORG, r.SELF});
+            rows.push_back({clipRight(r.NAME), clipRight(r.INN), clipRight(r.R_C),
+                            clipRight(r.BANK), clipRight(r.K_C), clipRight(r.BIK), r.ID_ORG,
+                            r.SELF});
             if (text.isEmpty() && r.ID_ORG == KONFIG->ID) text = rows.back().name;
         }
         view.close();
@@ -101,9 +104,10 @@ bool fillOwnOrganizations(Window& w, QComboBox* box, QStandardItemModel* model) 
         w.post(Event::CloseRequest);
         return false;
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const OwnOrganization& a, const OwnOrganization& b) {
-        return collate(a.name, b.name) < 0;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const OwnOrganization& a, const OwnOrganization& b) {
+                         return collate(a.name, b.name) < 0;
+                     });
     model->removeRows(0, model->rowCount());
     for (const OwnOrganization& o : rows) {
         QList<QStandardItem*> items;
@@ -140,7 +144,7 @@ QStandardItemModel* setUpOwnList(QComboBox* box) {
     box->setView(view);
     box->setModelColumn(NameColumn);
     const int widths[] = {147, 75, 80, 112, 78, 80};  // dialog units
-    const int unit = std::max(1, box->fontMetrics().averageCharWidth()) ;
+    const int unit = std::max(1, box->fontMetrics().averageCharWidth());
     for (int c = 0; c < 6; ++c) view->setColumnWidth(c, widths[c] * unit / 4);
     view->header()->setSectionResizeMode(NameColumn, QHeaderView::Interactive);
     view->header()->setStretchLastSection(false);
@@ -188,8 +192,9 @@ void UpdateKonfig2() {
     auto* box = w.control<QComboBox>(QStringLiteral("organization"));
     QStandardItemModel* model = setUpOwnList(box);
     BindScope scope;
-    bindVariable(QStringLiteral("temp1"), [box] { return Value(fitToWidth(box->currentText(), 200)); },
-                 [box](const Value& v) { box->setEditText(fitToWidth(v.toString(), 200)); });
+    bindVariable(
+        QStringLiteral("temp1"), [box] { return Value(fitToWidth(box->currentText(), 200)); },
+        [box](const Value& v) { box->setEditText(fitToWidth(v.toString(), 200)); });
 
     FormWindow fw(w, form);
     // The row takes the identifier of the organization whose name the

@@ -38,7 +38,14 @@ const QString kSetBlank = QStringLiteral("Set:Blank");
 const QString kDefaultsFormat = QStringLiteral("153L(2)|M~Тип~@s50@52R(2)|M~Значение~@n13@");
 const QString kDefaultSupportSite = QStringLiteral("https://vesk.example.org/");
 
-enum Page { InfoPage = 1, FoldersPage, OrdersFormPage, RequestsFormPage, SumFormatPage, DefaultsPage };
+enum Page {
+    InfoPage = 1,
+    FoldersPage,
+    OrdersFormPage,
+    RequestsFormPage,
+    SumFormatPage,
+    DefaultsPage
+};
 
 // The support site, a setting of the settings file. Only a web address is
 // opened: the system's "Open" would run whatever else the file named.
@@ -107,9 +114,9 @@ void showOrganization(Window& w, const BrowseList& list) {
             ALIAS_ORG.clear();
     }
     const OrganizRecord& r = ALIAS_ORG.rec();
-    const std::pair<const char*, QString> fields[] = {
-        {"orgName", r.NAME}, {"orgInn", r.INN}, {"orgRc", r.R_C},
-        {"orgKc", r.K_C},    {"orgBik", r.BIK}, {"orgBank", r.BANK}};
+    const std::pair<const char*, QString> fields[] = {{"orgName", r.NAME}, {"orgInn", r.INN},
+                                                      {"orgRc", r.R_C},    {"orgKc", r.K_C},
+                                                      {"orgBik", r.BIK},   {"orgBank", r.BANK}};
     for (const auto& [control, value] : fields)
         w.setText(QString::fromLatin1(control), own ? clipRight(value) : QString());
 }
@@ -144,8 +151,10 @@ void SetBlank() {
 
     Window w(Ui::SetBlank{}, kSetBlank);
     ListWindow lw(w, list,
-                  {.list = QStringLiteral("defaults"), .insert = QString(),
-                   .change = QStringLiteral("change"), .remove = QString()});
+                  {.list = QStringLiteral("defaults"),
+                   .insert = QString(),
+                   .change = QStringLiteral("change"),
+                   .remove = QString()});
     auto& ui = w.ui<Ui::SetBlank>();
     QStyle* style = QApplication::style();
     ui.pickFilePath->setIcon(style->standardIcon(QStyle::SP_DirOpenIcon));
@@ -200,7 +209,8 @@ void SetBlank() {
             continue;
         }
         if (e.is(Event::Accepted, QStringLiteral("pickTemplatePath"))) {
-            TemplateFolder = fitToWidth(entryText(w, QStringLiteral("templatePath")), kTemplateFolderLength);
+            TemplateFolder =
+                fitToWidth(entryText(w, QStringLiteral("templatePath")), kTemplateFolderLength);
             PickFolder(TemplateFolder, kTemplateFolderLength, pickerPosition(w, e.control));
             w.setText(QStringLiteral("templatePath"), TemplateFolder);
             continue;
@@ -210,7 +220,8 @@ void SetBlank() {
             continue;
         }
         if (e.is(Event::Accepted, QStringLiteral("templatePath"))) {
-            TemplateFolder = fitToWidth(entryText(w, QStringLiteral("templatePath")), kTemplateFolderLength);
+            TemplateFolder =
+                fitToWidth(entryText(w, QStringLiteral("templatePath")), kTemplateFolderLength);
             continue;
         }
         if (e.is(Event::Accepted, QStringLiteral("install"))) {

@@ -12,7 +12,8 @@
 namespace vesk {
 
 SumFormatChars::SumFormatChars(const QString& format) {
-    for (int i = 0; i < 4; ++i) chars_[std::size_t(i)] = i < format.size() ? format[i] : QChar(u' ');
+    for (int i = 0; i < 4; ++i)
+        chars_[std::size_t(i)] = i < format.size() ? format[i] : QChar(u' ');
 }
 
 void SumFormatChars::setEntry(int i, const QString& typed) {
@@ -65,8 +66,9 @@ bool InstallDataFolder(const QString& folder) {
     const QString file = clipRight(ProgramIniPath);
     // The data-file keys go back exactly as start-up read them.
     const std::pair<const char*, const QString*> keys[] = {
-        {"ORGANIZ_PATH", &ORGANIZ_PATH}, {"VESK_PATH", &VESK_PATH},     {"VALUTA_PATH", &VALUTA_PATH},
-        {"TREB_PATH", &TREB_PATH},       {"KONFIG_PATH", &KONFIG_PATH},
+        {"ORGANIZ_PATH", &ORGANIZ_PATH}, {"VESK_PATH", &VESK_PATH},
+        {"VALUTA_PATH", &VALUTA_PATH},   {"TREB_PATH", &TREB_PATH},
+        {"KONFIG_PATH", &KONFIG_PATH},
     };
     bool written = putIni(section, QStringLiteral("FILE_PATH"), clipRight(folder), file);
     for (const auto& [key, value] : keys)

@@ -1,12 +1,13 @@
 // The folder picker "Выбор каталога": its logic on real folders, and the
 // window on the offscreen platform.
+#include "pickers/pick_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTest>
 #include <QTreeWidget>
 
-#include "pickers/pick_folder.h"
 #include "platform/ui/window.h"
 #include "support/data_folder.h"
 #include "support/driver.h"
@@ -125,9 +126,12 @@ TEST(FolderPicker, DriveKindsComeFromTheFileSystem) {
         DriveKind kind;
     };
     const Case cases[] = {
-        {"ext4", "/", DriveKind::Fixed},           {"nfs4", "/srv/share/", DriveKind::Remote},
-        {"cifs", "/mnt/office/", DriveKind::Remote}, {"iso9660", "/media/cd/", DriveKind::CdRom},
-        {"tmpfs", "/tmp/", DriveKind::RamDisk},    {"vfat", "/media/user/STICK/", DriveKind::Removable},
+        {"ext4", "/", DriveKind::Fixed},
+        {"nfs4", "/srv/share/", DriveKind::Remote},
+        {"cifs", "/mnt/office/", DriveKind::Remote},
+        {"iso9660", "/media/cd/", DriveKind::CdRom},
+        {"tmpfs", "/tmp/", DriveKind::RamDisk},
+        {"vfat", "/media/user/STICK/", DriveKind::Removable},
         {"ext4", "/run/media/user/disk/", DriveKind::Removable},
     };
     for (const Case& c : cases) {
@@ -188,6 +192,8 @@ TEST(PickFolderWindow, OkGivesTheChosenFolder) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->text(QStringLiteral("current")), t.root);
     doubleClickFolder(QStringLiteral("Alpha"));
+    if (const QString look = qEnvironmentVariable("VESK_LOOK_DIR"); !look.isEmpty())
+        w->frameWidget()->grab().save(look + QStringLiteral("/pick_folder.png"));
     doubleClickFolder(QStringLiteral("Inner"));
     EXPECT_EQ(w->text(QStringLiteral("current")), t.root + QStringLiteral("Alpha/Inner/"));
     press(QStringLiteral("up"));

@@ -1,4 +1,6 @@
 // The settings row forms "Update:KONFIG1" and "Update:Konfig2".
+#include "shell/edit_konfig.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -9,7 +11,6 @@
 #include "data/tables.h"
 #include "platform/ui/window.h"
 #include "settings_support.h"
-#include "shell/edit_konfig.h"
 #include "shell_fixture.h"
 #include "support/answers.h"
 #include "support/driver.h"
@@ -89,8 +90,10 @@ TEST(EditKonfig, AddingAndDeletingRowsIsRefused) {
         Request request;
         int message;
     };
-    const Case cases[] = {{1, Request::Insert, 19}, {5, Request::Insert, 19},
-                          {2, Request::Delete, 21}, {7, Request::Delete, 21}};
+    const Case cases[] = {{1, Request::Insert, 19},
+                          {5, Request::Insert, 19},
+                          {2, Request::Delete, 21},
+                          {7, Request::Delete, 21}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nom);
         ShellData data;
@@ -119,8 +122,8 @@ TEST(UpdateKonfig2, OffersTheOwnOrganizationsByName) {
     ShellData data;
     prepareSettings();
     addOrganization(1, QStringLiteral("Чужая фирма"), 0);
-    addOrganization(2, QStringLiteral("Ромашка"), 1, QStringLiteral("7701"), QStringLiteral("40702"),
-                    QStringLiteral("Сбербанк"));
+    addOrganization(2, QStringLiteral("Ромашка"), 1, QStringLiteral("7701"),
+                    QStringLiteral("40702"), QStringLiteral("Сбербанк"));
     addOrganization(3, QStringLiteral("Альфа"), 2, QStringLiteral("7702"));
     setSettingsValue(1, 2);
     FormRun run(1, Request::Change);
@@ -141,6 +144,12 @@ TEST(UpdateKonfig2, OffersTheOwnOrganizationsByName) {
     EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("7701"));
     EXPECT_EQ(m->index(1, 3).data().toString(), QStringLiteral("Сбербанк"));
 
+    if (const QString look = qEnvironmentVariable("VESK_LOOK_DIR"); !look.isEmpty()) {
+        w->frameWidget()->grab().save(look + QStringLiteral("/update_konfig2.png"));
+        box->showPopup();
+        box->view()->window()->grab().save(look + QStringLiteral("/update_konfig2_list.png"));
+        box->hidePopup();
+    }
     type(QStringLiteral("organization"), QStringLiteral("Альфа"));
     press(QStringLiteral("ok"));
     EXPECT_EQ(run.outcome, Outcome::Completed);

@@ -1,4 +1,6 @@
 // The settings window "Установка данных программы".
+#include "shell/settings_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -15,7 +17,6 @@
 #include "platform/ui/window.h"
 #include "settings_support.h"
 #include "shell/main_frame.h"
-#include "shell/settings_window.h"
 #include "shell/shell_procedures.h"
 #include "shell_fixture.h"
 #include "support/answers.h"
@@ -91,9 +92,13 @@ TEST(SetBlank, OpensOnTheInformationPageAndShowsEveryPage) {
     EXPECT_EQ(w.text(QStringLiteral("buildNumber")), QStringLiteral("0434"));
     EXPECT_EQ(w.text(QStringLiteral("buildDate")), QStringLiteral("20.02.2001"));
     EXPECT_EQ(w.text(QStringLiteral("buildTime")), QStringLiteral("22:37:09"));
+    EXPECT_EQ(w.text(QStringLiteral("productName")), QStringLiteral("Зорвел!!!"));
+    const QString look = qEnvironmentVariable("VESK_LOOK_DIR");
     for (int page = kPages.size(); page >= 1; --page) {
         selectRow(QStringLiteral("pages"), page);
         EXPECT_EQ(run.page(), page);
+        if (!look.isEmpty())
+            w.frameWidget()->grab().save(look + QStringLiteral("/settings_page%1.png").arg(page));
     }
     OpenedUrls urls;
     press(QStringLiteral("site"));
@@ -175,6 +180,9 @@ TEST(SetBlank, SumFormatRoundTrip) {
         if (!c.typeFraction.isNull()) type(QStringLiteral("fraction"), c.typeFraction);
         if (c.tick) press(c.tick == 3 ? QStringLiteral("zeros") : QStringLiteral("zerosInWords"));
         press(QStringLiteral("saveFormat"));
+        if (const QString look = qEnvironmentVariable("VESK_LOOK_DIR");
+            !look.isEmpty() && c.tick == 3)
+            w.frameWidget()->grab().save(look + QStringLiteral("/settings_sum_format_changed.png"));
         EXPECT_EQ(settingsRows().at(3).name, c.saved);
         EXPECT_EQ(SumFormat, c.saved);
         press(QStringLiteral("close"));
@@ -262,14 +270,17 @@ TEST(SetBlank, InstallWritesTheDataFileKeysAsTheyWereRead) {
     type(QStringLiteral("filePath"), QStringLiteral(".\\Базы"));
     press(QStringLiteral("install"));
     EXPECT_EQ(answers.lastShown().caption, QStringLiteral("Информация"));
-    EXPECT_EQ(answers.lastShown().text,
-              QStringLiteral("Сохранен новый путь к базам данных. Чтобы изменения вступили в силу - "
-                             "перезапустите программу."));
+    EXPECT_EQ(
+        answers.lastShown().text,
+        QStringLiteral("Сохранен новый путь к базам данных. Чтобы изменения вступили в силу - "
+                       "перезапустите программу."));
     const QString ini = ProgramIniPath;
     const QString section = QStringLiteral("FILE_NAME");
     EXPECT_EQ(getIni(section, QStringLiteral("File_PATH"), {}, ini), QStringLiteral(".\\Базы"));
-    EXPECT_EQ(getIni(section, QStringLiteral("ORGANIZ_PATH"), {}, ini), QStringLiteral(".\\Organ.tps"));
-    EXPECT_EQ(getIni(section, QStringLiteral("KONFIG_PATH"), {}, ini), QStringLiteral(".\\konfig.TPS"));
+    EXPECT_EQ(getIni(section, QStringLiteral("ORGANIZ_PATH"), {}, ini),
+              QStringLiteral(".\\Organ.tps"));
+    EXPECT_EQ(getIni(section, QStringLiteral("KONFIG_PATH"), {}, ini),
+              QStringLiteral(".\\konfig.TPS"));
     EXPECT_EQ(getIni(section, QStringLiteral("VESK_PATH"), {}, ini), QStringLiteral(".\\VESK.TPS"));
     // The open program goes on with the folder it started with.
     EXPECT_EQ(File_PATH, openedWith);
