@@ -16,6 +16,7 @@ QString BuildWord;
 quint8 baseval = 0;
 QString nameval;
 QString SumFormat;
+QString TemplateFolder = QStringLiteral(".\\Template");
 quint8 PreviewBeforePrint = 0;
 int DesignerThread = 0;
 QString TemplateFolder = QStringLiteral(".\\Template");

@@ -40,6 +40,13 @@ extern quint8 baseval;
 inline constexpr int kNamevalLength = 20;
 extern QString nameval;
 
+// The folder of the report templates (255 characters), ".\Template" at
+// start; changed only in the settings window and kept in memory only.
+extern QString TemplateFolder;
+inline constexpr int kTemplateFolderLength = 255;
+// The database folder's length as the configuration keeps it.
+inline constexpr int kFilePathLength = 100;
+
 // Sum-format characters: the text of settings row 3, trailing blanks removed.
 extern QString SumFormat;
 

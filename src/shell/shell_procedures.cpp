@@ -4,12 +4,14 @@
 #include "printing/report_manager.h"
 #include "shell/help_viewer.h"
 #include "shell/launcher.h"
+#include "shell/settings_window.h"
 
 namespace vesk {
 
 void registerShellProcedures() {
     registerProcedure(QStringLiteral("_Toolbar"), Toolbar);
     registerReportManagers();
+    registerProcedure(QStringLiteral("Set:Blank"), SetBlank);
     // The help buttons of the lists and forms show what the frame's menu shows.
     registerProcedure(QStringLiteral("Help"), [] { showHelp(QStringLiteral("contents")); });
 }

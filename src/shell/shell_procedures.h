@@ -3,7 +3,7 @@
 
 namespace vesk {
 
-// Registers "_Toolbar" and "Help" with the procedure registry.
+// Registers "_Toolbar", "Set:Blank" and "Help" with the procedure registry.
 void registerShellProcedures();
 
 }  // namespace vesk
