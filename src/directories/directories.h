@@ -13,6 +13,7 @@
 // Lower folders reach them by name through the procedure registry:
 //   callProcedure("SELECT:SELF");   startProcedure("browse:val", 25000);
 
+#include "directories/browse_org.h"
 #include "directories/browse_val.h"
 #include "directories/select_org.h"
 #include "directories/select_self.h"
@@ -21,7 +22,7 @@
 
 namespace vesk {
 
-// Registers "SELECT:ORG", "SELECT:SELF", "UPDATE:ORG", "browse:val" and
+// Registers "SELECT:ORG", "SELECT:SELF", "UPDATE:ORG", "browse:org", "browse:val" and
 // "UPDATE:VAL" with the procedure registry. The program calls it once at start.
 void registerDirectoriesProcedures();
 
