@@ -34,8 +34,9 @@ const QString kBrowseOrgFormat = QStringLiteral(
 const QColor kNameColour(0, 128, 128);
 
 void showBankData(Window& w) {
-    w.setText(QStringLiteral("id"), ORGANIZ->ID_ORG ? format(Value(qint64(ORGANIZ->ID_ORG)), u"@n_13").trimmed()
-                                                    : QString());
+    w.setText(QStringLiteral("id"), ORGANIZ->ID_ORG
+                                        ? format(Value(qint64(ORGANIZ->ID_ORG)), u"@n_13").trimmed()
+                                        : QString());
     w.setText(QStringLiteral("rc"), clipRight(ORGANIZ->R_C));
     w.control<QPlainTextEdit>(QStringLiteral("bank"))->setPlainText(clipRight(ORGANIZ->BANK));
     w.setText(QStringLiteral("kc"), clipRight(ORGANIZ->K_C));

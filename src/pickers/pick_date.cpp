@@ -184,8 +184,8 @@ void PickDate(qint32& date, qint32 position, qint32) {
     place(w, position);
     for (int key : {Key::code(Qt::Key_Escape), Key::code(Qt::Key_Return), Key::code(Qt::Key_Enter),
                     Key::code(Qt::Key_Left), Key::code(Qt::Key_Right), Key::code(Qt::Key_Up),
-                    Key::code(Qt::Key_Down), Key::code(Qt::Key_PageUp),
-                    Key::code(Qt::Key_PageDown), Key::MouseLeft, Key::MouseRight})
+                    Key::code(Qt::Key_Down), Key::code(Qt::Key_PageUp), Key::code(Qt::Key_PageDown),
+                    Key::MouseLeft, Key::MouseRight})
         w.alert(key);
     // The spin boxes move the month at once, not only when the user leaves them.
     for (const char* spin : {"month", "year"}) {
@@ -199,28 +199,41 @@ void PickDate(qint32& date, qint32 position, qint32) {
     for (const Event& e : w.events()) {
         if (e.is(Event::AlertKey)) {
             switch (e.key) {
-            case Key::code(Qt::Key_Escape):
-            case Key::MouseRight:
-                cal.restoreOpening();
-                break;
-            case Key::code(Qt::Key_Return):
-            case Key::code(Qt::Key_Enter):
-                chosen = true;
-                break;
-            case Key::code(Qt::Key_Left): cal.moveDays(-1); break;
-            case Key::code(Qt::Key_Right): cal.moveDays(1); break;
-            case Key::code(Qt::Key_Up): cal.moveMonths(-1); break;
-            case Key::code(Qt::Key_Down): cal.moveMonths(1); break;
-            case Key::code(Qt::Key_PageUp): cal.moveYears(-1); break;
-            case Key::code(Qt::Key_PageDown): cal.moveYears(1); break;
-            case Key::MouseLeft:
-                if (e.control.startsWith(QLatin1String("day")) &&
-                    cal.chooseCell(e.control.mid(3).toInt()))
+                case Key::code(Qt::Key_Escape):
+                case Key::MouseRight:
+                    cal.restoreOpening();
+                    break;
+                case Key::code(Qt::Key_Return):
+                case Key::code(Qt::Key_Enter):
                     chosen = true;
-                else
+                    break;
+                case Key::code(Qt::Key_Left):
+                    cal.moveDays(-1);
+                    break;
+                case Key::code(Qt::Key_Right):
+                    cal.moveDays(1);
+                    break;
+                case Key::code(Qt::Key_Up):
+                    cal.moveMonths(-1);
+                    break;
+                case Key::code(Qt::Key_Down):
+                    cal.moveMonths(1);
+                    break;
+                case Key::code(Qt::Key_PageUp):
+                    cal.moveYears(-1);
+                    break;
+                case Key::code(Qt::Key_PageDown):
+                    cal.moveYears(1);
+                    break;
+                case Key::MouseLeft:
+                    if (e.control.startsWith(QLatin1String("day")) &&
+                        cal.chooseCell(e.control.mid(3).toInt()))
+                        chosen = true;
+                    else
+                        continue;
+                    break;
+                default:
                     continue;
-                break;
-            default: continue;
             }
             if (e.key == Key::code(Qt::Key_Escape) || e.key == Key::MouseRight || chosen) break;
             redraw(w, cal);

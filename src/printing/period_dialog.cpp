@@ -73,8 +73,9 @@ ListFill readCurrencies(std::vector<Currency>& out) {
         }
         out.push_back({clipRight(VALUTA->NAME_VAL), VALUTA->ID_VAL});
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Currency& a, const Currency& b) { return compareNoCase(a.name, b.name) < 0; });
+    std::stable_sort(out.begin(), out.end(), [](const Currency& a, const Currency& b) {
+        return compareNoCase(a.name, b.name) < 0;
+    });
     return ListFill::Filled;
 }
 
@@ -182,7 +183,8 @@ public:
         // The selector hands its choice over in ORGANIZ: the counterparty goes back there.
         ORGANIZ.clear();
         ORGANIZ->ID_ORG = quint32(ID_ORG);
-        if (ID_ORG == 0 || ORGANIZ.get(ORGANIZ.key(QStringLiteral("ORG:BY_ID"))) != storage::NoError)
+        if (ID_ORG == 0 ||
+            ORGANIZ.get(ORGANIZ.key(QStringLiteral("ORG:BY_ID"))) != storage::NoError)
             ORGANIZ.clear();
         showNames();
     }
@@ -224,7 +226,8 @@ private:
     }
 
     void showDate(const QString& control, qint32 day) {
-        w_.setText(control, day > 0 ? format(Value(qint64(day)), kDatePicture).trimmed() : QString());
+        w_.setText(control,
+                   day > 0 ? format(Value(qint64(day)), kDatePicture).trimmed() : QString());
     }
 
     void showGroups() {

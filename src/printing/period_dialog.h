@@ -11,14 +11,14 @@
 namespace vesk {
 
 // The shared values the dialog sets, under the names templates see.
-extern qint32 BEGINDATE;    // first day of the period (day number)
-extern qint32 ENDDATE;      // last day of the period
-extern quint8 FROM_ORG;     // 1: one counterparty only
-extern qint32 ID_ORG;       // that counterparty
-extern quint8 TO_ORG;       // 1: one own organization only
-extern qint32 ID_AORG;      // that own organization
-extern quint32 DATA_REESTR; // date of the register, kept from the last use
-extern QString NOM_REESTR;  // number of the register (20), kept from the last use
+extern qint32 BEGINDATE;     // first day of the period (day number)
+extern qint32 ENDDATE;       // last day of the period
+extern quint8 FROM_ORG;      // 1: one counterparty only
+extern qint32 ID_ORG;        // that counterparty
+extern quint8 TO_ORG;        // 1: one own organization only
+extern qint32 ID_AORG;       // that own organization
+extern quint32 DATA_REESTR;  // date of the register, kept from the last use
+extern QString NOM_REESTR;   // number of the register (20), kept from the last use
 
 inline constexpr int kNomReestrWidth = 20;
 

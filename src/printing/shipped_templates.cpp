@@ -65,7 +65,10 @@ public:
             const bool ok = apply(line);
             if (!ok || !problem_.isEmpty()) {
                 if (error)
-                    *error = QStringLiteral("line %1: %2").arg(n + 1).arg(problem_.isEmpty() ? QStringLiteral("unknown line") : problem_);
+                    *error =
+                        QStringLiteral("line %1: %2")
+                            .arg(n + 1)
+                            .arg(problem_.isEmpty() ? QStringLiteral("unknown line") : problem_);
                 return false;
             }
         }
@@ -83,11 +86,14 @@ private:
     }
 
     ReportFont font(const Line& l, ReportFont base) {
-        if (l.values.contains(QStringLiteral("font"))) base.NAME = l.values.value(QStringLiteral("font"));
-        if (l.values.contains(QStringLiteral("name"))) base.NAME = l.values.value(QStringLiteral("name"));
+        if (l.values.contains(QStringLiteral("font")))
+            base.NAME = l.values.value(QStringLiteral("font"));
+        if (l.values.contains(QStringLiteral("name")))
+            base.NAME = l.values.value(QStringLiteral("name"));
         base.SIZE = std::uint8_t(number(l, QStringLiteral("size"), base.SIZE));
         base.COLOR = number(l, QStringLiteral("colour"), base.COLOR);
-        if (l.flags.contains(QStringLiteral("bold"))) base.STYLE = (base.STYLE & ~ReportFont::WeightMask) | 700;
+        if (l.flags.contains(QStringLiteral("bold")))
+            base.STYLE = (base.STYLE & ~ReportFont::WeightMask) | 700;
         if (l.flags.contains(QStringLiteral("italic"))) base.STYLE |= ReportFont::Italic;
         if (l.flags.contains(QStringLiteral("underline"))) base.STYLE |= ReportFont::Underline;
         return base;
@@ -106,7 +112,8 @@ private:
             f_.RIGHTINDENT = number(l, QStringLiteral("right"), f_.RIGHTINDENT);
             f_.TOPINDENT = number(l, QStringLiteral("top"), f_.TOPINDENT);
             f_.BOTTOMINDENT = number(l, QStringLiteral("bottom"), f_.BOTTOMINDENT);
-            f_.LANDSCAPEFLAG = std::uint8_t(number(l, QStringLiteral("landscape"), f_.LANDSCAPEFLAG));
+            f_.LANDSCAPEFLAG =
+                std::uint8_t(number(l, QStringLiteral("landscape"), f_.LANDSCAPEFLAG));
             f_.DESKTOP.WIDTH = f_.PAPERWIDTH;
             f_.DESKTOP.HEIGHT = f_.PAPERHEIGHT;
             return true;
@@ -143,7 +150,8 @@ private:
         ReportBand& b = f_.AddBand(*type);
         b.RECTANGLE->XPOSITION = 0;
         b.RECTANGLE->WIDTH = f_.PAPERWIDTH - f_.LEFTINDENT - f_.RIGHTINDENT;
-        b.RECTANGLE->HEIGHT = *type == BandType::GroupBreak ? 0 : number(l, QStringLiteral("height"), 20);
+        b.RECTANGLE->HEIGHT =
+            *type == BandType::GroupBreak ? 0 : number(l, QStringLiteral("height"), 20);
         b.BREAKLEVEL = std::uint8_t(number(l, QStringLiteral("level"), 0));
         b.PARENTID = number(l, QStringLiteral("parent"), 0);
         b.BANDEXPRESSION = l.text.trimmed();
@@ -172,12 +180,18 @@ private:
         fr.BOTTOMBORDER = borders.contains(u'b');
         fr.LINEWIDTH = l.values.value(QStringLiteral("line"));
         fr.FILLCOLOR = number(l, QStringLiteral("fill"), -1);
-        static const QHash<QString, int> h{{QStringLiteral("left"), 1}, {QStringLiteral("centre"), 2},
-                                           {QStringLiteral("right"), 3}, {QStringLiteral("justify"), 4}};
-        static const QHash<QString, int> v{{QStringLiteral("top"), 1}, {QStringLiteral("middle"), 2},
-                                           {QStringLiteral("bottom"), 3}, {QStringLiteral("spread"), 4}};
-        fr.ALIGNMENTH = std::uint8_t(h.value(l.values.value(QStringLiteral("align"), QStringLiteral("left")), 0));
-        fr.ALIGNMENTV = std::uint8_t(v.value(l.values.value(QStringLiteral("valign"), QStringLiteral("top")), 0));
+        static const QHash<QString, int> h{{QStringLiteral("left"), 1},
+                                           {QStringLiteral("centre"), 2},
+                                           {QStringLiteral("right"), 3},
+                                           {QStringLiteral("justify"), 4}};
+        static const QHash<QString, int> v{{QStringLiteral("top"), 1},
+                                           {QStringLiteral("middle"), 2},
+                                           {QStringLiteral("bottom"), 3},
+                                           {QStringLiteral("spread"), 4}};
+        fr.ALIGNMENTH = std::uint8_t(
+            h.value(l.values.value(QStringLiteral("align"), QStringLiteral("left")), 0));
+        fr.ALIGNMENTV = std::uint8_t(
+            v.value(l.values.value(QStringLiteral("valign"), QStringLiteral("top")), 0));
         if (!fr.ALIGNMENTH || !fr.ALIGNMENTV) {
             problem_ = QStringLiteral("unknown alignment");
             return false;
@@ -193,9 +207,12 @@ private:
 
     bool variable(const Line& l) {
         static const QHash<QString, TotalType> types{
-            {QStringLiteral("sum"), TotalType::Sum},         {QStringLiteral("average"), TotalType::Average},
-            {QStringLiteral("count"), TotalType::Count},     {QStringLiteral("minimum"), TotalType::Minimum},
-            {QStringLiteral("maximum"), TotalType::Maximum}, {QStringLiteral("evaluate"), TotalType::Evaluate}};
+            {QStringLiteral("sum"), TotalType::Sum},
+            {QStringLiteral("average"), TotalType::Average},
+            {QStringLiteral("count"), TotalType::Count},
+            {QStringLiteral("minimum"), TotalType::Minimum},
+            {QStringLiteral("maximum"), TotalType::Maximum},
+            {QStringLiteral("evaluate"), TotalType::Evaluate}};
         const auto type = types.constFind(l.values.value(QStringLiteral("type")));
         if (type == types.constEnd() || l.values.value(QStringLiteral("name")).isEmpty()) {
             problem_ = QStringLiteral("a variable needs a name and a known type");
@@ -234,13 +251,16 @@ bool WriteTemplateFile(ReportFormatter& formatter, const QString& file) {
 
 const std::vector<ShippedTemplate>& ShippedTemplates() {
     static const std::vector<ShippedTemplate> all{
-        {QStringLiteral("F:Vesk"), QStringLiteral("vesk.rpt"), QStringLiteral(":/templates/vesk.tpl.txt")},
-        {QStringLiteral("F:Treb"), QStringLiteral("treb.rpt"), QStringLiteral(":/templates/treb.tpl.txt")},
+        {QStringLiteral("F:Vesk"), QStringLiteral("vesk.rpt"),
+         QStringLiteral(":/templates/vesk.tpl.txt")},
+        {QStringLiteral("F:Treb"), QStringLiteral("treb.rpt"),
+         QStringLiteral(":/templates/treb.tpl.txt")},
         {QStringLiteral("F:VE:Reestr"), QStringLiteral("ve_reestr.rpt"),
          QStringLiteral(":/templates/ve_reestr.tpl.txt")},
         {QStringLiteral("F:TR:Reestr"), QStringLiteral("tr_reestr.rpt"),
          QStringLiteral(":/templates/tr_reestr.tpl.txt")},
-        {QStringLiteral("F:Print:Org"), QStringLiteral("org.rpt"), QStringLiteral(":/templates/org.tpl.txt")},
+        {QStringLiteral("F:Print:Org"), QStringLiteral("org.rpt"),
+         QStringLiteral(":/templates/org.tpl.txt")},
     };
     return all;
 }
@@ -248,7 +268,8 @@ const std::vector<ShippedTemplate>& ShippedTemplates() {
 int WriteShippedTemplates(const QString& folder) {
     const QString host = storage::hostPath(folder);
     QDir dir(host);
-    if (dir.exists() && !dir.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files).isEmpty())
+    if (dir.exists() &&
+        !dir.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files).isEmpty())
         return 0;
     if (!dir.exists() && !QDir().mkpath(host)) return 0;
     int written = 0;

@@ -10,10 +10,11 @@
 //   page width=420 height=594 left=30 right=20 top=20 bottom=20 landscape=0
 //   font name="Arial" size=8 [bold] [italic] [colour=0x0000FF]
 //   filter | VES:NOM = CurrentRec
-//   band type=detail height=280 [level=1] [pagebefore] [pageafter] [withprior] [withnext] [| expression]
-//   frame x=0 y=0 w=60 h=8 [borders=ltrb] [line=2] [fill=0xE0E0E0] [align=left|centre|right|justify]
-//         [valign=top|middle|bottom|spread] [font="Arial"] [size=8] [bold] [italic] [picture=@n-15.2]
-//         [split] [offset=1] | text, or =formula
+//   band type=detail height=280 [level=1] [pagebefore] [pageafter] [withprior] [withnext] [|
+//   expression] frame x=0 y=0 w=60 h=8 [borders=ltrb] [line=2] [fill=0xE0E0E0]
+//   [align=left|centre|right|justify]
+//         [valign=top|middle|bottom|spread] [font="Arial"] [size=8] [bold] [italic]
+//         [picture=@n-15.2] [split] [offset=1] | text, or =formula
 //   variable name=Total1 type=sum|average|count|minimum|maximum|evaluate on=1 reset=2
 //         [picture=@n-15.2] | expression
 //

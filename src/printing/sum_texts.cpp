@@ -34,13 +34,14 @@ SumTexts MakeSumTexts(const Decimal& sum, const QString& sumFormat, const Valuta
     const Decimal whole = magnitude.truncated(0);
     const int kop = int(((magnitude - whole) * Decimal(100)).toInt64());
     // The sign goes before the whole units, also when they are 0 (-0-50).
-    const QString figures = (amount.sign() < 0 ? QStringLiteral("-") : QString()) +
-                            whole.toString(0);
+    const QString figures =
+        (amount.sign() < 0 ? QStringLiteral("-") : QString()) + whole.toString(0);
 
     SumTexts t;
     t.sprop = clipRight(RusMany(amount, wordsOf(currency))).left(kSpropWidth);
     if (kop != 0) {
-        t.summa = figures + formatChar(sumFormat, 1) + QStringLiteral("%1").arg(kop, 2, 10, QLatin1Char('0'));
+        t.summa = figures + formatChar(sumFormat, 1) +
+                  QStringLiteral("%1").arg(kop, 2, 10, QLatin1Char('0'));
     } else {
         t.summa = figures + formatChar(sumFormat, 2);
         if (formatChar(sumFormat, 3) == QLatin1String("1")) t.summa += QStringLiteral("00");
@@ -48,7 +49,8 @@ SumTexts MakeSumTexts(const Decimal& sum, const QString& sumFormat, const Valuta
         if (fourth.trimmed().isEmpty() || fourth == QLatin1String("0")) {
             // Exactly " 00" and this currency's word for no kopecks, whatever its length.
             const QString word = clipRight(currency.SOT[2]);
-            const QString ending = word.isEmpty() ? QStringLiteral(" 00") : QStringLiteral(" 00 ") + word;
+            const QString ending =
+                word.isEmpty() ? QStringLiteral(" 00") : QStringLiteral(" 00 ") + word;
             if (t.sprop.endsWith(ending)) t.sprop.chop(ending.size());
             t.sprop = clipRight(t.sprop);
         }

@@ -5,7 +5,8 @@
 //
 //   const QString format = SumFormatForPrint();   // settings row 3
 //   const SumTexts t = MakeSumTexts(VESK_PORUCH->SUMMA1, format, VALUTA.rec());
-//   if (!PrintsAdditionalBik(VESK_PORUCH->PRINT_BIK1)) { ORGANIZ->BIK1.clear(); ALIAS_ORG->BIK1.clear(); }
+//   if (!PrintsAdditionalBik(VESK_PORUCH->PRINT_BIK1)) { ORGANIZ->BIK1.clear();
+//   ALIAS_ORG->BIK1.clear(); }
 
 #include <QString>
 

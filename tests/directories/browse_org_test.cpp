@@ -31,9 +31,12 @@ QAbstractItemModel* listModel() {
 }
 
 void addFour() {
-    addOrganization(4, QStringLiteral("Гамма"), 0, QStringLiteral("7700000004"), QStringLiteral("40702810000000000004"));
-    addOrganization(2, QStringLiteral("Альфа"), 1, QStringLiteral("7700000002"), QStringLiteral("40702810000000000002"));
-    addOrganization(3, QStringLiteral("Бета"), 0, QStringLiteral("7700000003"), QStringLiteral("40702810000000000003"));
+    addOrganization(4, QStringLiteral("Гамма"), 0, QStringLiteral("7700000004"),
+                    QStringLiteral("40702810000000000004"));
+    addOrganization(2, QStringLiteral("Альфа"), 1, QStringLiteral("7700000002"),
+                    QStringLiteral("40702810000000000002"));
+    addOrganization(3, QStringLiteral("Бета"), 0, QStringLiteral("7700000003"),
+                    QStringLiteral("40702810000000000003"));
     addOrganization(5, QStringLiteral("Дельта"), 0);
 }
 
@@ -53,14 +56,16 @@ TEST(BrowseOrg, ListsByNameWithTheBankDataOfTheCurrentOrganization) {
     EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Расчетный счет"));
     EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::UserRole + 2).toString(),
               QStringLiteral("Атрибуты организации"));
-    EXPECT_EQ(model->data(model->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 128));
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::ForegroundRole).value<QColor>(),
+              QColor(0, 128, 128));
     EXPECT_FALSE(model->data(model->index(0, 0), Qt::DecorationRole).isNull());
     EXPECT_EQ(model->data(model->index(1, 2)).toString(), QStringLiteral("7700000003"));
 
     selectRow(QStringLiteral("list"), 3);
     // VESK_LOOK_DIR keeps a picture of the window for a look.
     if (qEnvironmentVariableIsSet("VESK_LOOK_DIR"))
-        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") + QStringLiteral("/browse_org.png"));
+        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") +
+                                      QStringLiteral("/browse_org.png"));
     EXPECT_EQ(w->text(QStringLiteral("id")), QStringLiteral("4"));
     EXPECT_EQ(w->text(QStringLiteral("rc")), QStringLiteral("40702810000000000004"));
     EXPECT_TRUE(w->enabled(QStringLiteral("change")));

@@ -1,9 +1,11 @@
 // The month calendar: moves, bounds and the window's keys and clicks.
+#include "pickers/pick_date.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPixmap>
 
-#include "pickers/pick_date.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "support/answers.h"
@@ -39,48 +41,49 @@ TEST_P(CalendarMoves, LandsOnTheExpectedDate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CalendarMoves,
-    ::testing::Values(
-        MoveCase{"down goes to the first of the next month", day(2024, 3, 15),
-                 [](CalendarState& c) { c.moveMonths(1); }, day(2024, 4, 1), false},
-        MoveCase{"up from January is December of the year before", day(2024, 1, 20),
-                 [](CalendarState& c) { c.moveMonths(-1); }, day(2023, 12, 1), false},
-        MoveCase{"down from December is January of the next year", day(2023, 12, 5),
-                 [](CalendarState& c) { c.moveMonths(1); }, day(2024, 1, 1), false},
-        MoveCase{"right on 31 January is 1 February", day(2024, 1, 31),
-                 [](CalendarState& c) { c.moveDays(1); }, day(2024, 2, 1), false},
-        MoveCase{"left on 1 January is 31 December before", day(2024, 1, 1),
-                 [](CalendarState& c) { c.moveDays(-1); }, day(2023, 12, 31), false},
-        MoveCase{"right on 28 February of a leap year is the 29th", day(2024, 2, 28),
-                 [](CalendarState& c) { c.moveDays(1); }, day(2024, 2, 29), false},
-        MoveCase{"right on 28 February 1900 is 1 March", day(1900, 2, 28),
-                 [](CalendarState& c) { c.moveDays(1); }, day(1900, 3, 1), false},
-        MoveCase{"PgDn on 29 February goes to 1 February", day(2024, 2, 29),
-                 [](CalendarState& c) { c.moveYears(1); }, day(2025, 2, 1), false},
-        MoveCase{"month spin 0 is December of the year before", day(2024, 1, 10),
-                 [](CalendarState& c) { c.setMonth(0); }, day(2023, 12, 1), false},
-        MoveCase{"month spin 13 is January of the next year", day(2024, 12, 10),
-                 [](CalendarState& c) { c.setMonth(13); }, day(2025, 1, 1), false},
-        MoveCase{"year spin keeps the month", day(2024, 7, 10),
-                 [](CalendarState& c) { c.setYear(1999); }, day(1999, 7, 1), false},
-        MoveCase{"PgUp in January 1801 stays on 1 January 1801", day(1801, 1, 20),
-                 [](CalendarState& c) { c.moveYears(-1); }, day(1801, 1, 1), true},
-        MoveCase{"left on 1 January 1801 stays there", day(1801, 1, 1),
-                 [](CalendarState& c) { c.moveDays(-1); }, day(1801, 1, 1), true},
-        MoveCase{"PgDn in December 2099 is 31 December 2099", day(2099, 12, 3),
-                 [](CalendarState& c) { c.moveYears(1); }, day(2099, 12, 31), true},
-        MoveCase{"right on 31 December 2099 stays there", day(2099, 12, 31),
-                 [](CalendarState& c) { c.moveDays(1); }, day(2099, 12, 31), true},
-        MoveCase{"a click on a blank cell does nothing", day(2024, 9, 10),  // 1 Sept 2024 is a Sunday
-                 [](CalendarState& c) { EXPECT_FALSE(c.chooseCell(1)); }, day(2024, 9, 10), false},
-        MoveCase{"a click on a number takes that day", day(2024, 9, 10),
-                 [](CalendarState& c) { EXPECT_TRUE(c.chooseCell(7 + 3)); }, day(2024, 9, 4),
-                 false},
-        MoveCase{"Esc after moving gives the date at opening", day(2024, 5, 5),
-                 [](CalendarState& c) {
-                     c.moveMonths(3);
-                     c.restoreOpening();
-                 },
-                 day(2024, 5, 5), false}),
+    ::testing::Values(MoveCase{"down goes to the first of the next month", day(2024, 3, 15),
+                               [](CalendarState& c) { c.moveMonths(1); }, day(2024, 4, 1), false},
+                      MoveCase{"up from January is December of the year before", day(2024, 1, 20),
+                               [](CalendarState& c) { c.moveMonths(-1); }, day(2023, 12, 1), false},
+                      MoveCase{"down from December is January of the next year", day(2023, 12, 5),
+                               [](CalendarState& c) { c.moveMonths(1); }, day(2024, 1, 1), false},
+                      MoveCase{"right on 31 January is 1 February", day(2024, 1, 31),
+                               [](CalendarState& c) { c.moveDays(1); }, day(2024, 2, 1), false},
+                      MoveCase{"left on 1 January is 31 December before", day(2024, 1, 1),
+                               [](CalendarState& c) { c.moveDays(-1); }, day(2023, 12, 31), false},
+                      MoveCase{"right on 28 February of a leap year is the 29th", day(2024, 2, 28),
+                               [](CalendarState& c) { c.moveDays(1); }, day(2024, 2, 29), false},
+                      MoveCase{"right on 28 February 1900 is 1 March", day(1900, 2, 28),
+                               [](CalendarState& c) { c.moveDays(1); }, day(1900, 3, 1), false},
+                      MoveCase{"PgDn on 29 February goes to 1 February", day(2024, 2, 29),
+                               [](CalendarState& c) { c.moveYears(1); }, day(2025, 2, 1), false},
+                      MoveCase{"month spin 0 is December of the year before", day(2024, 1, 10),
+                               [](CalendarState& c) { c.setMonth(0); }, day(2023, 12, 1), false},
+                      MoveCase{"month spin 13 is January of the next year", day(2024, 12, 10),
+                               [](CalendarState& c) { c.setMonth(13); }, day(2025, 1, 1), false},
+                      MoveCase{"year spin keeps the month", day(2024, 7, 10),
+                               [](CalendarState& c) { c.setYear(1999); }, day(1999, 7, 1), false},
+                      MoveCase{"PgUp in January 1801 stays on 1 January 1801", day(1801, 1, 20),
+                               [](CalendarState& c) { c.moveYears(-1); }, day(1801, 1, 1), true},
+                      MoveCase{"left on 1 January 1801 stays there", day(1801, 1, 1),
+                               [](CalendarState& c) { c.moveDays(-1); }, day(1801, 1, 1), true},
+                      MoveCase{"PgDn in December 2099 is 31 December 2099", day(2099, 12, 3),
+                               [](CalendarState& c) { c.moveYears(1); }, day(2099, 12, 31), true},
+                      MoveCase{"right on 31 December 2099 stays there", day(2099, 12, 31),
+                               [](CalendarState& c) { c.moveDays(1); }, day(2099, 12, 31), true},
+                      MoveCase{"a click on a blank cell does nothing",
+                               day(2024, 9, 10),  // 1 Sept 2024 is a Sunday
+                               [](CalendarState& c) { EXPECT_FALSE(c.chooseCell(1)); },
+                               day(2024, 9, 10), false},
+                      MoveCase{"a click on a number takes that day", day(2024, 9, 10),
+                               [](CalendarState& c) { EXPECT_TRUE(c.chooseCell(7 + 3)); },
+                               day(2024, 9, 4), false},
+                      MoveCase{"Esc after moving gives the date at opening", day(2024, 5, 5),
+                               [](CalendarState& c) {
+                                   c.moveMonths(3);
+                                   c.restoreOpening();
+                               },
+                               day(2024, 5, 5), false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct GridCase {
@@ -91,12 +94,12 @@ struct GridCase {
 
 TEST(CalendarGrid, MonthsStartInTheirWeekdayAndHaveTheirDays) {
     const GridCase cases[] = {
-        {1900, 2, 4, 28},  // Thursday; not a leap year
-        {2000, 2, 2, 29},  // Tuesday; leap (divisible by 400)
-        {2024, 2, 4, 29},  // Thursday
-        {2024, 9, 7, 30},  // Sunday: the seventh column
-        {2023, 10, 7, 31}, // Sunday and 31 days: every one of the 37 cells
-        {2024, 4, 1, 30},  // Monday
+        {1900, 2, 4, 28},   // Thursday; not a leap year
+        {2000, 2, 2, 29},   // Tuesday; leap (divisible by 400)
+        {2024, 2, 4, 29},   // Thursday
+        {2024, 9, 7, 30},   // Sunday: the seventh column
+        {2023, 10, 7, 31},  // Sunday and 31 days: every one of the 37 cells
+        {2024, 4, 1, 30},   // Monday
     };
     for (const GridCase& c : cases) {
         CalendarState cal(dayNumber(c.year, c.month, 1));
@@ -161,6 +164,10 @@ TEST(PickDateWindow, KeysClicksAndEsc) {
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_EQ(w->caption(), QStringLiteral("Январь 2024"));
         EXPECT_EQ(w->text(QStringLiteral("day3")), QStringLiteral("3"));
+        // VESK_LOOK_DIR keeps a picture of the calendar for a look.
+        if (qEnvironmentVariableIsSet("VESK_LOOK_DIR"))
+            w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") +
+                                          QStringLiteral("/pick_date.png"));
         for (Qt::Key k : c.keys) pressKey(QString(), k);
         if (c.clickCell) click(QStringLiteral("day%1").arg(c.clickCell));
         EXPECT_TRUE(done) << c.name;

@@ -2,15 +2,17 @@
 // keeps between uses, the organization lookups and what it refuses.
 #include "printing/period_dialog.h"
 
-#include <QComboBox>
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPixmap>
 
 #include "data/globals.h"
 #include "data/tables.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/window.h"
-#include "platform/values/value.h"
 #include "platform/values/calendar.h"
+#include "platform/values/value.h"
 #include "printing_fixture.h"
 #include "support/answers.h"
 #include "support/driver.h"
@@ -73,9 +75,14 @@ TEST_F(PeriodDialog, FirstUseStartsTodayInRoublesWithoutFilters) {
     EXPECT_EQ(names, (QStringList{QStringLiteral("Доллар США"),
                                   QStringLiteral("Евро европейского валютного союза"),
                                   QStringLiteral("Российский рубль")}));
-    for (const char* c : {"orgPrompt", "orgName", "orgLookup", "selfPrompt", "selfName", "selfLookup"})
+    for (const char* c :
+         {"orgPrompt", "orgName", "orgLookup", "selfPrompt", "selfName", "selfLookup"})
         EXPECT_FALSE(w->enabled(QString::fromLatin1(c))) << c;
     EXPECT_EQ(w->focusedControl(), QStringLiteral("beginDate"));
+    // VESK_LOOK_DIR keeps a picture of the dialog for a look.
+    if (qEnvironmentVariableIsSet("VESK_LOOK_DIR"))
+        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") +
+                                      QStringLiteral("/setup_print.png"));
 
     press(QStringLiteral("continueButton"));
     EXPECT_TRUE(r.done);

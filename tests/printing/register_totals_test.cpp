@@ -31,7 +31,7 @@ protected:
         addRequest(4, march(9), "400.40", 1, 10, 2);  // another own organization
         addRequest(5, quint32(dayNumber(2024, 4, 1)), "500.50", 1, 10, 1);   // after the period
         addRequest(6, quint32(dayNumber(2024, 2, 29)), "600.60", 1, 10, 1);  // before it
-        addRequest(7, march(31), "0.05", 1, 12, 3);  // the last day counts
+        addRequest(7, march(31), "0.05", 1, 12, 3);                          // the last day counts
         closeFixtureTables();
     }
     RegisterPeriod marchOf(quint8 currency = 1) const {

@@ -130,15 +130,17 @@ void bindSampleDocument(const QString& prefix) {
         {QStringLiteral("VES:DATA"), Value(qint64(81200))},
         {QStringLiteral("VES:DATE_POL"), Value(qint64(81200))},
         {QStringLiteral("VES:VID_VESKEG"), Value(QStringLiteral("электронно"))},
-        {QStringLiteral("VES:PRIM"), Value(QStringLiteral("Оплата по счету № 17 от 01.03.2024 за поставку "
-                                                          "оборудования. В том числе НДС 20% - 205-76"))},
+        {QStringLiteral("VES:PRIM"),
+         Value(QStringLiteral("Оплата по счету № 17 от 01.03.2024 за поставку "
+                              "оборудования. В том числе НДС 20% - 205-76"))},
         {QStringLiteral("VES:VID_OPL"), Value(QStringLiteral("01"))},
         {QStringLiteral("VES:NAZ_VE"), Value(QString())},
         {QStringLiteral("VES:KOD"), Value(QString())},
         {QStringLiteral("VES:OCHER_VESK"), Value(QStringLiteral("5"))},
         {QStringLiteral("VES:REZ_POLE"), Value(QString())},
         {QStringLiteral("SUMMA"), Value(QStringLiteral("1234-56"))},
-        {QStringLiteral("SPROP"), Value(QStringLiteral(" Одна тысяча двести тридцать четыре рубля 56 копеек"))},
+        {QStringLiteral("SPROP"),
+         Value(QStringLiteral(" Одна тысяча двести тридцать четыре рубля 56 копеек"))},
         {QStringLiteral("CurrentRec"), Value(qint64(125))},
         {QStringLiteral("AORG:NAME"), Value(QStringLiteral("ООО «Ромашка»"))},
         {QStringLiteral("AORG:INN"), Value(QStringLiteral("7701234567"))},
@@ -170,16 +172,18 @@ QString printed(const ReportFrame& fr) {
 
 // The names each kind's print run binds for its templates.
 QStringList boundNamesOf(const QString& kind) {
-    const QStringList orgFields{"ID_ORG", "NAME", "ADRESS", "INN", "R_C", "BANK", "K_C", "BIK",
-                                "BIK1", "OKPO", "OKONX", "DOP_SVED"};
+    const QStringList orgFields{"ID_ORG", "NAME", "ADRESS", "INN",  "R_C",   "BANK",
+                                "K_C",    "BIK",  "BIK1",   "OKPO", "OKONX", "DOP_SVED"};
     const QStringList currency{"VAL:NAME_VAL", "VAL:CEL_1", "VAL:CEL_2", "VAL:CEL_3",
                                "VAL:SOT_1",    "VAL:SOT_2", "VAL:SOT_3"};
-    const QStringList period{"BEGINDATE", "ENDDATE", "baseval", "FROM_ORG", "ID_ORG", "TO_ORG", "ID_AORG"};
-    const QStringList order{"NOM", "DATA", "VID_VESKEG", "SUMMA1", "PRIM", "DATE_POL", "VID_OPL",
-                            "NAZ_VE", "KOD", "OCHER_VESK", "REZ_POLE"};
-    const QStringList request{"NOM", "DATA", "VID_VESKEG", "USLOVIE_OPL", "SROK_AKZ", "SUMMA1",
-                              "ID_ORG", "ID_VAL", "PRIM", "DATE_OTS", "DATE_POL", "ID_SELF",
-                              "VID_OPL", "NAZ_VE", "KOD", "REZ_POLE", "OCHER_VESK"};
+    const QStringList period{"BEGINDATE", "ENDDATE", "baseval", "FROM_ORG",
+                             "ID_ORG",    "TO_ORG",  "ID_AORG"};
+    const QStringList order{"NOM",     "DATA",   "VID_VESKEG", "SUMMA1",     "PRIM",    "DATE_POL",
+                            "VID_OPL", "NAZ_VE", "KOD",        "OCHER_VESK", "REZ_POLE"};
+    const QStringList request{"NOM",      "DATA",      "VID_VESKEG", "USLOVIE_OPL", "SROK_AKZ",
+                              "SUMMA1",   "ID_ORG",    "ID_VAL",     "PRIM",        "DATE_OTS",
+                              "DATE_POL", "ID_SELF",   "VID_OPL",    "NAZ_VE",      "KOD",
+                              "REZ_POLE", "OCHER_VESK"};
     QStringList names;
     const auto prefixed = [&](const QString& prefix, const QStringList& fields) {
         for (const QString& f : fields) names << prefix + u':' + f;
@@ -190,12 +194,17 @@ QStringList boundNamesOf(const QString& kind) {
     names << currency;
     if (kind == "F:Vesk" || kind == "F:Treb") {
         prefixed(kind == "F:Vesk" ? "VES" : "TRB", kind == "F:Vesk" ? order : request);
-        return names << "CurrentRec" << "SUMMA" << "SPROP";
+        return names << "CurrentRec"
+                     << "SUMMA"
+                     << "SPROP";
     }
-    names << "VAL:ID_VAL" << period << "DATA_REESTR" << "NOM_REESTR";
+    names << "VAL:ID_VAL" << period << "DATA_REESTR"
+          << "NOM_REESTR";
     if (kind == "F:VE:Reestr") {
         prefixed("VES", order);
-        return names << "VES:ID_ORG" << "VES:ID_VAL" << "VES:ID_SELF";
+        return names << "VES:ID_ORG"
+                     << "VES:ID_VAL"
+                     << "VES:ID_SELF";
     }
     prefixed("TRB", request);
     return names << "SUMMA_REESTR";
@@ -214,12 +223,16 @@ TEST_F(ShippedTemplatesTest, FormulasUseOnlyTheNamesTheirRunBinds) {
         BindScope scope;
         for (const QString& name : boundNamesOf(t.kind))
             bindVariable(name, [] { return Value(qint64(1)); });
-        for (const char* builtIn : {"Report_Title", "Record_Counter", "Page_Counter", "Total_Of_Pages"})
+        for (const char* builtIn :
+             {"Report_Title", "Record_Counter", "Page_Counter", "Total_Of_Pages"})
             bindVariable(QString::fromLatin1(builtIn), [] { return Value(qint64(1)); });
-        for (const ReportTotal* v : f.Variables()) bindVariable(v->FIELDNAME, [] { return Value(qint64(1)); });
-        bindProcedure(QStringLiteral("RusMany"), 1, [](const QStringList&) { return Value(QStringLiteral(" Один рубль")); });
+        for (const ReportTotal* v : f.Variables())
+            bindVariable(v->FIELDNAME, [] { return Value(qint64(1)); });
+        bindProcedure(QStringLiteral("RusMany"), 1,
+                      [](const QStringList&) { return Value(QStringLiteral(" Один рубль")); });
         if (t.kind == "F:TR:Reestr")
-            bindProcedure(QStringLiteral("Calc_Total"), 1, [](const QStringList&) { return Value(QStringLiteral("1")); });
+            bindProcedure(QStringLiteral("Calc_Total"), 1,
+                          [](const QStringList&) { return Value(QStringLiteral("1")); });
 
         QStringList formulas{f.FILTER};
         for (const auto& fr : f.OBJECTS)
@@ -240,17 +253,36 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
         const char* picture;
         std::vector<const char*> boxes;
     };
-    const std::vector<const char*> common{
-        "Поступ. в банк плат.", "Дата", "Вид платежа", "Сумма прописью", "КПП", "Плательщик",
-        "Банк плательщика", "БИК", "Сч. №", "Банк получателя", "Получатель", "Сумма", "Вид оп.",
-        "Очер. плат.", "Назначение платежа", "Подписи", "М.П.", "1234-56", "125",
-        "Одна тысяча двести тридцать четыре рубля 56 копеек"};
+    const std::vector<const char*> common{"Поступ. в банк плат.",
+                                          "Дата",
+                                          "Вид платежа",
+                                          "Сумма прописью",
+                                          "КПП",
+                                          "Плательщик",
+                                          "Банк плательщика",
+                                          "БИК",
+                                          "Сч. №",
+                                          "Банк получателя",
+                                          "Получатель",
+                                          "Сумма",
+                                          "Вид оп.",
+                                          "Очер. плат.",
+                                          "Назначение платежа",
+                                          "Подписи",
+                                          "М.П.",
+                                          "1234-56",
+                                          "125",
+                                          "Одна тысяча двести тридцать четыре рубля 56 копеек"};
     const Case cases[] = {
-        {":/templates/vesk.tpl.txt", "VES", "payment_order.png",
+        {":/templates/vesk.tpl.txt",
+         "VES",
+         "payment_order.png",
          {"Списано со сч. плат.", "ПЛАТЕЖНОЕ ПОРУЧЕНИЕ №", "0401060", "Отметки банка",
           // the payer is the own organization
           "ИНН 7701234567"}},
-        {":/templates/treb.tpl.txt", "TRB", "payment_request.png",
+        {":/templates/treb.tpl.txt",
+         "TRB",
+         "payment_request.png",
          {"Окончание срока акцепта", "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №", "0401061", "Условие оплаты",
           "с акцептом", "Срок для акцепта", "Отметки банка получателя",
           "Дата отсылки (вручения) плательщику предусмотренных договором документов",
@@ -284,7 +316,8 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
         boxes.insert(boxes.end(), c.boxes.begin(), c.boxes.end());
         for (const char* box : boxes) EXPECT_TRUE(texts.contains(QString::fromUtf8(box))) << box;
         // The payer's INN stands on the payer's line, above the recipient's.
-        EXPECT_LT(texts.indexOf(QString::fromUtf8(c.boxes.back())), texts.indexOf(QStringLiteral("Получатель")));
+        EXPECT_LT(texts.indexOf(QString::fromUtf8(c.boxes.back())),
+                  texts.indexOf(QStringLiteral("Получатель")));
 
         QImage image(794, 1123, QImage::Format_RGB32);  // A4 at 96 dpi
         image.fill(Qt::white);
@@ -292,8 +325,9 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
             QPainter painter(&image);
             pages::renderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
         }
-        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR") ? qEnvironmentVariable("VESK_LOOK_DIR")
-                                                                      : folder_.path();
+        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR")
+                                ? qEnvironmentVariable("VESK_LOOK_DIR")
+                                : folder_.path();
         EXPECT_TRUE(image.save(out + u'/' + QString::fromLatin1(c.picture)));
     }
 }
@@ -315,11 +349,17 @@ TEST_F(ShippedTemplatesTest, TheRegistersAndTheDirectoryLayOutAsTables) {
         QStringList heads;
     };
     const Case cases[] = {
-        {":/templates/ve_reestr.tpl.txt", "ve_reestr.png", "VES",
+        {":/templates/ve_reestr.tpl.txt",
+         "ve_reestr.png",
+         "VES",
          {"Номер", "Дата", "Получатель", "ИНН", "Расчетный счет", "Сумма", "Итого:"}},
-        {":/templates/tr_reestr.tpl.txt", "tr_reestr.png", "TRB",
+        {":/templates/tr_reestr.tpl.txt",
+         "tr_reestr.png",
+         "TRB",
          {"Номер", "Дата", "Плательщик", "ИНН", "Расчетный счет", "Сумма", "Итого:"}},
-        {":/templates/org.tpl.txt", "org.png", "ORG",
+        {":/templates/org.tpl.txt",
+         "org.png",
+         "ORG",
          {"СПРАВОЧНИК ОРГАНИЗАЦИЙ", "Код", "Наименование", "Адрес", "Банк, корр. счет"}},
     };
     for (const Case& c : cases) {
@@ -332,13 +372,30 @@ TEST_F(ShippedTemplatesTest, TheRegistersAndTheDirectoryLayOutAsTables) {
         QHash<QString, Value> row;
         BindScope scope;
         const QString p = QString::fromLatin1(c.prefix) + u':';
-        for (const QString& name :
-             {p + "NOM", p + "DATA", p + "SUMMA1", QString("ORG:NAME"), QString("ORG:INN"),
-              QString("ORG:R_C"), QString("ORG:ID_ORG"), QString("ORG:ADRESS"), QString("ORG:BANK"),
-              QString("ORG:K_C"), QString("ORG:BIK"), QString("NOM_REESTR"), QString("DATA_REESTR"),
-              QString("BEGINDATE"), QString("ENDDATE"), QString("VAL:NAME_VAL"), QString("AORG:NAME"),
-              QString("AORG:INN"), QString("AORG:R_C"), QString("Total_Sum"), QString("Total_Count"),
-              QString("Page_Counter"), QString("Total_Of_Pages"), QString("SUMMA_REESTR")})
+        for (const QString& name : {p + "NOM",
+                                    p + "DATA",
+                                    p + "SUMMA1",
+                                    QString("ORG:NAME"),
+                                    QString("ORG:INN"),
+                                    QString("ORG:R_C"),
+                                    QString("ORG:ID_ORG"),
+                                    QString("ORG:ADRESS"),
+                                    QString("ORG:BANK"),
+                                    QString("ORG:K_C"),
+                                    QString("ORG:BIK"),
+                                    QString("NOM_REESTR"),
+                                    QString("DATA_REESTR"),
+                                    QString("BEGINDATE"),
+                                    QString("ENDDATE"),
+                                    QString("VAL:NAME_VAL"),
+                                    QString("AORG:NAME"),
+                                    QString("AORG:INN"),
+                                    QString("AORG:R_C"),
+                                    QString("Total_Sum"),
+                                    QString("Total_Count"),
+                                    QString("Page_Counter"),
+                                    QString("Total_Of_Pages"),
+                                    QString("SUMMA_REESTR")})
             bindVariable(name, [&row, name] { return row.value(name, Value(QString())); });
         bindProcedure("RusMany", 1, [](const QStringList&) {
             return Value(QStringLiteral(" Три тысячи шестьсот рублей 00 копеек"));
@@ -346,14 +403,18 @@ TEST_F(ShippedTemplatesTest, TheRegistersAndTheDirectoryLayOutAsTables) {
         bindProcedure("Calc_Total", 1, [](const QStringList& a) {
             return Value(a.value(0) == "KOL" ? QStringLiteral("3") : QStringLiteral("3600.00"));
         });
-        row = {{"NOM_REESTR", Value(QStringLiteral("Р-17"))}, {"DATA_REESTR", Value(qint64(81230))},
-               {"BEGINDATE", Value(qint64(81200))},           {"ENDDATE", Value(qint64(81229))},
+        row = {{"NOM_REESTR", Value(QStringLiteral("Р-17"))},
+               {"DATA_REESTR", Value(qint64(81230))},
+               {"BEGINDATE", Value(qint64(81200))},
+               {"ENDDATE", Value(qint64(81229))},
                {"VAL:NAME_VAL", Value(QStringLiteral("Российский рубль"))},
                {"AORG:NAME", Value(QStringLiteral("ООО «Ромашка»"))},
                {"AORG:INN", Value(QStringLiteral("7701234567"))},
                {"AORG:R_C", Value(QStringLiteral("40702810400000001234"))},
-               {"Total_Sum", Value(QStringLiteral("3600.00"))}, {"Total_Count", Value(qint64(3))},
-               {"Page_Counter", Value(qint64(1))}, {"Total_Of_Pages", Value(qint64(1))},
+               {"Total_Sum", Value(QStringLiteral("3600.00"))},
+               {"Total_Count", Value(qint64(3))},
+               {"Page_Counter", Value(qint64(1))},
+               {"Total_Of_Pages", Value(qint64(1))},
                {"SUMMA_REESTR", Value(*Decimal::parse(u"3600.00"))}};
 
         const PageScale scale{20, 20};
@@ -376,8 +437,8 @@ TEST_F(ShippedTemplatesTest, TheRegistersAndTheDirectoryLayOutAsTables) {
         };
         for (BandType t : {BandType::ReportHeader, BandType::PageHeader})
             if (const ReportBand* b = bandOf(t)) show(*b);
-        const char* names[] = {"АО «Поставщик оборудования и комплектующих изделий»", "ИП Иванов И. И.",
-                               "ООО «Вектор»"};
+        const char* names[] = {"АО «Поставщик оборудования и комплектующих изделий»",
+                               "ИП Иванов И. И.", "ООО «Вектор»"};
         for (int i = 0; i < 3; ++i) {
             row[p + "NOM"] = Value(qint64(101 + i));
             row[p + "DATA"] = Value(qint64(81201 + i));
@@ -402,8 +463,9 @@ TEST_F(ShippedTemplatesTest, TheRegistersAndTheDirectoryLayOutAsTables) {
             QPainter painter(&image);
             pages::renderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
         }
-        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR") ? qEnvironmentVariable("VESK_LOOK_DIR")
-                                                                      : folder_.path();
+        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR")
+                                ? qEnvironmentVariable("VESK_LOOK_DIR")
+                                : folder_.path();
         EXPECT_TRUE(image.save(out + u'/' + QString::fromLatin1(c.picture)));
     }
 }

@@ -18,8 +18,10 @@ ValutaRecord currency(std::array<const char*, 3> cel, std::array<const char*, 3>
     return v;
 }
 
-const ValutaRecord kRouble = currency({"рубль", "рубля", "рублей"}, {"копейка", "копейки", "копеек"});
-const ValutaRecord kDollar = currency({"доллар", "доллара", "долларов"}, {"цент", "цента", "центов"});
+const ValutaRecord kRouble =
+    currency({"рубль", "рубля", "рублей"}, {"копейка", "копейки", "копеек"});
+const ValutaRecord kDollar =
+    currency({"доллар", "доллара", "долларов"}, {"цент", "цента", "центов"});
 const ValutaRecord kNoSubunit = currency({"тугрик", "тугрика", "тугриков"}, {"", "", ""});
 
 struct SumCase {
@@ -32,7 +34,8 @@ struct SumCase {
 
 TEST(SumTexts, FiguresAndWordsFollowTheSumFormat) {
     const SumCase cases[] = {
-        {"1234.56", "-=0", &kRouble, "1234-56", " Одна тысяча двести тридцать четыре рубля 56 копеек"},
+        {"1234.56", "-=0", &kRouble, "1234-56",
+         " Одна тысяча двести тридцать четыре рубля 56 копеек"},
         {"1234.00", "-=0", &kRouble, "1234=", " Одна тысяча двести тридцать четыре рубля"},
         {"1234", "-=1", &kRouble, "1234=00", " Одна тысяча двести тридцать четыре рубля"},
         {"1234", "-=01", &kRouble, "1234=", " Одна тысяча двести тридцать четыре рубля 00 копеек"},
@@ -44,7 +47,8 @@ TEST(SumTexts, FiguresAndWordsFollowTheSumFormat) {
         {"5.00", "-=0", &kNoSubunit, "5=", " Пять тугриков"},
         {"5.01", "-=0", &kNoSubunit, "5-01", " Пять тугриков 01"},
         // A negative amount keeps its sign in figures and words.
-        {"-1234.56", "-=0", &kRouble, "-1234-56", " Минус одна тысяча двести тридцать четыре рубля 56 копеек"},
+        {"-1234.56", "-=0", &kRouble, "-1234-56",
+         " Минус одна тысяча двести тридцать четыре рубля 56 копеек"},
         {"-0.50", "-=0", &kRouble, "-0-50", " Минус ноль рублей 50 копеек"},
         {"-3.00", "-=0", &kRouble, "-3=", " Минус три рубля"},
         // Figures round the way the words do.
@@ -72,8 +76,8 @@ TEST(SumTexts, WordsThatDoNotEndInTheKopeckWordAreLeftWhole) {
 }
 
 TEST(SumTexts, FiguresAreCutToTheirWidth) {
-    const SumTexts t = MakeSumTexts(*Decimal::parse(u"123456789012345678.25"),
-                                    QStringLiteral("-=0"), kRouble);
+    const SumTexts t =
+        MakeSumTexts(*Decimal::parse(u"123456789012345678.25"), QStringLiteral("-=0"), kRouble);
     EXPECT_EQ(t.summa.size(), kSummaWidth);
     EXPECT_LE(t.sprop.size(), kSpropWidth);
 }
@@ -83,9 +87,9 @@ TEST(SumTexts, AdditionalBikPrintsForAnyNumberButZero) {
         const char* text;
         bool prints;
     };
-    for (const Case& c : {Case{"1", true}, Case{" 1  ", true}, Case{"2", true}, Case{"", false},
-                          Case{"   ", false}, Case{"0", false}, Case{"00", false},
-                          Case{"да", false}})
+    for (const Case& c :
+         {Case{"1", true}, Case{" 1  ", true}, Case{"2", true}, Case{"", false}, Case{"   ", false},
+          Case{"0", false}, Case{"00", false}, Case{"да", false}})
         EXPECT_EQ(PrintsAdditionalBik(QString::fromUtf8(c.text)), c.prints) << c.text;
 }
 
