@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/globals.h"
+#include "data/table_use.h"
+#include "printing_fixture.h"
+
 namespace vesk {
 namespace {
 
@@ -95,3 +99,35 @@ TEST(SumTexts, AdditionalBikPrintsForAnyNumberButZero) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk::test {
+namespace {
+
+// Settings row 3 is read again for every document; a missing row is made
+// again, while a row that cannot be read is left alone.
+TEST(SumFormatForPrint, ReadsRowThreeAndMakesItOnlyWhenItIsMissing) {
+    PrintingData data;
+    SumFormat = QStringLiteral("*#0");  // what start-up took
+    UseTable(KONFIG);
+    EXPECT_EQ(SumFormatForPrint(), QStringLiteral("-=0"));
+    KONFIG.clear();
+    KONFIG->NOM = 3;
+    ASSERT_EQ(KONFIG.get(KONFIG.key(QStringLiteral("KON:BY_NOM"))), 0) << "made again";
+    KONFIG->NAME = QStringLiteral("/=1 ");
+    ASSERT_EQ(KONFIG.put(), 0);
+    EXPECT_EQ(SumFormatForPrint(), QStringLiteral("/=1"));
+
+    ReleaseTable(KONFIG);  // closed: every read fails, and not with "not found"
+    EXPECT_EQ(SumFormatForPrint(), QStringLiteral("*#0"));
+    UseTable(KONFIG);
+    KONFIG.clear();
+    KONFIG->NOM = 3;
+    ASSERT_EQ(KONFIG.get(KONFIG.key(QStringLiteral("KON:BY_NOM"))), 0);
+    EXPECT_EQ(KONFIG->NAME.trimmed(), QStringLiteral("/=1"));
+    EXPECT_EQ(KONFIG.records(), 1);
+    ReleaseTable(KONFIG);
+    SumFormat.clear();
+}
+
+}  // namespace
+}  // namespace vesk::test
