@@ -13,6 +13,7 @@
 // Lower folders reach them by name through the procedure registry:
 //   callProcedure("SELECT:SELF");   startProcedure("browse:val", 25000);
 
+#include "directories/browse_org.h"
 #include "directories/browse_val.h"
 #include "directories/import_partner.h"
 #include "directories/select_org.h"
@@ -22,8 +23,9 @@
 
 namespace vesk {
 
-// Registers "SELECT:ORG", "SELECT:SELF", "UPDATE:ORG", "browse:val",
-// "UPDATE:VAL" and "Import:Partner" with the procedure registry. The program calls it once at start.
+// Registers "SELECT:ORG", "SELECT:SELF", "UPDATE:ORG", "browse:org", "browse:val",
+// "UPDATE:VAL" and "Import:Partner" with the procedure registry. The program calls
+// it once at start.
 void registerDirectoriesProcedures();
 
 }  // namespace vesk

@@ -7,6 +7,7 @@ void registerDirectoriesProcedures() {
     registerProcedure(QStringLiteral("SELECT:ORG"), SelectOrg);
     registerProcedure(QStringLiteral("SELECT:SELF"), SelectSelf);
     registerProcedure(QStringLiteral("UPDATE:ORG"), UpdateOrg);
+    registerProcedure(QStringLiteral("browse:org"), BrowseOrg);
     registerProcedure(QStringLiteral("browse:val"), BrowseVal);
     registerProcedure(QStringLiteral("UPDATE:VAL"), UpdateVal);
     registerProcedure(QStringLiteral("Import:Partner"), ImportPartner);

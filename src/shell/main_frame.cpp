@@ -25,6 +25,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
+#include "printing/shipped_templates.h"
 #include "shell/delete_all_documents.h"
 #include "shell/frame_tables.h"
 #include "shell/help_viewer.h"
@@ -234,6 +235,8 @@ bool refuseFrameClose(Window& frame) {
 void Main() {
     readPreviewSetting();
     SetupData();
+    // A new user prints at once: an empty template folder gets one template of each kind.
+    WriteShippedTemplates(QStringLiteral(".\\Template"));
     useFrameTables();
 
     Window w(Ui::Main{}, QStringLiteral("Main"));

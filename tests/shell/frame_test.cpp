@@ -1,3 +1,4 @@
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -189,6 +190,12 @@ TEST(StatusClock, WeekdayNamesFollowTheDayNumber) {
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.weekday) + ", ")) << text.toStdString();
     }
     EXPECT_TRUE(statusTimeText(timeValue(9, 5, 0)).contains("9:05"));
+}
+
+TEST_F(FrameTest, StartUpWritesTheShippedTemplatesIntoAnEmptyTemplateFolder) {
+    const QStringList written = QDir(data_.file(QStringLiteral("Template")))
+                                    .entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList{"org.rpt", "tr_reestr.rpt", "treb.rpt", "ve_reestr.rpt", "vesk.rpt"}));
 }
 
 TEST_F(FrameTest, PreviewToggleIsWrittenAtOnce) {
