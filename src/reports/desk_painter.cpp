@@ -66,7 +66,8 @@ void PaintDesk(QPainter& p, const ReportFormatter& f) {
         if (!b.HasArea()) continue;
 
         DeskRectangle& area = *b.RECTANGLE;
-        area.ToAbsolute();
+        // A rectangle being dragged shows where the drag has taken it.
+        if (!area.DRAGGING) area.ToAbsolute();
         const QRect region = area.Region();
         p.fillRect(QRect(paper.x(), region.y(), f.PAPERWIDTH, region.height()), Qt::white);
         drawSides(p, area, region);
@@ -90,7 +91,7 @@ void PaintDesk(QPainter& p, const ReportFormatter& f) {
         }
 
         for (ReportFrame* frame : f.FramesOf(b)) {
-            frame->ToAbsolute();
+            if (!frame->DRAGGING) frame->ToAbsolute();
             const QRect r = frame->Region();
             if (frame->FILLCOLOR != -1) p.fillRect(r, colour(frame->FILLCOLOR));
             drawSides(p, *frame, r);
