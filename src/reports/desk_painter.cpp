@@ -48,14 +48,20 @@ void drawSides(QPainter& p, const DeskRectangle& r, QRect area) {
 
 }  // namespace
 
-void PaintDesk(QPainter& p, const ReportFormatter& f) {
+void PaintDesk(QPainter& p, const ReportFormatter& f, const QRect& dirty) {
     const double upi = f.LAYOUT.unitsPerInch();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     const QPoint paper = f.DESKTOP.AbsolutePosition();
 
+    // Only what reaches into the dirty rectangle is drawn (all when it is null).
+    const auto wanted = [&](const QRect& r) { return dirty.isNull() || dirty.intersects(r); };
     for (const auto& band : f.BANDS) {
         const ReportBand& b = *band;
+        if (!b.RECTANGLE->DRAGGING) b.RECTANGLE->ToAbsolute();
+        const QRect extent = b.TitleBar().united(
+            QRect(0, b.RECTANGLE->ABSYPOSITION, b.RulerRightX() + 1, b.RECTANGLE->HEIGHT + 1));
+        if (!wanted(extent)) continue;
         p.fillRect(b.TitleBar(), colour(b.TitleBarColour()));
         pages::FontSpec captionFont;
         captionFont.name = QStringLiteral("Arial");
@@ -93,6 +99,7 @@ void PaintDesk(QPainter& p, const ReportFormatter& f) {
         for (ReportFrame* frame : f.FramesOf(b)) {
             if (!frame->DRAGGING) frame->ToAbsolute();
             const QRect r = frame->Region();
+            if (!wanted(r.adjusted(-1, -1, 2, 2))) continue;
             if (frame->FILLCOLOR != -1) p.fillRect(r, colour(frame->FILLCOLOR));
             drawSides(p, *frame, r);
             const pages::FontSpec font = frame->ResolveFont().spec();

@@ -216,7 +216,9 @@ TEST_F(BandEditingTest, InsertionPlacesAndNumbersBands) {
         ASSERT_EQ(desk->state(), Selection::Band);
         const ReportBand& added = *desk->currentBand();
         EXPECT_EQ(added.BANDTYPE, c.type);
-        if (added.HasArea()) EXPECT_EQ(added.RECTANGLE->HEIGHT, 48);
+        if (added.HasArea()) {
+            EXPECT_EQ(added.RECTANGLE->HEIGHT, 48);
+        }
         EXPECT_EQ(added.RECTANGLE->WIDTH, f.PAPERWIDTH - f.LEFTINDENT - f.RIGHTINDENT);
         EXPECT_EQ(added.WITHNEXT, c.type == 4 ? 1 : 0);
         EXPECT_EQ(added.WITHPRIOR, c.type == 6 || c.type == 7 ? 1 : 0);

@@ -5,7 +5,11 @@
 #include <functional>
 #include <string>
 
+#include <QImage>
+#include <QPainter>
+
 #include "report_fixture.h"
+#include "reports/desk_painter.h"
 
 namespace vesk {
 namespace {
@@ -209,7 +213,9 @@ TEST_F(DeskTest, SelectionByClickAndKeys) {
         c.act(*this);
         EXPECT_EQ(desk->state(), c.state);
         EXPECT_EQ(selection(), c.frames);
-        if (c.band >= 0) EXPECT_EQ(desk->currentBand(), f.BANDS[c.band].get());
+        if (c.band >= 0) {
+            EXPECT_EQ(desk->currentBand(), f.BANDS[c.band].get());
+        }
         // Exactly the selected frames carry handles.
         for (const auto& fr : f.OBJECTS)
             EXPECT_EQ(fr->HIGHLIGHTED != 0, std::find(f.SELOBJECTS.begin(), f.SELOBJECTS.end(),
@@ -358,6 +364,35 @@ TEST_F(DeskTest, ADropOffTheDeskPutsEverythingBack) {
     desk->FinishDrag(true);
     EXPECT_EQ(rel(named("A")), QRect(40, 15, 80, 10));
     EXPECT_EQ(rel(named("B")), QRect(130, 30, 40, 15));
+}
+
+// A drag step repaints only the places the frame left and went to; the
+// desk then looks as if it had been drawn whole.
+TEST_F(DeskTest, RepaintingADragStepMatchesAWholeDrawing) {
+    named("B").CONTENTS = QStringLiteral("Получатель");
+    named("B").Relayout();
+    const auto draw = [&](QImage& image, const QRect& dirty) {
+        QPainter p(&image);
+        p.scale(2, 2);
+        if (!dirty.isNull()) {
+            p.setClipRect(dirty);
+            p.fillRect(dirty, Qt::darkGray);
+        }
+        PaintDesk(p, f, dirty);
+    };
+    QImage partial(900, 400, QImage::Format_RGB32);
+    partial.fill(Qt::darkGray);
+    select({"B"});
+    desk->Press(inside("B"));
+    desk->TrackDrag(inside("B"));
+    draw(partial, QRect());
+    const QRect before = named("B").Region();
+    desk->TrackDrag(inside("B") + QPoint(25, 12));
+    draw(partial, before.united(named("B").Region()).adjusted(-2, -2, 3, 3));
+    QImage whole(900, 400, QImage::Format_RGB32);
+    whole.fill(Qt::darkGray);
+    draw(whole, QRect());
+    EXPECT_TRUE(partial == whole);
 }
 
 TEST_F(DeskTest, AHandleResizesOnlyTheReference) {
