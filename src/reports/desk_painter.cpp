@@ -52,7 +52,6 @@ void PaintDesk(QPainter& p, const ReportFormatter& f, const QRect& dirty) {
     const double upi = f.LAYOUT.unitsPerInch();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QPoint paper = f.DESKTOP.AbsolutePosition();
 
     // Only what reaches into the dirty rectangle is drawn (all when it is null).
     const auto wanted = [&](const QRect& r) { return dirty.isNull() || dirty.intersects(r); };
@@ -75,7 +74,9 @@ void PaintDesk(QPainter& p, const ReportFormatter& f, const QRect& dirty) {
         // A rectangle being dragged shows where the drag has taken it.
         if (!area.DRAGGING) area.ToAbsolute();
         const QRect region = area.Region();
-        p.fillRect(QRect(paper.x(), region.y(), f.PAPERWIDTH, region.height()), Qt::white);
+        // The sheet runs from the left ruler (x 10) over the paper's width,
+        // margins included; the bands lie in its printable part.
+        p.fillRect(QRect(10, region.y(), f.PAPERWIDTH, region.height()), Qt::white);
         drawSides(p, area, region);
 
         // The ruler down both sides of the area.

@@ -393,6 +393,14 @@ TEST_F(DeskTest, RepaintingADragStepMatchesAWholeDrawing) {
     whole.fill(Qt::darkGray);
     draw(whole, QRect());
     EXPECT_TRUE(partial == whole);
+    if (qEnvironmentVariableIsSet("VESK_LOOK_DIR")) {
+        desk->FinishDrag(true);
+        select({"A", "B", "C"});
+        QImage look(900, 400, QImage::Format_RGB32);
+        look.fill(Qt::darkGray);
+        draw(look, QRect());
+        look.save(qEnvironmentVariable("VESK_LOOK_DIR") + "/desk_selection.png");
+    }
 }
 
 TEST_F(DeskTest, AHandleResizesOnlyTheReference) {

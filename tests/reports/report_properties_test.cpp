@@ -188,6 +188,11 @@ TEST_F(ReportPropertiesTest, TheWindowEditsNameFilterAndPaper) {
     test::press("landscape");
     EXPECT_EQ(w->text("width"), "297");
     EXPECT_EQ(w->text("height"), "210");
+    if (qEnvironmentVariableIsSet("VESK_LOOK_DIR")) {
+        w->setSelectedRow("tabs", 2);
+        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") +
+                                      "/report_properties_page.png");
+    }
     // Margins that leave no paper are refused; the window stays.
     w->setText("right", "300");
     answers.push(Button::OK);
