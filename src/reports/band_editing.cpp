@@ -295,7 +295,8 @@ void RenumberBands(ReportFormatter& f) {
 bool DeleteBand(DeskEditor& desk) {
     ReportFormatter& f = desk.formatter();
     ReportBand* band = desk.state() == Selection::Band ? desk.currentBand() : nullptr;
-    if (!band) return false;
+    // The only detail band of its run stays, as the menu says.
+    if (!band || !desk.commands().bandDelete) return false;
     const int b = positionOf(f, band);
     const int L = band->BREAKLEVEL;
     desk.ClearSelection();

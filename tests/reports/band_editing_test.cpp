@@ -396,6 +396,10 @@ TEST_F(BandEditingTest, ABreakWithAHeaderOrFooterIsKept) {
     selectBand(0);
     EXPECT_TRUE(DeleteBand(*desk));
     EXPECT_EQ(bands(f), "5:0:1");
+    // The only detail band is not deleted.
+    selectBand(0);
+    EXPECT_FALSE(DeleteBand(*desk));
+    EXPECT_EQ(f.BANDS.size(), 1u);
 }
 
 }  // namespace
