@@ -340,8 +340,8 @@ DeskRepaint DeskEditor::FinishDrag(bool accepted) {
         for (ReportFrame* fr : f_.SELOBJECTS) fr->Highlight();
     } else if (ReportBand* band = currentBand()) {
         DeskRectangle& area = *band->RECTANGLE;
-        const QPoint before = area.AbsolutePosition() - QPoint(area.XPOSITION, area.YPOSITION) +
-                              QPoint(area.OLDXPOSITION, area.OLDYPOSITION);
+        // Dragging moved only the desk place; the relative one is still the old.
+        const QPoint before = area.AbsolutePosition();
         area.VALIDAREA = {};
         area.EndDrag(accepted);
         if (relative(area) != dragFrameBefore_) f_.MODIFIEDFLAG = 1;
@@ -448,14 +448,11 @@ bool DeskEditor::AlignFrames(Alignment k) {
     for (ReportFrame* fr : f_.SELOBJECTS)
         if (kind <= 4 || fr->PARENTBAND == R.PARENTBAND) frames.push_back(fr);
 
-    const auto changed = [&] {
-        std::vector<QRect> was;
-        for (ReportFrame* fr : frames) was.push_back(relative(*fr));
-        return was;
-    }();
+    std::vector<std::pair<ReportFrame*, QRect>> before;
+    for (ReportFrame* fr : frames) before.emplace_back(fr, relative(*fr));
     const auto done = [&] {
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            if (relative(*frames[i]) != changed[i]) f_.MODIFIEDFLAG = 1;
+        for (const auto& [fr, was] : before)
+            if (relative(*fr) != was) f_.MODIFIEDFLAG = 1;
         placeMarks();
     };
 
