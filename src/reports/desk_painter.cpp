@@ -48,14 +48,19 @@ void drawSides(QPainter& p, const DeskRectangle& r, QRect area) {
 
 }  // namespace
 
-void PaintDesk(QPainter& p, const ReportFormatter& f) {
+void PaintDesk(QPainter& p, const ReportFormatter& f, const QRect& dirty) {
     const double upi = f.LAYOUT.unitsPerInch();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QPoint paper = f.DESKTOP.AbsolutePosition();
 
+    // Only what reaches into the dirty rectangle is drawn (all when it is null).
+    const auto wanted = [&](const QRect& r) { return dirty.isNull() || dirty.intersects(r); };
     for (const auto& band : f.BANDS) {
         const ReportBand& b = *band;
+        if (!b.RECTANGLE->DRAGGING) b.RECTANGLE->ToAbsolute();
+        const QRect extent = b.TitleBar().united(
+            QRect(0, b.RECTANGLE->ABSYPOSITION, b.RulerRightX() + 1, b.RECTANGLE->HEIGHT + 1));
+        if (!wanted(extent)) continue;
         p.fillRect(b.TitleBar(), colour(b.TitleBarColour()));
         pages::FontSpec captionFont;
         captionFont.name = QStringLiteral("Arial");
@@ -66,9 +71,12 @@ void PaintDesk(QPainter& p, const ReportFormatter& f) {
         if (!b.HasArea()) continue;
 
         DeskRectangle& area = *b.RECTANGLE;
-        area.ToAbsolute();
+        // A rectangle being dragged shows where the drag has taken it.
+        if (!area.DRAGGING) area.ToAbsolute();
         const QRect region = area.Region();
-        p.fillRect(QRect(paper.x(), region.y(), f.PAPERWIDTH, region.height()), Qt::white);
+        // The sheet runs from the left ruler (x 10) over the paper's width,
+        // margins included; the bands lie in its printable part.
+        p.fillRect(QRect(10, region.y(), f.PAPERWIDTH, region.height()), Qt::white);
         drawSides(p, area, region);
 
         // The ruler down both sides of the area.
@@ -90,8 +98,9 @@ void PaintDesk(QPainter& p, const ReportFormatter& f) {
         }
 
         for (ReportFrame* frame : f.FramesOf(b)) {
-            frame->ToAbsolute();
+            if (!frame->DRAGGING) frame->ToAbsolute();
             const QRect r = frame->Region();
+            if (!wanted(r.adjusted(-1, -1, 2, 2))) continue;
             if (frame->FILLCOLOR != -1) p.fillRect(r, colour(frame->FILLCOLOR));
             drawSides(p, *frame, r);
             const pages::FontSpec font = frame->ResolveFont().spec();

@@ -4,12 +4,16 @@
 // their grey title bar, caption, ruler and area; frames their fill, border
 // lines and laid-out text; selected rectangles their sizer handles.
 
+#include <QRect>
+
 class QPainter;
 
 namespace vesk {
 
 class ReportFormatter;
 
-void PaintDesk(QPainter& painter, const ReportFormatter& formatter);
+// `dirty`: only bands and frames reaching into it are drawn (a drag
+// repaints the place a frame left and the place it went to); null: all.
+void PaintDesk(QPainter& painter, const ReportFormatter& formatter, const QRect& dirty = QRect());
 
 }  // namespace vesk
