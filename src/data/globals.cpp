@@ -19,7 +19,6 @@ QString SumFormat;
 QString TemplateFolder = QStringLiteral(".\\Template");
 quint8 PreviewBeforePrint = 0;
 int DesignerThread = 0;
-QString TemplateFolder = QStringLiteral(".\\Template");
 QString ChosenReportFile;
 QString ChosenReportPath;
 int ReportDesignMode = 0;

@@ -56,10 +56,6 @@ extern quint8 PreviewBeforePrint;
 // Thread of the open report designer; 0 while none is open.
 extern int DesignerThread;
 
-// The folder of the report templates (at most 255 characters), ".\Template"
-// at start; the template lists take it when they open.
-inline constexpr int kTemplateFolderWidth = 255;
-extern QString TemplateFolder;
 
 // What a print run takes over when it starts: the template (file name of at
 // most 80 characters, blank for a new one, in the folder of at most 128),
