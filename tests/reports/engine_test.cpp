@@ -344,18 +344,21 @@ TEST_F(EngineTest, TrailingTextGoesOnLineByLineAcrossThePage) {
 TEST_F(EngineTest, PrematureOverflowAsksAndAbortKeepsNothing) {
     for (int button : {int(Button::Abort), int(Button::Ignore)}) {
         SCOPED_TRACE(button);
-        // A narrow split frame reaching far below its band holds one line
-        // until record 50 fills it: that band then outgrows even the
-        // layout's reserve below the printable area.
-        MemorySource src(numbered(60));
-        src.rows[49].amount = QString(QStringLiteral("очень длинное примечание ")).repeated(12);
+        // A split frame one character wide and twice the paper's height,
+        // blank until the second record fills every line of it: whatever the
+        // font measures, that band reaches below even the layout's reserve
+        // under the printable area, while the band before it holds the page.
+        MemorySource src(numbered(3));
         ReportBand& d = addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:NAME"));
         ReportFrame& late = src.AddFrame(d);
         late.XPOSITION = 200;
-        late.WIDTH = 40;
-        late.HEIGHT = 100;
+        late.WIDTH = 1;
+        late.HEIGHT = 2 * src.PAPERHEIGHT;
         late.SPLITENABLE = 1;
         late.CONTENTS = QStringLiteral("=R:AMOUNT");
+        // One character a line, at least as many characters as lines.
+        for (Row& r : src.rows) r.amount.clear();
+        src.rows[1].amount = QString(late.HEIGHT, u'ж');
         Answers answers;
         answers.push(button);
         Print p(src);
