@@ -9,6 +9,7 @@
 
 #include "engine_fixture.h"
 #include "platform/ini/ini.h"
+#include "platform/pages/text_measure.h"
 #include "reports/built_in.h"
 #include "support/answers.h"
 
@@ -339,6 +340,43 @@ TEST_F(EngineTest, TrailingTextGoesOnLineByLineAcrossThePage) {
                   "первая строка примечания вторая строка примечания третья строка примечания"));
     EXPECT_GE(pages[0].size(), 55);
     EXPECT_GE(pages[1].size(), 1);
+}
+
+TEST_F(EngineTest, RightAlignedAmountsEndInsideTheirFrame) {
+    // The engine places a right-aligned line by its laid-out width; the page
+    // draws it at its measured width. Should the two differ, wide amounts
+    // stick out past the frame's edge.
+    MemorySource src(rows({{"A", "", "1", "0.5"},
+                           {"A", "", "2", "1234567.89"},
+                           {"A", "", "3", "-9999999999.99"},
+                           {"A", "", "4", "-88888888.88"}}));
+    ReportBand& detail = addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:AMOUNT"));
+    ReportFrame& amount = *src.FramesOf(detail).front();
+    amount.XPOSITION = 30;
+    amount.WIDTH = 80;
+    amount.OFFSETRIGHT = 2;
+    amount.ALIGNMENTH = 3;
+    amount.PICTURE = QStringLiteral("@n-15.2");
+    amount.FONT = {QStringLiteral("Arial"), 10, 0, 700};
+    Print p(src);
+    run(src, p.engine);
+    ASSERT_EQ(src.PRINTPREVIEWQUEUE.size(), 1);
+    const auto page = pages::readPageFile(src.PRINTPREVIEWQUEUE[0]);
+    ASSERT_TRUE(page);
+    const PageScale s;
+    const int right = s.hs(src.LEFTINDENT + amount.XPOSITION + amount.WIDTH);
+    int runs = 0;
+    for (const pages::PageItem& item : page->items) {
+        const auto* r = std::get_if<pages::TextRun>(&item);
+        if (!r) continue;
+        ++runs;
+        SCOPED_TRACE(r->text.toStdString());
+        const int end = r->origin.x() + pages::textWidth(r->font, r->text, 1000.0);
+        EXPECT_LE(end, right - s.hs(amount.OFFSETRIGHT));
+        // Right-aligned: it ends at the margin, not anywhere inside.
+        EXPECT_GE(end, right - s.hs(amount.OFFSETRIGHT + 2));
+    }
+    EXPECT_EQ(runs, 4);
 }
 
 TEST_F(EngineTest, PrematureOverflowAsksAndAbortKeepsNothing) {
