@@ -47,12 +47,12 @@ QList<PageRange> parsePageRanges(const QString& text) {
         PageRange r;
         const qsizetype dash = item.indexOf(QLatin1Char('-'));
         if (dash >= 0) {
-            r.lower = pageNumber(item.left(dash));
-            r.upper = pageNumber(item.mid(dash + 1));
+            r.LOWERRANGE = pageNumber(item.left(dash));
+            r.UPPERRANGE = pageNumber(item.mid(dash + 1));
         } else {
-            r.lower = r.upper = pageNumber(item);
+            r.LOWERRANGE = r.UPPERRANGE = pageNumber(item);
         }
-        if (r.lower < 1 || r.upper < 1 || r.upper < r.lower) return {};
+        if (r.LOWERRANGE < 1 || r.UPPERRANGE < 1 || r.UPPERRANGE < r.LOWERRANGE) return {};
         ranges.append(r);
     }
     return ranges;
@@ -62,8 +62,8 @@ QList<int> pagesToPrint(const QList<PageRange>& ranges, Parity parity, int pageC
     QList<int> pages;
     for (const PageRange& r : ranges) {
         // Numbers past the last page are skipped: walk only those that exist.
-        const int upper = qMin(r.upper, pageCount);
-        for (int j = qMax(r.lower, 1); j <= upper; ++j) {
+        const int upper = qMin(r.UPPERRANGE, pageCount);
+        for (int j = qMax(r.LOWERRANGE, 1); j <= upper; ++j) {
             if (parity == Parity::Odd && j % 2 == 0) continue;
             if (parity == Parity::Even && j % 2 != 0) continue;
             pages.append(j);

@@ -9,10 +9,11 @@
 
 namespace vesk {
 
-// One range of page numbers, both ends included.
+// One range of page numbers, both ends included. Wider than a page count
+// needs, so a typed number never wraps round to another page.
 struct PageRange {
-    int lower = 0;
-    int upper = 0;
+    int LOWERRANGE = 0;
+    int UPPERRANGE = 0;
     friend bool operator==(const PageRange&, const PageRange&) = default;
 };
 

@@ -1,8 +1,11 @@
 #include "reports/print_report.h"
 
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <climits>
 
 #include "platform/expr/binding.h"
 #include "platform/ui/dialogs.h"
@@ -13,7 +16,8 @@
 #include "reports/data_source.h"
 #include "reports/engine.h"
 #include "reports/local_text.h"
-#include "reports/print_report_output.h"
+#include "reports/print_dialog.h"
+#include "reports/print_pages.h"
 #include "ui_ProgressWindow.h"
 
 namespace vesk {
@@ -24,19 +28,38 @@ const QString kSection = QStringLiteral("ProgressWindow");
 // Steps follow each other as fast as the event loop turns.
 constexpr int kTimerMs = 1;
 
-PrintJob jobOf(const ReportFormatter& f) {
-    PrintJob job;
-    job.title = f.REPORTNAME;
-    job.copies = f.COPIES;
-    job.collate = f.COLLATECOPIES == 1;
-    job.toFile = f.PRINTTOFILE == 1;
-    job.fileName = f.PRINTTOFILENAME;
-    job.pagesOption = f.PAGESOPTION;
-    job.pagesString = f.PAGESSTRING;
-    job.parity = f.PARITYOPTION;
-    for (const PageRange& r : f.PAGERANGES) job.ranges.emplace_back(r.LOWERRANGE, r.UPPERRANGE);
-    job.landscape = f.LANDSCAPEFLAG == 1;
-    return job;
+// The user's print choices the formatter keeps; no range chosen prints every page.
+PrintChoices choicesOf(const ReportFormatter& f) {
+    PrintChoices c;
+    c.reportName = f.REPORTNAME;
+    c.copies = std::max<quint16>(1, f.COPIES);
+    c.collateCopies = f.COLLATECOPIES == 1;
+    c.pagesOption = f.PAGESOPTION;
+    c.pagesString = f.PAGESSTRING;
+    c.printToFile = f.PRINTTOFILE == 1;
+    c.printToFileName = f.PRINTTOFILENAME;
+    c.parity = Parity(std::clamp(int(f.PARITYOPTION), 1, 3));
+    c.pageRanges = QList<PageRange>(f.PAGERANGES.begin(), f.PAGERANGES.end());
+    if (c.pageRanges.isEmpty()) c.pageRanges.append(PageRange{1, INT_MAX});
+    c.landscape = f.LANDSCAPEFLAG == 1;
+    return c;
+}
+
+// Before a print: printing to the chosen file, the copies, collation only
+// with more than one copy.
+void setUpPrinter(const PrintChoices& c) {
+    QPrinter& printer = reportPrinter();
+    if (c.printToFile) printer.setOutputFileName(c.printToFileName);
+    printer.setCopyCount(c.copies);
+    printer.setCollateCopies(c.copies > 1 && c.collateCopies);
+}
+
+// After every print: no file, one copy, no collation.
+void resetPrinter() {
+    QPrinter& printer = reportPrinter();
+    printer.setOutputFileName(QString());
+    printer.setCopyCount(1);
+    printer.setCollateCopies(false);
 }
 
 // The progress window: caption, report title, progress bar and line, "Стоп".
@@ -97,9 +120,10 @@ void PrintReport(ReportDataSource& f) {
     BindBuiltInVariables(f);
     f.BindVariables();
 
-    const PageScale scale = PrinterScales(ReportPrinterName(), f.LANDSCAPEFLAG == 1, f.MetricUnits);
-    const PrintJob job = jobOf(f);
-    SetUpReportPrinter(job);
+    const PageScale scale =
+        PrinterScales(reportPrinter().printerName(), f.LANDSCAPEFLAG == 1, f.MetricUnits);
+    const PrintChoices choices = choicesOf(f);
+    setUpPrinter(choices);
 
     PrintEngine engine(f, scale);
     engine.Prepare();
@@ -112,8 +136,11 @@ void PrintReport(ReportDataSource& f) {
             f.Preview();
         } else {
             QString error;
-            if (PrintChosenPages(job, f.PRINTPREVIEWQUEUE, &error) < 0) {
-                message(NotPrintedText() + error, f.REPORTNAME.trimmed(), Icon::Exclamation,
+            if (PrintPageImages(choices, f.PRINTPREVIEWQUEUE, reportPrinter(), &error) < 0) {
+                message(printDialogText(QStringLiteral("The report was not printed: "),
+                                        QStringLiteral("Отчет не напечатан: "),
+                                        QStringLiteral("PDWPrintFailed")) +
+                            error, f.REPORTNAME.trimmed(), Icon::Exclamation,
                         Button::OK);
                 f.RESPONSE = 2;
             }
@@ -123,7 +150,7 @@ void PrintReport(ReportDataSource& f) {
     }
     engine.DiscardPages();
     f.CloseView();
-    ResetReportPrinter();
+    resetPrinter();
 }
 
 }  // namespace vesk

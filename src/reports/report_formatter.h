@@ -19,6 +19,7 @@
 
 #include "platform/expr/binding.h"
 #include "reports/desk_rectangle.h"
+#include "reports/print_choices.h"
 #include "reports/report_band.h"
 #include "reports/report_frame.h"
 #include "reports/report_total.h"
@@ -27,11 +28,6 @@
 namespace vesk {
 
 class TemplateTables;
-
-struct PageRange {
-    std::uint16_t LOWERRANGE = 0;
-    std::uint16_t UPPERRANGE = 0;
-};
 
 // Template failures the formatter reports (the numbers of the standard messages).
 enum class TemplateMessage : int {

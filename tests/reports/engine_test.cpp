@@ -9,6 +9,7 @@
 
 #include "engine_fixture.h"
 #include "platform/ini/ini.h"
+#include "platform/pages/text_measure.h"
 #include "reports/built_in.h"
 #include "support/answers.h"
 
@@ -341,21 +342,61 @@ TEST_F(EngineTest, TrailingTextGoesOnLineByLineAcrossThePage) {
     EXPECT_GE(pages[1].size(), 1);
 }
 
+TEST_F(EngineTest, RightAlignedAmountsEndInsideTheirFrame) {
+    // The engine places a right-aligned line by its laid-out width; the page
+    // draws it at its measured width. Should the two differ, wide amounts
+    // stick out past the frame's edge.
+    MemorySource src(rows({{"A", "", "1", "0.5"},
+                           {"A", "", "2", "1234567.89"},
+                           {"A", "", "3", "-9999999999.99"},
+                           {"A", "", "4", "-88888888.88"}}));
+    ReportBand& detail = addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:AMOUNT"));
+    ReportFrame& amount = *src.FramesOf(detail).front();
+    amount.XPOSITION = 30;
+    amount.WIDTH = 80;
+    amount.OFFSETRIGHT = 2;
+    amount.ALIGNMENTH = 3;
+    amount.PICTURE = QStringLiteral("@n-15.2");
+    amount.FONT = {QStringLiteral("Arial"), 10, 0, 700};
+    Print p(src);
+    run(src, p.engine);
+    ASSERT_EQ(src.PRINTPREVIEWQUEUE.size(), 1);
+    const auto page = pages::readPageFile(src.PRINTPREVIEWQUEUE[0]);
+    ASSERT_TRUE(page);
+    const PageScale s;
+    const int right = s.hs(src.LEFTINDENT + amount.XPOSITION + amount.WIDTH);
+    int runs = 0;
+    for (const pages::PageItem& item : page->items) {
+        const auto* r = std::get_if<pages::TextRun>(&item);
+        if (!r) continue;
+        ++runs;
+        SCOPED_TRACE(r->text.toStdString());
+        const int end = r->origin.x() + pages::textWidth(r->font, r->text, 1000.0);
+        EXPECT_LE(end, right - s.hs(amount.OFFSETRIGHT));
+        // Right-aligned: it ends at the margin, not anywhere inside.
+        EXPECT_GE(end, right - s.hs(amount.OFFSETRIGHT + 2));
+    }
+    EXPECT_EQ(runs, 4);
+}
+
 TEST_F(EngineTest, PrematureOverflowAsksAndAbortKeepsNothing) {
     for (int button : {int(Button::Abort), int(Button::Ignore)}) {
         SCOPED_TRACE(button);
-        // A narrow split frame reaching far below its band holds one line
-        // until record 50 fills it: that band then outgrows even the
-        // layout's reserve below the printable area.
-        MemorySource src(numbered(60));
-        src.rows[49].amount = QString(QStringLiteral("очень длинное примечание ")).repeated(12);
+        // A split frame one character wide and twice the paper's height,
+        // blank until the second record fills every line of it: whatever the
+        // font measures, that band reaches below even the layout's reserve
+        // under the printable area, while the band before it holds the page.
+        MemorySource src(numbered(3));
         ReportBand& d = addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:NAME"));
         ReportFrame& late = src.AddFrame(d);
         late.XPOSITION = 200;
-        late.WIDTH = 40;
-        late.HEIGHT = 100;
+        late.WIDTH = 1;
+        late.HEIGHT = 2 * src.PAPERHEIGHT;
         late.SPLITENABLE = 1;
         late.CONTENTS = QStringLiteral("=R:AMOUNT");
+        // One character a line, at least as many characters as lines.
+        for (Row& r : src.rows) r.amount.clear();
+        src.rows[1].amount = QString(late.HEIGHT, u'ж');
         Answers answers;
         answers.push(button);
         Print p(src);
