@@ -125,8 +125,21 @@ void MainFormPage::opened() {
     d.model.attach(v);
     v->header()->setStretchLastSection(false);
     v->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // A font wider than the kept widths were made for would cut a date, a
+    // time, a size or a header: such a column is widened on screen only.
+    const QFontMetrics metrics(v->font());
+    const QFontMetrics headerMetrics(v->header()->font());
+    const int margins = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) +
+                        v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v) * 2;
+    const QString widest[5] = {{}, {}, QStringLiteral("28.12.2026"), QStringLiteral("23:59"),
+                               QStringLiteral("999,999,999")};
     for (int c = 0; c < 5; ++c) {
-        const int pixels = qRound(d.widths[c] * d.dialogUnit());
+        int pixels = qRound(d.widths[c] * d.dialogUnit());
+        if (c > 0)
+            pixels = std::max({pixels, metrics.horizontalAdvance(widest[c]) + margins,
+                               headerMetrics.horizontalAdvance(
+                                   d.model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                                   margins});
         v->header()->resizeSection(c, pixels);
         d.openedPixels[c] = pixels;
     }

@@ -424,6 +424,7 @@ TEST(SetBlankFormPages, EachPageListsOnlyItsKind) {
     EXPECT_TRUE(requests[2].endsWith(QStringLiteral("|treb.rpt"))) << requests[2].toStdString();
     if (const QString look = qEnvironmentVariable("VESK_LOOK_DIR"); !look.isEmpty()) {
         selectRow(QStringLiteral("pages"), 3);
+        chooseEntry(QStringLiteral("orders"), QStringLiteral("vesk.rpt"), 1);
         run.w->frameWidget()->grab().save(look + QStringLiteral("/settings_orders_form.png"));
     }
     press(QStringLiteral("close"));
