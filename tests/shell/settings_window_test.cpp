@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "platform/fiber/procedures.h"
+#include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/window.h"
 #include "printing/report_manager.h"
@@ -470,6 +472,44 @@ TEST(SetBlankFormPages, ChoosingATemplateWritesItsSectionAndOnlyThen) {
     EXPECT_EQ(getIni(QStringLiteral("Set:Blank5"), QStringLiteral("SelectedReport"), {},
                      kReportListIni),
               QStringLiteral("3"));
+    press(QStringLiteral("close"));
+}
+
+TEST(SetBlankFormPages, ThePopupDesignsTheKindAndTheTreeShowsTheNewTemplateOnReturn) {
+    FormPagesData data;
+    struct Start {
+        QString file, path;
+        int mode = -1, stack = 0;
+    };
+    std::vector<Start> starts;
+    const QString folder = data.folder();
+    registerProcedure(QStringLiteral("Print:Vesk"), [&] {
+        starts.push_back({ChosenReportFile, ChosenReportPath, ReportDesignMode,
+                          stackSizeOf(currentThread())});
+        ReportDesignMode = 0;
+        // The designer saves a new template.
+        QFile::copy(folder + QStringLiteral("/vesk.rpt"), folder + QStringLiteral("/new.rpt"));
+        QFile saved(folder + QStringLiteral("/new.rpt"));
+        if (saved.open(QIODevice::ReadWrite))
+            saved.setFileTime(QDateTime::currentDateTime().addSecs(3600),
+                              QFileDevice::FileModificationTime);
+    });
+    SettingsRun run;
+    selectRow(QStringLiteral("pages"), 3);
+    chooseEntry(QStringLiteral("orders"), QStringLiteral("vesk.rpt"), 1);
+    click(QStringLiteral("ordersTree"), Qt::RightButton);
+    choose(QStringLiteral("ordersPopupInsert"));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].file, QString());
+    EXPECT_EQ(starts[0].path, folder);
+    EXPECT_EQ(starts[0].mode, 1);
+    EXPECT_EQ(starts[0].stack, 50000);
+    run.w->post(Event::GainedFocus);
+    runUntilIdle();
+    EXPECT_EQ(treeEntries(QStringLiteral("orders")).size(), 5);
+    EXPECT_EQ(currentEntry(QStringLiteral("orders")), QStringLiteral("new.rpt"));
+    // Designing never chooses the main form.
+    EXPECT_EQ(FormPagesData::form("DEFVESK", "ReportFileName"), QStringLiteral("-"));
     press(QStringLiteral("close"));
 }
 
