@@ -8,8 +8,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
+#include <memory>
+#include <vector>
 
 #include "browse/browse_list.h"
 #include "browse/browse_view.h"
@@ -27,6 +28,7 @@
 #include "platform/values/calendar.h"
 #include "reports/local_text.h"
 #include "shell/edit_konfig.h"
+#include "shell/settings_window_forms.h"
 #include "shell/svg_pixmap.h"
 #include "ui_SetBlank.h"
 
@@ -64,26 +66,6 @@ void showVersion(Window& w) {
     ui.buildNumber->setText(format(Value(qint64(434)), u"@n04"));
     ui.buildDate->setText(format(Value(qint64(dayNumber(2001, 2, 20))), u"@D06."));
     ui.buildTime->setText(format(Value(qint64(timeValue(22, 37, 9))), u"@T08"));
-}
-
-// The two main print form pages: one template kind each.
-struct MainFormPage {
-    const char* prefix;   // object names of the page's controls
-    const char* section;  // of the configuration file: the chosen form and "QUERY"
-};
-const MainFormPage kMainFormPages[] = {{"orders", "DEFVESK"}, {"requests", "DEFTREB"}};
-
-// The page shows whether the lists ask which form to print with ("QUERY"
-// 0 ticked, 1 cleared). The template tree of the page's kind, filled from
-// the first 128 characters of TemplateFolder, takes its place beside it
-// once the template lists are part of the program; until then the list
-// stays empty and nothing can be chosen.
-void setUpMainFormPage(Window& w, const MainFormPage& page) {
-    const QString prefix = QString::fromLatin1(page.prefix);
-    const QString query = getIni(QString::fromLatin1(page.section), QStringLiteral("QUERY"),
-                                 QStringLiteral("1"), clipRight(ProgramIniPath));
-    w.setChecked(prefix + QStringLiteral("Query"), query.trimmed() == u"0");
-    w.setEnabled(prefix + QStringLiteral("Select"), false);
 }
 
 void showSumFormat(Window& w, const SumFormatChars& chars) {
@@ -159,6 +141,11 @@ void SetBlank() {
     QStyle* style = QApplication::style();
     ui.pickFilePath->setIcon(style->standardIcon(QStyle::SP_DirOpenIcon));
     ui.pickTemplatePath->setIcon(style->standardIcon(QStyle::SP_DirOpenIcon));
+    std::vector<std::unique_ptr<MainFormPage>> formPages;
+    for (const MainFormSetup& setup : MainFormSetups()) {
+        formPages.push_back(std::make_unique<MainFormPage>(setup, w));
+        formPages.back()->prepare();
+    }
     lw.open();
     fillMissingIcons(w);
 
@@ -171,7 +158,7 @@ void SetBlank() {
     w.setText(QStringLiteral("filePath"), filePath);
     w.setText(QStringLiteral("templatePath"), TemplateFolder);
     showSumFormat(w, sumFormat);
-    for (const MainFormPage& page : kMainFormPages) setUpMainFormPage(w, page);
+    for (auto& page : formPages) page->opened();
     w.setSelectedRow(QStringLiteral("pages"), InfoPage);
     ui.pageStack->setCurrentIndex(InfoPage - 1);
 
@@ -193,6 +180,9 @@ void SetBlank() {
             e.is(Event::CloseDown))
             break;
         if (notHere(e)) continue;
+        bool formPageEvent = false;
+        for (auto& page : formPages) formPageEvent = page->handle(e) || formPageEvent;
+        if (formPageEvent) continue;
         if (e.is(Event::NewSelection, QStringLiteral("pages"))) {
             const int page = w.selectedRow(QStringLiteral("pages"));
             if (page >= 1) ui.pageStack->setCurrentIndex(page - 1);
@@ -252,6 +242,7 @@ void SetBlank() {
         showOrganization(w, list);
     }
 
+    for (auto& page : formPages) page->close();
     lw.close();
     tables.release();
     ReturnOutcome(Outcome::Cancelled);

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <functional>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QUrl>
@@ -13,8 +18,11 @@
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "platform/fiber/procedures.h"
+#include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/window.h"
+#include "printing/report_manager.h"
+#include "printing/shipped_templates.h"
 #include "settings_support.h"
 #include "shell/main_frame.h"
 #include "shell/shell_procedures.h"
@@ -333,6 +341,176 @@ TEST(SetBlank, TheFolderButtonsChangeTheEntryOnlyOnOk) {
     EXPECT_EQ(File_PATH, openedWith);  // saved only by "Установить"
     press(QStringLiteral("close"));
     TemplateFolder = before;
+}
+
+// A template folder with the shipped templates and a copy of the order
+// form under another file name; the list settings in a folder of their own.
+class FormPagesData {
+public:
+    FormPagesData() : savedFolder_(TemplateFolder), savedConfig_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        folder_ = data_.file(QStringLiteral("Template"));
+        EXPECT_EQ(WriteShippedTemplates(folder_), int(ShippedTemplates().size()));
+        EXPECT_TRUE(QFile::copy(folder_ + QStringLiteral("/vesk.rpt"),
+                                folder_ + QStringLiteral("/mine.rpt")));
+        TemplateFolder = folder_;
+        prepareSettings();
+    }
+    ~FormPagesData() {
+        TemplateFolder = savedFolder_;
+        qputenv("XDG_CONFIG_HOME", savedConfig_);
+    }
+    QString folder() const { return folder_; }
+    static QString form(const char* section, const char* key) {
+        return getIni(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("-"),
+                      ProgramIniPath);
+    }
+
+private:
+    ShellData data_;
+    QTemporaryDir config_;
+    QString folder_, savedFolder_;
+    QByteArray savedConfig_;
+};
+
+QTreeView* formTree(const QString& prefix) {
+    return qobject_cast<QTreeView*>(findControl(prefix + QStringLiteral("Tree")));
+}
+
+// Every entry of a page's tree as "display|file", in tree order.
+QStringList treeEntries(const QString& prefix) {
+    QStringList rows;
+    QAbstractItemModel* m = formTree(prefix)->model();
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int r = 0; r < m->rowCount(parent); ++r) {
+            const QModelIndex i = m->index(r, 0, parent);
+            const QString file = m->index(r, 1, parent).data().toString();
+            rows << i.data().toString() + (file.isEmpty() ? QString() : QStringLiteral("|") + file);
+            walk(i);
+        }
+    };
+    walk({});
+    return rows;
+}
+
+// The user clicks the entry whose column `column` shows `text`.
+void chooseEntry(const QString& prefix, const QString& text, int column) {
+    QTreeView* v = formTree(prefix);
+    QAbstractItemModel* m = v->model();
+    const QModelIndexList found = m->match(m->index(0, column), Qt::DisplayRole, text, 1,
+                                           Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    v->setCurrentIndex(found[0].siblingAtColumn(0));
+    runUntilIdle();
+}
+
+QString currentEntry(const QString& prefix) {
+    const QModelIndex i = formTree(prefix)->currentIndex();
+    const QString file = i.siblingAtColumn(1).data().toString();
+    return file.isEmpty() ? i.data().toString() : file;
+}
+
+TEST(SetBlankFormPages, EachPageListsOnlyItsKind) {
+    FormPagesData data;
+    SettingsRun run;
+    EXPECT_EQ(treeEntries(QStringLiteral("orders")),
+              (QStringList{QStringLiteral("Бланки платежных поручений (%1)")
+                               .arg(data.folder())
+                               .left(64),
+                           QStringLiteral("Бланки платежных поручений"),
+                           QStringLiteral("Платежное поручение|mine.rpt"),
+                           QStringLiteral("Платежное поручение|vesk.rpt")}));
+    const QStringList requests = treeEntries(QStringLiteral("requests"));
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[1], QStringLiteral("Бланки платежных требований"));
+    EXPECT_TRUE(requests[2].endsWith(QStringLiteral("|treb.rpt"))) << requests[2].toStdString();
+    if (const QString look = qEnvironmentVariable("VESK_LOOK_DIR"); !look.isEmpty()) {
+        selectRow(QStringLiteral("pages"), 3);
+        chooseEntry(QStringLiteral("orders"), QStringLiteral("vesk.rpt"), 1);
+        run.w->frameWidget()->grab().save(look + QStringLiteral("/settings_orders_form.png"));
+    }
+    press(QStringLiteral("close"));
+}
+
+TEST(SetBlankFormPages, ChoosingATemplateWritesItsSectionAndOnlyThen) {
+    FormPagesData data;
+    {
+        SettingsRun run;
+        selectRow(QStringLiteral("pages"), 3);
+        // The check box alone, the root and the kind write nothing.
+        press(QStringLiteral("ordersQuery"));
+        chooseEntry(QStringLiteral("orders"), QStringLiteral("Бланки платежных поручений"), 0);
+        press(QStringLiteral("ordersSelect"));
+        EXPECT_EQ(FormPagesData::form("DEFVESK", "ReportFileName"), QStringLiteral("-"));
+        EXPECT_EQ(FormPagesData::form("DEFVESK", "QUERY"), QStringLiteral("-"));
+
+        chooseEntry(QStringLiteral("orders"), QStringLiteral("mine.rpt"), 1);
+        press(QStringLiteral("ordersSelect"));
+        EXPECT_EQ(FormPagesData::form("DEFVESK", "ReportFileName"), QStringLiteral("mine.rpt"));
+        EXPECT_EQ(FormPagesData::form("DEFVESK", "ReportSearchPath"), data.folder());
+        EXPECT_EQ(FormPagesData::form("DEFVESK", "QUERY"), QStringLiteral("0"));
+        EXPECT_EQ(ChosenReportFile, QStringLiteral("mine.rpt"));
+        EXPECT_EQ(currentEntry(QStringLiteral("orders")), QStringLiteral("mine.rpt"));
+        EXPECT_EQ(FormPagesData::form("DEFTREB", "ReportFileName"), QStringLiteral("-"));
+
+        // Enter on the other page chooses too; the box cleared is "QUERY" 1.
+        selectRow(QStringLiteral("pages"), 4);
+        chooseEntry(QStringLiteral("requests"), QStringLiteral("treb.rpt"), 1);
+        pressKey(QStringLiteral("requestsTree"), Qt::Key_Return);
+        EXPECT_EQ(FormPagesData::form("DEFTREB", "ReportFileName"), QStringLiteral("treb.rpt"));
+        EXPECT_EQ(FormPagesData::form("DEFTREB", "QUERY"), QStringLiteral("1"));
+        EXPECT_EQ(FormPagesData::form("DEFVESK", "ReportFileName"), QStringLiteral("mine.rpt"));
+        press(QStringLiteral("close"));
+    }
+    // Opened again: each page shows the entry it closed on, and the box as
+    // its section keeps it; the two pages keep their lists apart.
+    SettingsRun again;
+    EXPECT_EQ(currentEntry(QStringLiteral("orders")), QStringLiteral("mine.rpt"));
+    EXPECT_EQ(currentEntry(QStringLiteral("requests")), QStringLiteral("treb.rpt"));
+    EXPECT_TRUE(again.w->checked(QStringLiteral("ordersQuery")));
+    EXPECT_FALSE(again.w->checked(QStringLiteral("requestsQuery")));
+    EXPECT_EQ(getIni(QStringLiteral("Set:Blank5"), QStringLiteral("SelectedReport"), {},
+                     kReportListIni),
+              QStringLiteral("3"));
+    press(QStringLiteral("close"));
+}
+
+TEST(SetBlankFormPages, ThePopupDesignsTheKindAndTheTreeShowsTheNewTemplateOnReturn) {
+    FormPagesData data;
+    struct Start {
+        QString file, path;
+        int mode = -1, stack = 0;
+    };
+    std::vector<Start> starts;
+    const QString folder = data.folder();
+    registerProcedure(QStringLiteral("Print:Vesk"), [&] {
+        starts.push_back({ChosenReportFile, ChosenReportPath, ReportDesignMode,
+                          stackSizeOf(currentThread())});
+        ReportDesignMode = 0;
+        // The designer saves a new template.
+        QFile::copy(folder + QStringLiteral("/vesk.rpt"), folder + QStringLiteral("/new.rpt"));
+        QFile saved(folder + QStringLiteral("/new.rpt"));
+        if (saved.open(QIODevice::ReadWrite))
+            saved.setFileTime(QDateTime::currentDateTime().addSecs(3600),
+                              QFileDevice::FileModificationTime);
+    });
+    SettingsRun run;
+    selectRow(QStringLiteral("pages"), 3);
+    chooseEntry(QStringLiteral("orders"), QStringLiteral("vesk.rpt"), 1);
+    click(QStringLiteral("ordersTree"), Qt::RightButton);
+    choose(QStringLiteral("ordersPopupInsert"));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].file, QString());
+    EXPECT_EQ(starts[0].path, folder);
+    EXPECT_EQ(starts[0].mode, 1);
+    EXPECT_EQ(starts[0].stack, 50000);
+    run.w->post(Event::GainedFocus);
+    runUntilIdle();
+    EXPECT_EQ(treeEntries(QStringLiteral("orders")).size(), 5);
+    EXPECT_EQ(currentEntry(QStringLiteral("orders")), QStringLiteral("new.rpt"));
+    // Designing never chooses the main form.
+    EXPECT_EQ(FormPagesData::form("DEFVESK", "ReportFileName"), QStringLiteral("-"));
+    press(QStringLiteral("close"));
 }
 
 }  // namespace vesk::test
