@@ -23,23 +23,14 @@ namespace {
 bool isKindEntry(const ReportTreeEntry& e) { return std::abs(e.LEVEL) == 1; }
 
 // The template's kind and name from the first record of its properties,
-// opened read-only so that listing never writes to the file. False when the
-// file is no template, is locked or is damaged.
+// read without writing to the file. False when the file is no template, is
+// locked or is damaged.
 bool readProperties(const QString& fileName, QString& type, QString& name) {
-    TemplateTables tables(fileName);
-    auto& pro = tables.PRO;
-    const int opened = pro.open(storage::SharedReadOnly);
-    if (opened != 0 && opened != storage::KeyFileMustBeRebuilt) {
-        if (pro.isOpen()) pro.close();
-        return false;
-    }
-    const bool read = pro.setFileOrder() == 0 && pro.next() == 0;
-    if (read) {
-        type = clipRight(pro->REPORTTYPE);
-        name = clipRight(pro->REPORTNAME);
-    }
-    pro.close();
-    return read;
+    ProRecord pro;
+    if (!ReadReportProperties(fileName, pro)) return false;
+    type = clipRight(pro.REPORTTYPE);
+    name = clipRight(pro.REPORTNAME);
+    return true;
 }
 
 qint32 clampedSize(qint64 size) {

@@ -425,6 +425,20 @@ TemplateTables::TemplateTables(const QString& fileName)
     for (int i = 0; i < 4; ++i) names_[i] = fullTableName(fileName, i);
 }
 
+bool ReadReportProperties(const QString& fileName, ProRecord& out) {
+    Table<ProRecord> pro(proDeclaration(fullTableName(fileName, 0)));
+    const int opened = pro.open(SharedReadOnly);
+    // Damaged keys do not matter to a read in file order.
+    if (opened != NoError && opened != KeyFileMustBeRebuilt) {
+        if (pro.isOpen()) pro.close();
+        return false;
+    }
+    const bool read = pro.setFileOrder() == NoError && pro.next() == NoError;
+    if (read) out = pro.rec();
+    pro.close();
+    return read;
+}
+
 bool OpenReportFiles(ReportFormatter& f, int accessMode) {
     return openAll(f, accessMode, false);
 }

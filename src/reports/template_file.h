@@ -89,6 +89,12 @@ private:
     std::array<QString, 4> names_;
 };
 
+// The first record of a template's properties, read through an open of
+// that one table alone that shares the file and never writes to it. False
+// when the file is no template, is held by another open that denies
+// reading, or is damaged.
+bool ReadReportProperties(const QString& fileName, ProRecord& out);
+
 bool OpenReportFiles(ReportFormatter& formatter, int accessMode);
 bool CreateReportFiles(ReportFormatter& formatter);
 void CloseReportFiles(ReportFormatter& formatter);
