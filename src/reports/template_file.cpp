@@ -425,17 +425,21 @@ TemplateTables::TemplateTables(const QString& fileName)
     for (int i = 0; i < 4; ++i) names_[i] = fullTableName(fileName, i);
 }
 
-bool ReadReportProperties(const QString& fileName, ProRecord& out) {
-    Table<ProRecord> pro(proDeclaration(fullTableName(fileName, 0)));
-    const int opened = pro.open(SharedReadOnly);
+TemplatePropertiesReader::TemplatePropertiesReader()
+    : pro_(proDeclaration(QString()).file(&table_)) {}
+
+bool TemplatePropertiesReader::read(const QString& fileName, ProRecord& out) {
+    if (pro_.isOpen()) pro_.close();
+    table_ = fullTableName(fileName, 0);
+    const int opened = pro_.open(SharedReadOnly);
     // Damaged keys do not matter to a read in file order.
     if (opened != NoError && opened != KeyFileMustBeRebuilt) {
-        if (pro.isOpen()) pro.close();
+        if (pro_.isOpen()) pro_.close();
         return false;
     }
-    const bool read = pro.setFileOrder() == NoError && pro.next() == NoError;
-    if (read) out = pro.rec();
-    pro.close();
+    const bool read = pro_.setFileOrder() == NoError && pro_.next() == NoError;
+    if (read) out = pro_.rec();
+    pro_.close();
     return read;
 }
 
