@@ -11,6 +11,7 @@
 #include "platform/storage/errors.h"
 #include "platform/storage/open_mode.h"
 #include "platform/storage/paths.h"
+#include "platform/storage/read_scope.h"
 #include "platform/storage/transaction.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
@@ -431,6 +432,8 @@ TemplatePropertiesReader::TemplatePropertiesReader()
 bool TemplatePropertiesReader::read(const QString& fileName, ProRecord& out) {
     if (pro_.isOpen()) pro_.close();
     table_ = fullTableName(fileName, 0);
+    // The open's checks and the read take the file's read lock once.
+    ReadScope reads;
     const int opened = pro_.open(SharedReadOnly);
     // Damaged keys do not matter to a read in file order.
     if (opened != NoError && opened != KeyFileMustBeRebuilt) {

@@ -165,6 +165,8 @@ int TableBase::open(int mode) {
     if (int rc = Connection::shared(name.file, !fileWritable, handle->connection)) return rc;
 
     // The file must hold this table in this layout, with all its keys.
+    // Inside a read scope these reads share the scope's read transaction.
+    detail::beforeSharedRead(handle->connection);
     Connection& c = *handle->connection;
     sqlite3_stmt* s =
         c.prepare("SELECT \"signature\" FROM \"main\".\"vesk_layout\" WHERE \"name\" = ?1");
