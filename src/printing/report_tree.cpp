@@ -22,26 +22,6 @@ namespace {
 
 bool isKindEntry(const ReportTreeEntry& e) { return std::abs(e.LEVEL) == 1; }
 
-// The template's kind and name from the first record of its properties,
-// opened read-only so that listing never writes to the file. False when the
-// file is no template, is locked or is damaged.
-bool readProperties(const QString& fileName, QString& type, QString& name) {
-    TemplateTables tables(fileName);
-    auto& pro = tables.PRO;
-    const int opened = pro.open(storage::SharedReadOnly);
-    if (opened != 0 && opened != storage::KeyFileMustBeRebuilt) {
-        if (pro.isOpen()) pro.close();
-        return false;
-    }
-    const bool read = pro.setFileOrder() == 0 && pro.next() == 0;
-    if (read) {
-        type = clipRight(pro->REPORTTYPE);
-        name = clipRight(pro->REPORTNAME);
-    }
-    pro.close();
-    return read;
-}
-
 qint32 clampedSize(qint64 size) {
     return qint32(std::min<qint64>(size, std::numeric_limits<qint32>::max()));
 }
@@ -101,10 +81,15 @@ void ReportTree::listFolder(const QString& f) {
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     const QFileInfoList files = dir.entryInfoList();
     REPORTTREEQUEUE.reserve(files.size() + REPORTTYPES.size() + 1);
+    // Each template's kind and name, read without writing to the file; a
+    // file that is no template, is locked or is damaged is left out.
+    TemplatePropertiesReader properties;
+    ProRecord pro;
     for (const QFileInfo& file : files) {
         ReportTreeEntry e;
-        QString type, name;
-        if (!readProperties(pathOf(file.fileName()), type, name)) continue;
+        if (!properties.read(pathOf(file.fileName()), pro)) continue;
+        const QString type = clipRight(pro.REPORTTYPE);
+        const QString name = clipRight(pro.REPORTNAME);
         const int k = kindOf(type);
         if (k == 0) continue;
         e.FILENAME = file.fileName();

@@ -11,6 +11,7 @@
 #include "platform/storage/errors.h"
 #include "platform/storage/open_mode.h"
 #include "platform/storage/paths.h"
+#include "platform/storage/read_scope.h"
 #include "platform/storage/transaction.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
@@ -423,6 +424,26 @@ TemplateTables::TemplateTables(const QString& fileName)
       VAR(varDeclaration(fullTableName(fileName, 3))),
       file_(clipRight(fileName)) {
     for (int i = 0; i < 4; ++i) names_[i] = fullTableName(fileName, i);
+}
+
+TemplatePropertiesReader::TemplatePropertiesReader()
+    : pro_(proDeclaration(QString()).file(&table_)) {}
+
+bool TemplatePropertiesReader::read(const QString& fileName, ProRecord& out) {
+    if (pro_.isOpen()) pro_.close();
+    table_ = fullTableName(fileName, 0);
+    // The open's checks and the read take the file's read lock once.
+    ReadScope reads;
+    const int opened = pro_.open(SharedReadOnly);
+    // Damaged keys do not matter to a read in file order.
+    if (opened != NoError && opened != KeyFileMustBeRebuilt) {
+        if (pro_.isOpen()) pro_.close();
+        return false;
+    }
+    const bool read = pro_.setFileOrder() == NoError && pro_.next() == NoError;
+    if (read) out = pro_.rec();
+    pro_.close();
+    return read;
 }
 
 bool OpenReportFiles(ReportFormatter& f, int accessMode) {

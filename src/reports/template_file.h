@@ -89,6 +89,24 @@ private:
     std::array<QString, 4> names_;
 };
 
+// Reads the first record of templates' properties, one file after another,
+// through an open of that one table alone that shares the file and never
+// writes to it. One reader serves a whole listing, so that the table's
+// declaration and statements are made once, not once per file.
+class TemplatePropertiesReader {
+public:
+    TemplatePropertiesReader();
+    TemplatePropertiesReader(const TemplatePropertiesReader&) = delete;
+    TemplatePropertiesReader& operator=(const TemplatePropertiesReader&) = delete;
+    // False when the file is no template, is held by an open that denies
+    // reading, or is damaged.
+    bool read(const QString& fileName, ProRecord& out);
+
+private:
+    QString table_;  // the properties table of the file being read
+    storage::Table<ProRecord> pro_;
+};
+
 bool OpenReportFiles(ReportFormatter& formatter, int accessMode);
 bool CreateReportFiles(ReportFormatter& formatter);
 void CloseReportFiles(ReportFormatter& formatter);

@@ -116,7 +116,7 @@ void bindValue(sqlite3_stmt* s, int index, const Value& v) {
     }
 }
 
-TableCore::TableCore(const Layout& l) : layout(l) {
+TableCore::TableCore(const Layout& l) : layout(l), signature(l.signature()) {
     QSet<QString> names;
     for (int f = 0; f < l.fields.size(); ++f) {
         const FieldDecl& fd = l.fields[f];

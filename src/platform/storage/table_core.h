@@ -100,6 +100,7 @@ public:
     QList<Column> columns;                    // every stored column, DIM elements one each
     std::vector<int> firstColumn;             // per field: its first column
     std::vector<std::vector<int>> keyFields;  // per key: field indices
+    QString signature;                        // the layout's, checked at every open
 
     const SqlSet& sql(const QString& schema, const QString& table);
     QByteArray createTable(const QString& schema, const QString& table) const;

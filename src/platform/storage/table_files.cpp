@@ -165,6 +165,8 @@ int TableBase::open(int mode) {
     if (int rc = Connection::shared(name.file, !fileWritable, handle->connection)) return rc;
 
     // The file must hold this table in this layout, with all its keys.
+    // Inside a read scope these reads share the scope's read transaction.
+    detail::beforeSharedRead(handle->connection);
     Connection& c = *handle->connection;
     sqlite3_stmt* s =
         c.prepare("SELECT \"signature\" FROM \"main\".\"vesk_layout\" WHERE \"name\" = ?1");
@@ -204,7 +206,7 @@ int TableBase::open(int mode) {
         return errorCode();
     }
     if (!tableExists) return fail(known ? KeyFileMustBeRebuilt : FileNotFound);
-    if (!known || signature != layout_.signature()) return fail(InvalidRecordDeclaration);
+    if (!known || signature != core.signature) return fail(InvalidRecordDeclaration);
     bool keysComplete = true;
     for (const QString& ix : core.indexNames(table))
         if (!indexes.contains(ix)) keysComplete = false;
@@ -278,7 +280,7 @@ int TableBase::create() {
         if (!s) return errorCode();
         StatementScope scope(s);
         bindValue(s, 1, Value(upperTable(table)));
-        const QByteArray sig = layout_.signature().toUtf8();
+        const QByteArray sig = core.signature.toUtf8();
         sqlite3_bind_text(s, 2, sig.constData(), int(sig.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(s);
         if (rc != SQLITE_DONE) return detail::setSqliteError(c->db(), rc);

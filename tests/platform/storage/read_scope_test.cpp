@@ -88,6 +88,26 @@ TEST_F(ReadScopes, EndingTheReadsLetsTheOtherStationWriteWhileTheScopeLives) {
     EXPECT_EQ(sharedReadCount(), 1);
 }
 
+TEST_F(ReadScopes, AnOpenInsideAScopeChecksTheFileInItsReadAndLeavesNothingAfterIt) {
+    Station there{folder.path()};
+    ASSERT_TRUE(there.started());
+    ASSERT_EQ(there.ask("open org 66"), 0);
+    ASSERT_EQ(org.close(), 0);
+    {
+        ReadScope reads;
+        ASSERT_EQ(org.open(SharedReadOnly), 0);
+        EXPECT_EQ(sharedReadCount(), 1);
+        ASSERT_EQ(readFirst(org), 0);
+        EXPECT_EQ(sharedReadCount(), 1) << "the read goes on in the open's transaction";
+    }
+    EXPECT_EQ(sharedReadCount(), 0);
+    // Were the open's read still held, the other station would give up on
+    // its lock wait with 32.
+    EXPECT_EQ(there.ask("rename org 1 Там"), 0);
+    ASSERT_EQ(readFirst(org), 0);
+    EXPECT_EQ(org->NAME, QStringLiteral("Там"));
+}
+
 TEST_F(ReadScopes, ReadsInsideThisThreadsTransactionGoThroughIt) {
     ASSERT_EQ(beginTransaction(5, {&org}), 0);
     {
