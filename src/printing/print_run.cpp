@@ -224,7 +224,14 @@ void PrintRun::Preview() {
 }
 
 int PrintRun::Message(int code, const QString& text) {
-    return StandardMessage(code, text);
+    // A template that cannot be opened ends the print, never the program:
+    // the standard messages that end it are said plainly instead.
+    switch (code) {
+        case 1: case 2: case 3: case 4: case 5: case 22:
+            return ReportFormatter::Message(code, text);
+        default:
+            return StandardMessage(code, text);
+    }
 }
 
 void PrintRun::OpenTheView() {

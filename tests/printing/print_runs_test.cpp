@@ -196,6 +196,8 @@ TEST_F(PrintRunsTest, AnUnusableTemplateIsToldAndNothingPrints) {
         QString file;
         const char* says;
     } cases[] = {
+        {"missing", QStringLiteral("nothing.rpt"), ""},
+        {"damaged", QStringLiteral("damaged.rpt"), ""},
         {"another kind", fileOf(QStringLiteral("F:Treb")), "Требуемый вид отчета: \"F:Vesk\"!"},
     };
     for (const auto& c : cases) {
