@@ -174,6 +174,43 @@ TEST_F(PrintRunsTest, AWholeAmountPrintsWithEqualsAndNoKopecksInWords) {
     EXPECT_FALSE(pages[0].contains(QStringLiteral("00 копеек")));
 }
 
+// A request: the engine's print dialog comes first; cancelled, nothing is made.
+TEST_F(PrintRunsTest, ARequestPrintsThroughThePrintDialogAndACancelledDialogPrintsNothing) {
+    addRequest(41, kDate, "987.65", 1, kRomashka, kOwn);
+    closeFixtureTables();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "printed");
+        ChosenReportPath = templates_;
+        ChosenReportFile = fileOf(QStringLiteral("F:Treb"));
+        CurrentRec = 41;
+        outcome_ = -1;
+        runOnNewThread([this] {
+            callProcedure(QStringLiteral("Print:Treb"));
+            outcome_ = int(ActionOutcome.get());
+        });
+        ASSERT_NE(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
+        const QString pdf = data_.path() + QStringLiteral("/request.pdf");
+        if (cancel) {
+            press(QStringLiteral("cancel"));
+        } else {
+            press(QStringLiteral("printToFile"));
+            answers_.pushPath(pdf);
+            press(QStringLiteral("ok"));
+        }
+        ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+        EXPECT_EQ(outcome_, cancel ? 2 : 1);
+        EXPECT_EQ(QFile::exists(pdf), !cancel);
+        if (cancel) continue;
+        const QStringList pages = pdfText(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        for (const char* part : {"41", "ООО Ромашка", "ООО Свои рубли", "987-65"})
+            EXPECT_TRUE(pages[0].contains(QString::fromUtf8(part))) << part << pages[0].toStdString();
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("девятьсот восемьдесят семь рублей 65 копеек"),
+                                      Qt::CaseInsensitive))
+            << pages[0].toStdString();
+    }
+}
+
 TEST_F(PrintRunsTest, NoCurrentDocumentIsRefusedBeforeAnythingOpens) {
     const QString pdf = data_.path() + QStringLiteral("/none.pdf");
     answers_.push(Button::OK);
