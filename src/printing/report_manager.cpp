@@ -1,4 +1,5 @@
 #include "printing/report_manager.h"
+#include "printing/print_run.h"
 
 #include <QAction>
 #include <QApplication>
@@ -409,6 +410,7 @@ void ReportManager(const ReportManagerSetup& setup) {
 }
 
 void registerReportManagers() {
+    registerPrintRuns();
     for (const char* name : {"Report:Manager", "Report:Manager:Vesk", "Report:Manager:Treb",
                              "Report:Manager:Org", "Report:Browse:VE:Reestr",
                              "Report:Browse:TR:Reestr"}) {

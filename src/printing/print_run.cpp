@@ -1,0 +1,295 @@
+#include "printing/print_run.h"
+
+#include "data/globals.h"
+#include "data/standard_message.h"
+#include "data/table_use.h"
+#include "data/upgrade.h"
+#include "platform/expr/evaluate.h"
+#include "platform/fiber/thread_local.h"
+#include "platform/storage/errors.h"
+#include "platform/storage/open_mode.h"
+#include "platform/ui/dialogs.h"
+#include "reports/built_in.h"
+#include "reports/local_text.h"
+#include "reports/preview.h"
+#include "reports/print_report.h"
+#include "reports/template_file.h"
+#include "printing/print_treb.h"
+#include "printing/print_vesk.h"
+#include "platform/fiber/procedures.h"
+
+namespace vesk {
+
+namespace {
+
+QString clipped(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace()) --n;
+    return s.left(n);
+}
+
+constexpr int kFileNameWidth = 144;
+const QString kManagerSection = QStringLiteral("ReportManager");
+
+}  // namespace
+
+QString DescriptionText(const std::vector<RunEntry>& entries) {
+    QString text;
+    for (const RunEntry& e : entries)
+        text += QStringLiteral("%1|%2|%3|%4|%5|")
+                    .arg(e.caption)
+                    .arg(e.icon)
+                    .arg(e.level)
+                    .arg(e.name, e.picture);
+    return text;
+}
+
+// ---- The run's tables ---------------------------------------------------------
+
+ValueGetter RunTableBase::field(const QString& name) {
+    storage::TableBase* t = &table();
+    const storage::FieldRef ref = t->findField(name);
+    return [t, ref] { return t->value(ref); };
+}
+
+bool RunTableBase::open(QString* fileNameVariable) {
+    if (opened_) return true;
+    storage::TableBase& t = table();
+    if (fileNameVariable) UpgradeFile(t, *fileNameVariable, false);
+    OpenTable(t);
+    opened_ = t.isOpen();
+    return opened_;
+}
+
+void RunTableBase::close() {
+    if (!opened_) return;
+    table().close();
+    opened_ = false;
+}
+
+// ---- The frame ----------------------------------------------------------------
+
+PrintRun::PrintRun(QString kind) : kind_(std::move(kind)) {
+    ReportInit();
+    // Every run takes the design flag, so a later run started without it prints.
+    designMode_ = ReportDesignMode;
+    ReportDesignMode = 0;
+    chosenFile_ = ChosenReportFile.left(kChosenReportFileWidth);
+    chosenPath_ = ChosenReportPath.left(kChosenReportPathWidth);
+}
+
+PrintRun::~PrintRun() {
+    CloseView();
+    ReleaseTables();
+    ReportKill();
+}
+
+QString PrintRun::TemplatePath(const QString& folder, const QString& file) {
+    const QString path = clipped(folder);
+    const QString name = clipped(file);
+    if (path.trimmed().isEmpty() || name.trimmed().isEmpty()) return name;
+    if (path.endsWith(u'\\') || path.endsWith(u'/')) return path + name;
+    return path + u'\\' + name;
+}
+
+int PrintRun::Run() {
+    outcome_ = 2;
+    {
+        BindScope scope;
+        ReportLanguage = QStringLiteral("Russian");
+        if (designMode_)
+            DesignRoutine();
+        else if (MayPrint())
+            PrintRoutine();
+        // The view goes before the tables it reads.
+        CloseView();
+        ReleaseTables();
+    }
+    ActionOutcome.get() = outcome_ == 1 ? Outcome::Completed : Outcome::Cancelled;
+    return outcome_;
+}
+
+bool PrintRun::OpenTables() {
+    for (auto& [t, name] : Tables()) {
+        if (!t->open(name)) return false;
+        opened_.push_back(t);
+    }
+    return true;
+}
+
+void PrintRun::ReleaseTables() {
+    for (RunTableBase* t : opened_) t->close();
+    opened_.clear();
+}
+
+void PrintRun::BindNames() {
+    for (RunEntry& e : Entries())
+        if (e.get && !e.name.isEmpty()) bindVariable(e.name, std::move(e.get));
+    BindExtra();
+}
+
+bool PrintRun::LoadTemplate() {
+    if (!OpenReportFiles(*this, storage::SharedReadOnly)) return false;
+    const bool loaded = LoadReport(*this);
+    CloseReportFiles(*this);
+    return loaded;
+}
+
+void PrintRun::PrintRoutine() {
+    LEVELSTRING = DescriptionText(Entries());
+    PRINTPREVIEWFLAG = PreviewBeforePrint ? 1 : 0;
+    REPORTTYPE = kind_;
+    SEARCHPATH = chosenPath_;
+    const QString path = TemplatePath(chosenPath_, chosenFile_);
+    if (path.size() > kFileNameWidth) {
+        // A cut name would open another file.
+        StandardMessage(int(TemplateMessage::CannotOpen), path);
+        return;
+    }
+    FILENAME = path;
+    if (!OpenTables()) return;
+    unbindAll();
+    BindNames();
+    if (!LoadTemplate()) return;
+    if (REPORTTYPE.trimmed().compare(kind_, Qt::CaseInsensitive) != 0) {
+        beep();
+        const QString text =
+            clipped(FILENAME) +
+            LocalText(QStringLiteral(" File contain report of type \""),
+                      QStringLiteral(" Файл содержит отчет вида \""),
+                      QStringLiteral("ReportTypeWarning1"), kManagerSection) +
+            clipped(REPORTTYPE) +
+            LocalText(QStringLiteral("\". Required report type: \""),
+                      QStringLiteral("\". Требуемый вид отчета: \""),
+                      QStringLiteral("ReportTypeWarning2"), kManagerSection) +
+            kind_ + QStringLiteral("\"!");
+        message(text,
+                LocalText(QStringLiteral("Different report type"),
+                          QStringLiteral("Другой вид отчета"), QStringLiteral("ReportTypeCaption"),
+                          kManagerSection),
+                Icon::Stop, Button::OK);
+        return;
+    }
+    const qint64 records = opened_.front()->table().records();
+    MAXPROCESSEDRECORDS = records > 0 ? quint32(records) : 0;
+    PrintLoaded();
+    outcome_ = RESPONSE;
+}
+
+void PrintRun::PrintLoaded() {
+    PrintReport(*this);
+}
+
+void PrintRun::DesignRoutine() {
+    if (DesignerThread != 0) return;  // another designer is open
+    DesignerThread = currentThread();
+    struct Clear {
+        ~Clear() { DesignerThread = 0; }
+    } clearOnExit;
+    BindNames();
+    LEVELSTRING = DescriptionText(Entries());
+    SEARCHPATH = chosenPath_;
+    FILENAME = TemplatePath(chosenPath_, chosenFile_).left(kFileNameWidth);
+    if (!FILENAME.trimmed().isEmpty()) {
+        // A template that did not load whole is not opened under its name.
+        if (!LoadTemplate()) return;
+        if (REPORTTYPE.trimmed().compare(kind_, Qt::CaseInsensitive) != 0) {
+            const QString text = QStringLiteral("Файл ") + clipped(FILENAME) +
+                                 QStringLiteral(" содержит отчет вида \"") + clipped(REPORTTYPE) +
+                                 QStringLiteral("\". Хотите ли Вы изменить вид отчета на \"") +
+                                 kind_ + QStringLiteral("\"?");
+            if (message(text, QStringLiteral("Другой вид отчета"), Icon::Stop,
+                        Button::Yes | Button::Cancel, Button::Cancel) != Button::Yes)
+                return;
+            REPORTTYPE = kind_;
+        }
+    } else {
+        REPORTTYPE = kind_;
+        REPORTNAME = LocalText(QStringLiteral("New report"), QStringLiteral("Новый отчет"),
+                               QStringLiteral("NewReportName"), QStringLiteral("Report Manager"));
+    }
+    DesignReport(*this);
+    outcome_ = RESPONSE;
+}
+
+// ---- The engine's calls -------------------------------------------------------
+
+void PrintRun::Preview() {
+    madePages_ = PRINTPREVIEWQUEUE;
+    const int answer = PreviewReport(PRINTPREVIEWQUEUE, 1, 0, 1, 1, 0, 1, 0, QString());
+    if (answer == 1)
+        PrintPreviewed();
+    else
+        RESPONSE = 1;  // seen and closed
+}
+
+int PrintRun::Message(int code, const QString& text) {
+    // A template that cannot be opened ends the print, never the program:
+    // the standard messages that end it are said plainly instead.
+    switch (code) {
+        case 1: case 2: case 3: case 4: case 5: case 22:
+            return ReportFormatter::Message(code, text);
+        default:
+            return StandardMessage(code, text);
+    }
+}
+
+void PrintRun::OpenTheView() {
+    storage::TableBase& main = opened_.front()->table();
+    main.setKey(main.key(MainKey()));
+    atStart_ = true;
+}
+
+void PrintRun::CloseTheView() {
+    atStart_ = false;
+}
+
+void PrintRun::NextRecord() {
+    storage::TableBase& main = opened_.front()->table();
+    const QString filter = FILTER.trimmed();
+    for (;;) {
+        const int rc = main.next();
+        if (rc == storage::RecordNotAvailable) {
+            FETCHERRORCODE = kEndOfData;
+            return;
+        }
+        if (rc != storage::NoError) {
+            FETCHERRORCODE = rc;
+            return;
+        }
+        Join();
+        if (!filter.isEmpty()) {
+            const Evaluation e = evaluate(filter);
+            if (!e.ok() || !e.value.isTrue()) continue;
+        }
+        Computed();
+        FETCHERRORCODE = kRecordRead;
+        return;
+    }
+}
+
+void PrintRun::Lookup(RunTableBase& t, const QString& key) {
+    if (t.table().get(t.table().key(key)) != storage::NoError) t.table().clear();
+}
+
+void PrintRun::TakeRecord() {
+    for (RunTableBase* t : opened_) t->take();
+    TakeOwn();
+}
+
+void PrintRun::UseCurrent() {
+    for (RunTableBase* t : opened_) t->useCurrent();
+    UseCurrentOwn();
+}
+
+void PrintRun::UsePrevious() {
+    for (RunTableBase* t : opened_) t->usePrevious();
+    UsePreviousOwn();
+}
+
+void registerPrintRuns() {
+    registerProcedure(QStringLiteral("Print:Vesk"), PrintVesk);
+    registerProcedure(QStringLiteral("Print:Treb"), PrintTreb);
+}
+
+}  // namespace vesk

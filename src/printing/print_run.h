@@ -1,0 +1,155 @@
+#pragma once
+// The frame every print run shares: "Print:Vesk", "Print:Treb",
+// "Print:VE:Reestr", "Print:TR:Reestr" and "Print:Org" print or design one
+// template of their report kind over the program's data.
+//
+// A run reads through tables of its own (second views over the program's
+// files, with buffers of their own), so the list that called it keeps its
+// records and positions. The shared values it needs (the chosen template,
+// the design flag, the current document, the period) are copied when it
+// starts and bound in its own scope: a dialog opened meanwhile, or another
+// run, cannot change a print under way.
+//
+// Each run describes its data once, in a table of entries: every entry is a
+// line of the designer's data description, and every entry with a value is
+// also bound under its name for the template's expressions.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/expr/binding.h"
+#include "platform/storage/table.h"
+#include "reports/data_source.h"
+
+namespace vesk {
+
+// One line of a run's data description (designer icon and level as the
+// dictionary reads them); with `get`, also a name the templates see.
+struct RunEntry {
+    QString caption;
+    int icon = 0;
+    int level = 0;
+    QString name;
+    QString picture;
+    ValueGetter get;
+};
+
+// The data description text of the entries ("caption|icon|level|name|picture|" each).
+QString DescriptionText(const std::vector<RunEntry>& entries);
+
+// A table the run reads, with the two snapshots of its buffer.
+class RunTableBase {
+public:
+    virtual ~RunTableBase() = default;
+    virtual storage::TableBase& table() = 0;
+    virtual void take() = 0;
+    virtual void useCurrent() = 0;
+    virtual void usePrevious() = 0;
+    // A getter of one field of the live buffer ("NAME", "CEL_1").
+    ValueGetter field(const QString& name);
+    // Opens the run's own view of the file (upgraded first, like every
+    // open of the program); false when it could not be opened.
+    bool open(QString* fileNameVariable);
+    void close();
+    bool isOpen() { return opened_; }
+
+private:
+    bool opened_ = false;
+};
+
+template <class R>
+class RunTable : public RunTableBase {
+public:
+    RunTable(const storage::Declaration<R>& declaration, const QString& label)
+        : table_(declaration.alias(label, declaration.prefix)) {}
+    ~RunTable() override { close(); }
+    storage::TableBase& table() override { return table_; }
+    R& rec() { return table_.rec(); }
+    storage::Table<R>& t() { return table_; }
+    void take() override { snapshots_.take(table_.rec()); }
+    void useCurrent() override { snapshots_.useCurrent(table_.rec()); }
+    void usePrevious() override { snapshots_.usePrevious(table_.rec()); }
+
+private:
+    storage::Table<R> table_;
+    RecordSnapshots<R> snapshots_;
+};
+
+// What a run shares with the others; each run derives from it.
+class PrintRun : public ReportDataSource {
+public:
+    explicit PrintRun(QString kind);
+    ~PrintRun() override;
+
+    // Starts, prints or designs, ends; returns the outcome (1 completed, 2 otherwise).
+    int Run();
+
+    // The template path built from the chosen folder and file name.
+    static QString TemplatePath(const QString& folder, const QString& file);
+
+    void Preview() override;
+    int Message(int code, const QString& text) override;
+    void NextRecord() override;
+    void TakeRecord() override;
+    void UseCurrent() override;
+    void UsePrevious() override;
+
+protected:
+    // --- What each run gives the frame ---------------------------------------
+    // The data description and bound names (the tables exist, not yet open).
+    virtual std::vector<RunEntry> Entries() = 0;
+    // The tables the run reads, in the order they are opened; the first is the view's main table.
+    virtual std::vector<std::pair<RunTableBase*, QString*>> Tables() = 0;
+    // Before printing: false ends the run (a refusal, a cancelled dialog).
+    virtual bool MayPrint() { return true; }
+    // Prints the loaded template (PrintReport, or a dialog first).
+    virtual void PrintLoaded();
+    // The preview chose print: the pages of PRINTPREVIEWQUEUE reach the printer.
+    virtual void PrintPreviewed() = 0;
+    // The joined records of the main record just read.
+    virtual void Join() = 0;
+    // The run's own values of a record the filter let through.
+    virtual void Computed() {}
+    // The main table's order when the template gives none.
+    virtual QString MainKey() = 0;
+    // The run's own values kept with the records.
+    virtual void TakeOwn() {}
+    virtual void UseCurrentOwn() {}
+    virtual void UsePreviousOwn() {}
+    // Extra names (procedures) bound with the entries.
+    virtual void BindExtra() {}
+
+    void OpenTheView() override;
+    void CloseTheView() override;
+
+    // Reads a joined record by key into `t` (cleared first when not found).
+    static void Lookup(RunTableBase& t, const QString& key);
+
+    QString kind_;
+    int designMode_ = 0;
+    QString chosenFile_;
+    QString chosenPath_;
+    int outcome_ = 2;
+
+private:
+    void PrintRoutine();
+    void DesignRoutine();
+    bool OpenTables();
+    void ReleaseTables();
+    void BindNames();
+    bool LoadTemplate();
+
+    std::vector<RunTableBase*> opened_;
+    bool atStart_ = false;
+
+protected:
+    // The pages as the engine made them, before the preview rewrote the queue.
+    QStringList madePages_;
+};
+
+// Registers the five runs under their names.
+void registerPrintRuns();
+
+}  // namespace vesk

@@ -1,0 +1,103 @@
+#include "printing/print_treb.h"
+
+#include <algorithm>
+
+#include "data/globals.h"
+#include "printing/print_vesk.h"
+#include "reports/print_report.h"
+
+namespace vesk {
+
+namespace {
+
+PrintJob jobOf(const ReportFormatter& f) {
+    PrintJob job;
+    job.title = f.REPORTNAME;
+    job.copies = std::max<int>(1, f.COPIES);
+    job.collate = f.COLLATECOPIES == 1;
+    job.toFile = f.PRINTTOFILE == 1;
+    job.fileName = f.PRINTTOFILENAME;
+    job.pagesOption = f.PAGESOPTION;
+    job.pagesString = f.PAGESSTRING;
+    job.parity = std::max<int>(1, f.PARITYOPTION);
+    for (const PageRange& r : f.PAGERANGES) job.ranges.emplace_back(r.LOWERRANGE, r.UPPERRANGE);
+    job.landscape = f.LANDSCAPEFLAG == 1;
+    return job;
+}
+
+void setJob(ReportFormatter& f, const PrintJob& job) {
+    f.COPIES = quint16(std::clamp(job.copies, 1, 65535));
+    f.COLLATECOPIES = job.collate ? 1 : 0;
+    f.PRINTTOFILE = job.toFile ? 1 : 0;
+    f.PRINTTOFILENAME = job.fileName.left(128);
+    f.PAGESOPTION = job.pagesOption.left(30);
+    f.PAGESSTRING = job.pagesString.left(51);
+    f.PARITYOPTION = quint8(job.parity);
+    f.PAGERANGES.clear();
+    for (const auto& [lower, upper] : job.ranges)
+        f.PAGERANGES.push_back({quint16(std::clamp(lower, 0, 65535)),
+                                quint16(std::clamp(upper, 0, 65535))});
+}
+
+class TrebRun : public FormRun<TrebRecord> {
+public:
+    TrebRun() : FormRun(QStringLiteral("F:Treb"), trebDeclaration(), &TREB_PATH) {}
+
+protected:
+    std::vector<RunEntry> DocumentEntries() override {
+        static const struct {
+            const char *caption, *name, *picture;
+        } fields[] = {
+            {"НОМЕР", "NOM", "@n13"},
+            {"ДАТА ПЛАТ. ТРЕБОВАНИЯ", "DATA", "@D6."},
+            {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
+            {"УСЛОВИЕ  ОПЛАТЫ", "USLOVIE_OPL", "@s100"},
+            {"СРОК ДЛЯ АКЦЕПТА", "SROK_AKZ", "@D6."},
+            {"СУММА", "SUMMA1", "@n-15.2"},
+            {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
+            {"ИДЕНТИФИКАТОР ВАЛЮТЫ", "ID_VAL", "@n3"},
+            {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
+            {"ДАТА ОТСЫЛКИ (ВРУЧЕНИЯ)ПЛАТЕЛЬЩИКУ ДОК-В", "DATE_OTS", "@D6."},
+            {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
+            {"ИДЕНТИФИКАТОР СВОЕЙ ОРГАНИЗАЦИИ", "ID_SELF", "@n13"},
+            {"Вид оплаты", "VID_OPL", "@s10"},
+            {"Назначение платежа", "NAZ_VE", "@s10"},
+            {"Код", "KOD", "@s10"},
+            {"Очередной платеж", "OCHER_VESK", "@s20"},
+            {"Рез. поле", "REZ_POLE", "@s10"},
+        };
+        std::vector<RunEntry> out{
+            {QStringLiteral("ПЛАТЕЖНЫЕ ТРЕБОВАНИЯ"), 2, -1, QString(), QString(), {}}};
+        for (const auto& f : fields)
+            out.push_back({QString::fromUtf8(f.caption), 5, 2,
+                           QStringLiteral("TRB:") + QString::fromUtf8(f.name),
+                           QString::fromUtf8(f.picture), doc_.field(QString::fromUtf8(f.name))});
+        return out;
+    }
+
+    // Without the preview the dialog comes first, and nothing is made when it is cancelled.
+    void PrintDocument() override {
+        if (!PRINTPREVIEWFLAG) {
+            PrintJob job = jobOf(*this);
+            if (AskPrintJob(job) == 0) return;
+            setJob(*this, job);
+        }
+        PrintReport(*this);
+    }
+
+    // Print chosen in the preview: the engine's print dialog prints.
+    void PrintPreviewed() override {
+        PrintJob job = jobOf(*this);
+        // The dialog asks the copies and pages itself, over the pages as made.
+        RESPONSE = AskPrintJob(job, madePages_) == 1 ? 1 : 2;
+    }
+};
+
+}  // namespace
+
+void PrintTreb() {
+    TrebRun run;
+    run.Run();
+}
+
+}  // namespace vesk

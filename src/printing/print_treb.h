@@ -1,0 +1,19 @@
+#pragma once
+// "Print:Treb": payment requests on a template of kind "F:Treb". Unlike the
+// order run, the engine's print dialog comes before the pages are made (or,
+// with the preview, after the preview chose print).
+
+#include <QStringList>
+
+#include "reports/print_report_output.h"
+
+namespace vesk {
+
+// The engine's print dialog over `job`; with `pages`, the chosen ones are
+// printed before it returns. 1 confirmed (and printed), 0 cancelled or failed.
+int AskPrintJob(PrintJob& job, const QStringList& pages = {});
+
+// The procedure "Print:Treb".
+void PrintTreb();
+
+}  // namespace vesk

@@ -1,0 +1,228 @@
+#include "printing/print_vesk.h"
+
+#include "data/globals.h"
+#include "data/table_use.h"
+#include "data/upgrade.h"
+#include "platform/ui/dialogs.h"
+#include "reports/print_report.h"
+#include "reports/print_report_output.h"
+#include "printing/rus_many.h"
+#include "printing/sum_texts.h"
+
+namespace vesk {
+
+namespace {
+
+const QString kDashes(30, u'-');
+
+RunEntry field(RunTableBase& t, const QString& prefix, const QString& caption,
+               const QString& name, const QString& picture, int level) {
+    return {caption, 5, level, prefix + u':' + name, picture, t.field(name)};
+}
+
+}  // namespace
+
+QString NoCurrentDocumentText() {
+    return QStringLiteral(
+        "Корректная печать платежных документов возможна только из процедуры просмотра "
+        "платежных документов (пункт меню \"Документы\")");
+}
+
+std::vector<RunEntry> OrganizationEntries(const QString& caption, const QString& prefix,
+                                          RunTableBase& t) {
+    static const struct {
+        const char *caption, *name, *picture;
+    } fields[] = {
+        {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
+        {"ОРГАНИЗАЦИЯ", "NAME", "@s200"},
+        {"АДРЕС ОРГАНИЗАЦИИ", "ADRESS", "@s100"},
+        {"ИНН", "INN", "@s50"},
+        {"РАСЧЕТНЫЙ СЧЕТ", "R_C", "@s20"},
+        {"БАНК", "BANK", "@s100"},
+        {"КОРРЕСПОНДЕНСКИЙ СЧЕТ", "K_C", "@s20"},
+        {"БИК", "BIK", "@s20"},
+        {"Дополнительный БИК", "BIK1", "@s20"},
+        {"Код по ОКПО", "OKPO", "@s10"},
+        {"Код по ОКОНХ", "OKONX", "@s10"},
+        {"Дополнительные сведения", "DOP_SVED", "@s200"},
+    };
+    std::vector<RunEntry> out{{caption, 3, -2, QString(), QString(), {}}};
+    for (const auto& f : fields)
+        out.push_back(field(t, prefix, QString::fromUtf8(f.caption), QString::fromUtf8(f.name),
+                            QString::fromUtf8(f.picture), 3));
+    return out;
+}
+
+std::vector<RunEntry> CurrencyEntries(RunTableBase& t) {
+    std::vector<RunEntry> out{
+        {QStringLiteral("ВАЛЮТА"), 3, -2, QString(), QString(), {}},
+        field(t, QStringLiteral("VAL"), QStringLiteral("НАИМЕНОВАНИЕ ВАЛЮТЫ"),
+              QStringLiteral("NAME_VAL"), QStringLiteral("@s50"), 3),
+    };
+    for (const auto& [caption, array] : {std::pair{QStringLiteral("ЦЕЛЫЕ"), QStringLiteral("CEL")},
+                                         std::pair{QStringLiteral("СОТЫЕ"), QStringLiteral("SOT")}}) {
+        out.push_back({caption, 1, -3, QStringLiteral("VAL:%1[?]").arg(array), QString(), {}});
+        for (int i = 1; i <= 3; ++i)
+            out.push_back(field(t, QStringLiteral("VAL"), caption,
+                                QStringLiteral("%1_%2").arg(array).arg(i), QStringLiteral("@s20"),
+                                4));
+    }
+    return out;
+}
+
+template <class R>
+FormRun<R>::FormRun(const QString& kind, const storage::Declaration<R>& declaration, QString* path)
+    : PrintRun(kind),
+      doc_(declaration, QStringLiteral("PRINT_DOC")),
+      aorg_(organizDeclaration().alias(QStringLiteral("PRINT_AORG"), QStringLiteral("ALI")),
+            QStringLiteral("PRINT_AORG")),
+      org_(organizDeclaration(), QStringLiteral("PRINT_ORG")),
+      val_(valutaDeclaration(), QStringLiteral("PRINT_VAL")),
+      docPath_(path) {
+    // The document to print is the one the list had when it called.
+    own_.CurrentRec = qint32(CurrentRec);
+}
+
+template <class R>
+std::vector<RunEntry> FormRun<R>::Entries() {
+    std::vector<RunEntry> e{{QStringLiteral("@ProcessedFiles"), 1, 0, kind_, QString(), {}}};
+    for (auto&& x : DocumentEntries()) e.push_back(std::move(x));
+    for (auto&& x : OrganizationEntries(QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ"), QStringLiteral("AORG"), aorg_))
+        e.push_back(std::move(x));
+    for (auto&& x : CurrencyEntries(val_)) e.push_back(std::move(x));
+    for (auto&& x : OrganizationEntries(QStringLiteral("ОРГАНИЗАЦИЯ РЕСПОНДЕНТА"), QStringLiteral("ORG"), org_))
+        e.push_back(std::move(x));
+    Own* own = &own_;
+    e.push_back({QStringLiteral("@Others"), 1, 0, kDashes, QString(), {}});
+    e.push_back({QStringLiteral("@Data"), 2, -1, kDashes, QString(), {}});
+    e.push_back({QStringLiteral("Признак: текущая запись"), 5, 2, QStringLiteral("CurrentRec"),
+                 QStringLiteral("@n13"), [own] { return Value(qint64(own->CurrentRec)); }});
+    e.push_back({QStringLiteral("Форматированная сумма платежного документа"), 5, 2,
+                 QStringLiteral("SUMMA"), QStringLiteral("@s20"), [own] { return Value(own->SUMMA); }});
+    e.push_back({QStringLiteral("Форматированная сумма (прописью) платежного документа"), 5, 2,
+                 QStringLiteral("SPROP"), QStringLiteral("@s255"), [own] { return Value(own->SPROP); }});
+    e.push_back({QStringLiteral("@Functions"), 2, -1, kDashes, QString(), {}});
+    e.push_back({QStringLiteral("Перевод числа в строку"), 5, 2, QStringLiteral("RusMany(String)"),
+                 QStringLiteral("@s255"), {}});
+    return e;
+}
+
+template <class R>
+void FormRun<R>::BindExtra() {
+    bindRusMany();
+}
+
+template <class R>
+std::vector<std::pair<RunTableBase*, QString*>> FormRun<R>::Tables() {
+    return {{&doc_, docPath_}, {&aorg_, &ORGANIZ_PATH}, {&org_, &ORGANIZ_PATH}, {&val_, &VALUTA_PATH}};
+}
+
+template <class R>
+bool FormRun<R>::MayPrint() {
+    if (own_.CurrentRec != 0) return true;
+    message(NoCurrentDocumentText(), QString(), Icon::None, Button::OK);
+    return false;
+}
+
+template <class R>
+void FormRun<R>::Join() {
+    const R& d = doc_.rec();
+    aorg_.table().clear();
+    aorg_.rec().ID_ORG = d.ID_SELF;
+    Lookup(aorg_, QStringLiteral("BY_ID"));
+    val_.table().clear();
+    val_.rec().ID_VAL = d.ID_VAL;
+    Lookup(val_, QStringLiteral("BY_ID"));
+    org_.table().clear();
+    org_.rec().ID_ORG = d.ID_ORG;
+    Lookup(org_, QStringLiteral("BY_ID"));
+}
+
+template <class R>
+void FormRun<R>::Computed() {
+    const R& d = doc_.rec();
+    const SumTexts t = MakeSumTexts(d.SUMMA1, SumFormatForPrint(), val_.rec());
+    own_.SUMMA = t.summa;
+    own_.SPROP = t.sprop;
+    if (!PrintsAdditionalBik(d.PRINT_BIK1)) {
+        org_.rec().BIK1.clear();
+        aorg_.rec().BIK1.clear();
+    }
+}
+
+template <class R>
+void FormRun<R>::PrintLoaded() {
+    // The sum format is read from the settings for every document; the
+    // caller's settings record is given back as it was.
+    const KonfigRecord callers = KONFIG.rec();
+    if (TableUseCount(KONFIG) == 0) UpgradeFile(KONFIG, KONFIG_PATH, false);
+    UseTable(KONFIG);
+    PrintDocument();
+    ReleaseTable(KONFIG);
+    KONFIG.rec() = callers;
+}
+
+template <class R>
+void FormRun<R>::PrintDocument() {
+    PrintReport(*this);
+}
+
+template class FormRun<VeskRecord>;
+template class FormRun<TrebRecord>;
+
+// ---- Payment orders -----------------------------------------------------------
+
+namespace {
+
+class VeskRun : public FormRun<VeskRecord> {
+public:
+    VeskRun()
+        : FormRun(QStringLiteral("F:Vesk"), veskDeclaration(), &VESK_PATH) {}
+
+protected:
+    std::vector<RunEntry> DocumentEntries() override {
+        static const struct {
+            const char *caption, *name, *picture;
+        } fields[] = {
+            {"НОМЕР", "NOM", "@n13"},
+            {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
+            {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
+            {"СУММА", "SUMMA1", "@n-15.2"},
+            {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
+            {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
+            {"Вид оплаты", "VID_OPL", "@s10"},
+            {"Назначение платежа", "NAZ_VE", "@s10"},
+            {"Код", "KOD", "@s10"},
+            {"Очередной платеж", "OCHER_VESK", "@s20"},
+            {"Рез. поле", "REZ_POLE", "@s10"},
+        };
+        std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
+        for (const auto& f : fields)
+            out.push_back(field(doc_, QStringLiteral("VES"), QString::fromUtf8(f.caption),
+                                QString::fromUtf8(f.name), QString::fromUtf8(f.picture), 2));
+        return out;
+    }
+
+    // The preview's print dialog chose the pages and copies: they go to the printer as listed.
+    void PrintPreviewed() override {
+        PrintJob job;
+        job.title = REPORTNAME;
+        job.landscape = LANDSCAPEFLAG == 1;
+        QString error;
+        if (PrintChosenPages(job, PRINTPREVIEWQUEUE, &error) < 0) {
+            message(NotPrintedText() + error, REPORTNAME.trimmed(), Icon::Exclamation, Button::OK);
+            RESPONSE = 2;
+            return;
+        }
+        RESPONSE = 1;
+    }
+};
+
+}  // namespace
+
+void PrintVesk() {
+    VeskRun run;
+    run.Run();
+}
+
+}  // namespace vesk

@@ -1,0 +1,258 @@
+// The print runs over real data files with the shipped templates, printed
+// to PDF and read back.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "data/globals.h"
+#include "data/tables.h"
+#include "platform/fiber/procedures.h"
+#include "platform/storage/table.h"
+#include "platform/ui/window.h"
+#include "printing/report_manager.h"
+#include "printing/shipped_templates.h"
+#include "reports/local_text.h"
+#include "reports/print_pages.h"
+#include "support/answers.h"
+#include "support/driver.h"
+#include "printing_fixture.h"
+
+namespace vesk::test {
+namespace {
+
+constexpr quint32 kOwn = 1;
+constexpr quint32 kRomashka = 3;
+constexpr quint32 kDate = 80000;  // a day number
+
+QStringList pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+}
+
+// The documents of the tests, written through tables of the test's own.
+storage::Table<VeskRecord> orders{veskDeclaration()};
+storage::Table<OrganizRecord> orgs{organizDeclaration()};
+storage::Table<ValutaRecord> currencies{valutaDeclaration()};
+
+void ready(storage::TableBase& t) {
+    if (t.isOpen()) return;
+    if (t.open() != 0) ASSERT_EQ(t.create(), 0);
+    if (!t.isOpen()) ASSERT_EQ(t.open(), 0);
+}
+
+class PrintRunsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        registerReportManagers();
+        templates_ = data_.path() + QStringLiteral("/Template");
+        ASSERT_EQ(WriteShippedTemplates(templates_), int(ShippedTemplates().size()));
+        seed();
+        PreviewBeforePrint = 0;
+        DesignerThread = 0;
+    }
+    void TearDown() override {
+        for (storage::TableBase* t : {static_cast<storage::TableBase*>(&orders),
+                                      static_cast<storage::TableBase*>(&orgs),
+                                      static_cast<storage::TableBase*>(&currencies)})
+            t->close();
+        CurrentRec = 0;
+        ChosenReportFile.clear();
+        ChosenReportPath.clear();
+        ReportLanguage = QStringLiteral("English");
+        qputenv("XDG_CONFIG_HOME", saved_);
+    }
+
+    static void addOrg(quint32 id, const QString& name, const QString& inn, const QString& bik,
+                       const QString& bik1, qint32 self) {
+        ready(orgs);
+        orgs.clear();
+        orgs->ID_ORG = id;
+        orgs->NAME = name;
+        orgs->INN = inn;
+        orgs->R_C = QStringLiteral("4070281000000000%1").arg(id, 4, 10, QLatin1Char('0'));
+        orgs->BANK = QStringLiteral("АКБ Надежный");
+        orgs->BIK = bik;
+        orgs->BIK1 = bik1;
+        orgs->SELF = self;
+        ASSERT_EQ(orgs.add(), 0);
+    }
+    static void addOrder(quint32 nom, const char* sum, const QString& purpose,
+                         const QString& printBik1 = QString()) {
+        ready(orders);
+        orders.clear();
+        orders->NOM = nom;
+        orders->DATA = kDate;
+        orders->SUMMA1 = *Decimal::parse(QString::fromLatin1(sum));
+        orders->ID_ORG = kRomashka;
+        orders->ID_SELF = kOwn;
+        orders->ID_VAL = 1;
+        orders->PRIM = purpose;
+        orders->PRINT_BIK1 = printBik1;
+        ASSERT_EQ(orders.add(), 0);
+    }
+    void seed() {
+        addOrg(kOwn, QStringLiteral("ООО Свои рубли"), QStringLiteral("7700000001"),
+               QStringLiteral("044525001"), QStringLiteral("044599001"), 1);
+        addOrg(kRomashka, QStringLiteral("ООО Ромашка"), QStringLiteral("5000000003"),
+               QStringLiteral("044525003"), QStringLiteral("044599003"), 0);
+        ready(currencies);
+        currencies.clear();
+        currencies->ID_VAL = 1;
+        currencies->NAME_VAL = QStringLiteral("Российский рубль");
+        currencies->CEL = {QStringLiteral("рубль"), QStringLiteral("рубля"), QStringLiteral("рублей")};
+        currencies->SOT = {QStringLiteral("копейка"), QStringLiteral("копейки"), QStringLiteral("копеек")};
+        ASSERT_EQ(currencies.add(), 0);
+        addOrder(16, "50.00", QStringLiteral("Аванс по договору 3"));
+        addOrder(17, "1234.56", QStringLiteral("Оплата по счету 5"));
+        addOrder(18, "2000.00", QStringLiteral("Оплата по счету 6"), QStringLiteral("1"));
+        for (storage::TableBase* t : {static_cast<storage::TableBase*>(&orders),
+                                      static_cast<storage::TableBase*>(&orgs),
+                                      static_cast<storage::TableBase*>(&currencies)})
+            t->close();
+    }
+
+    static QString fileOf(const QString& kind) {
+        for (const ShippedTemplate& t : ShippedTemplates())
+            if (t.kind == kind) return t.fileName;
+        return QString();
+    }
+    // Runs `run` on a thread of its own as a list would, printing to `pdf`.
+    int print(const QString& run, const QString& file, quint32 current, const QString& pdf) {
+        ChosenReportPath = templates_;
+        ChosenReportFile = file;
+        CurrentRec = current;
+        reportPrinter().setOutputFormat(QPrinter::PdfFormat);
+        reportPrinter().setOutputFileName(pdf);
+        outcome_ = -1;
+        runOnNewThread([this, run] {
+            callProcedure(run);
+            outcome_ = int(ActionOutcome.get());
+        });
+        EXPECT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+        reportPrinter().setOutputFileName(QString());
+        return outcome_;
+    }
+
+    PrintingData data_;
+    QTemporaryDir config_;
+    QByteArray saved_;
+    QString templates_;
+    Answers answers_;
+    int outcome_ = -1;
+};
+
+TEST_F(PrintRunsTest, AnOrderPrintsOnItsFormWithPartiesAndTheAmountInFiguresAndWords) {
+    const QString pdf = data_.path() + QStringLiteral("/order.pdf");
+    EXPECT_EQ(print(QStringLiteral("Print:Vesk"), fileOf(QStringLiteral("F:Vesk")), 17, pdf), 1);
+    const QStringList pages = pdfText(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString& p = pages[0];
+    for (const char* part : {"17", "ООО Свои рубли", "ООО Ромашка", "7700000001", "5000000003",
+                             "1234-56", "Оплата по счету 5", "044525001", "044525003"})
+        EXPECT_TRUE(p.contains(QString::fromUtf8(part))) << part << "\n" << p.toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("тысяча двести тридцать четыре рубля 56 копеек")))
+        << p.toStdString();
+    // Only the current order.
+    for (const char* absent : {"Оплата по счету 6", "Аванс"})
+        EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
+}
+
+TEST_F(PrintRunsTest, AWholeAmountPrintsWithEqualsAndNoKopecksInWords) {
+    const QString pdf = data_.path() + QStringLiteral("/order18.pdf");
+    EXPECT_EQ(print(QStringLiteral("Print:Vesk"), fileOf(QStringLiteral("F:Vesk")), 18, pdf), 1);
+    const QStringList pages = pdfText(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("2000=")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("две тысячи рублей"), Qt::CaseInsensitive)) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("00 копеек")));
+}
+
+// A request: the engine's print dialog comes first; cancelled, nothing is made.
+TEST_F(PrintRunsTest, ARequestPrintsThroughThePrintDialogAndACancelledDialogPrintsNothing) {
+    addRequest(41, kDate, "987.65", 1, kRomashka, kOwn);
+    closeFixtureTables();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "printed");
+        ChosenReportPath = templates_;
+        ChosenReportFile = fileOf(QStringLiteral("F:Treb"));
+        CurrentRec = 41;
+        outcome_ = -1;
+        runOnNewThread([this] {
+            callProcedure(QStringLiteral("Print:Treb"));
+            outcome_ = int(ActionOutcome.get());
+        });
+        ASSERT_NE(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
+        const QString pdf = data_.path() + QStringLiteral("/request.pdf");
+        if (cancel) {
+            press(QStringLiteral("cancel"));
+        } else {
+            press(QStringLiteral("printToFile"));
+            answers_.pushPath(pdf);
+            press(QStringLiteral("ok"));
+        }
+        ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+        EXPECT_EQ(outcome_, cancel ? 2 : 1);
+        EXPECT_EQ(QFile::exists(pdf), !cancel);
+        if (cancel) continue;
+        const QStringList pages = pdfText(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        for (const char* part : {"41", "ООО Ромашка", "ООО Свои рубли", "987-65"})
+            EXPECT_TRUE(pages[0].contains(QString::fromUtf8(part))) << part << pages[0].toStdString();
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("девятьсот восемьдесят семь рублей 65 копеек"),
+                                      Qt::CaseInsensitive))
+            << pages[0].toStdString();
+    }
+}
+
+TEST_F(PrintRunsTest, NoCurrentDocumentIsRefusedBeforeAnythingOpens) {
+    const QString pdf = data_.path() + QStringLiteral("/none.pdf");
+    answers_.push(Button::OK);
+    EXPECT_EQ(print(QStringLiteral("Print:Vesk"), fileOf(QStringLiteral("F:Vesk")), 0, pdf), 2);
+    EXPECT_EQ(answers_.lastShown().text,
+              QStringLiteral("Корректная печать платежных документов возможна только из процедуры "
+                             "просмотра платежных документов (пункт меню \"Документы\")"));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A template that cannot be used: a message, nothing printed, outcome 2,
+// and the program goes on (the next print works).
+TEST_F(PrintRunsTest, AnUnusableTemplateIsToldAndNothingPrints) {
+    QFile damaged(templates_ + QStringLiteral("/damaged.rpt"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(300, 'x'));
+    damaged.close();
+    const struct {
+        const char* name;
+        QString file;
+        const char* says;
+    } cases[] = {
+        {"missing", QStringLiteral("nothing.rpt"), ""},
+        {"damaged", QStringLiteral("damaged.rpt"), ""},
+        {"another kind", fileOf(QStringLiteral("F:Treb")), "Требуемый вид отчета: \"F:Vesk\"!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = data_.path() + QStringLiteral("/%1.pdf").arg(QString::fromUtf8(c.name));
+        for (int i = 0; i < 4; ++i) answers_.push(Button::OK);
+        const int before = answers_.shown().size();
+        EXPECT_EQ(print(QStringLiteral("Print:Vesk"), c.file, 17, pdf), 2);
+        EXPECT_GT(answers_.shown().size(), before);
+        EXPECT_TRUE(answers_.lastShown().text.contains(QString::fromUtf8(c.says)))
+            << answers_.lastShown().text.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+        answers_.clear();
+    }
+    const QString pdf = data_.path() + QStringLiteral("/after.pdf");
+    EXPECT_EQ(print(QStringLiteral("Print:Vesk"), fileOf(QStringLiteral("F:Vesk")), 17, pdf), 1);
+    EXPECT_EQ(pdfText(pdf).size(), 1);
+}
+
+}  // namespace
+}  // namespace vesk::test
