@@ -27,7 +27,7 @@ int AskPrintJob(PrintJob& job, const QStringList& pages) {
     job.fileName = c.printToFileName;
     job.parity = int(c.parity);
     job.ranges.clear();
-    for (const PageRange& r : c.pageRanges) job.ranges.emplace_back(r.lower, r.upper);
+    for (const PageRange& r : c.pageRanges) job.ranges.emplace_back(r.LOWERRANGE, r.UPPERRANGE);
     return answer;
 }
 
