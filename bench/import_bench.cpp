@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "bench_support.h"
+#include "bench_pages.h"
 #include "data/globals.h"
 #include "data/tables.h"
 #include "directories/import_partner.h"
@@ -121,11 +121,5 @@ BENCHMARK(BM_ImportPartnersThroughTheWindow)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vesk::bench::runInWidgetApp(argc, argv);
 }
