@@ -22,19 +22,13 @@
 #include "reports/template_file.h"
 #include "support/answers.h"
 #include "support/data_folder.h"
+#include "support/report_settings.h"
 
 namespace vesk::test {
 namespace {
 
-class ShippedTemplatesTest : public ::testing::Test {
+class ShippedTemplatesTest : public ReportSettingsTest {
 protected:
-    void SetUp() override {
-        saved_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        ReportLanguage = QStringLiteral("Russian");
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", saved_); }
-
     bool load(ReportFormatter& f, const QString& file) {
         f.FILENAME = file;
         const bool ok = OpenReportFiles(f, storage::SharedReadOnly) && LoadReport(f);
@@ -42,8 +36,21 @@ protected:
         return ok;
     }
 
-    QTemporaryDir config_;
-    QByteArray saved_;
+    // The page drawn on A4 at 96 dpi, saved as `picture` in VESK_LOOK_DIR when that is set (to
+    // look at), else in the test's folder.
+    void savePicture(const pages::PageImage& page, const char* picture) {
+        QImage image(794, 1123, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            pages::renderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
+        }
+        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR")
+                                ? qEnvironmentVariable("VESK_LOOK_DIR")
+                                : folder_.path();
+        EXPECT_TRUE(image.save(out + u'/' + QString::fromLatin1(picture)));
+    }
+
     DataFolder folder_;
 };
 
@@ -319,16 +326,7 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
         EXPECT_LT(texts.indexOf(QString::fromUtf8(c.boxes.back())),
                   texts.indexOf(QStringLiteral("Получатель")));
 
-        QImage image(794, 1123, QImage::Format_RGB32);  // A4 at 96 dpi
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            pages::renderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
-        }
-        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR")
-                                ? qEnvironmentVariable("VESK_LOOK_DIR")
-                                : folder_.path();
-        EXPECT_TRUE(image.save(out + u'/' + QString::fromLatin1(c.picture)));
+        savePicture(page, c.picture);
     }
 }
 
@@ -457,16 +455,7 @@ TEST_F(ShippedTemplatesTest, TheRegistersAndTheDirectoryLayOutAsTables) {
             if (const ReportBand* b = bandOf(t)) show(*b);
         for (const QString& head : c.heads) EXPECT_TRUE(texts.contains(head)) << head.toStdString();
 
-        QImage image(794, 1123, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            pages::renderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
-        }
-        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR")
-                                ? qEnvironmentVariable("VESK_LOOK_DIR")
-                                : folder_.path();
-        EXPECT_TRUE(image.save(out + u'/' + QString::fromLatin1(c.picture)));
+        savePicture(page, c.picture);
     }
 }
 
