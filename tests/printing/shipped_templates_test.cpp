@@ -36,6 +36,15 @@ protected:
         return ok;
     }
 
+    // The shipped template's own text read into `f`; false when the resource or its text does
+    // not read.
+    static bool readShipped(const ShippedTemplate& t, ReportFormatter& f) {
+        QFile source(t.resource);
+        if (!source.open(QIODevice::ReadOnly)) return false;
+        f.ReportInit();
+        return ReadTemplateText(QString::fromUtf8(source.readAll()), f);
+    }
+
     // The page drawn on A4 at 96 dpi, saved as `picture` in VESK_LOOK_DIR when that is set (to
     // look at), else in the test's folder.
     void savePicture(const pages::PageImage& page, const char* picture) {
@@ -95,11 +104,8 @@ TEST_F(ShippedTemplatesTest, AreWrittenIntoAnEmptyFolderAndLoadBackWithTheirKind
     EXPECT_EQ(WriteShippedTemplates(folder), int(ShippedTemplates().size()));
     for (const ShippedTemplate& t : ShippedTemplates()) {
         SCOPED_TRACE(t.fileName.toStdString());
-        QFile source(t.resource);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         ReportFormatter text;
-        text.ReportInit();
-        ASSERT_TRUE(ReadTemplateText(QString::fromUtf8(source.readAll()), text));
+        ASSERT_TRUE(readShipped(t, text));
 
         ReportFormatter f;
         f.ReportInit();
@@ -222,11 +228,8 @@ QStringList boundNamesOf(const QString& kind) {
 TEST_F(ShippedTemplatesTest, FormulasUseOnlyTheNamesTheirRunBinds) {
     for (const ShippedTemplate& t : ShippedTemplates()) {
         SCOPED_TRACE(t.kind.toStdString());
-        QFile source(t.resource);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         ReportFormatter f;
-        f.ReportInit();
-        ASSERT_TRUE(ReadTemplateText(QString::fromUtf8(source.readAll()), f));
+        ASSERT_TRUE(readShipped(t, f));
         BindScope scope;
         for (const QString& name : boundNamesOf(t.kind))
             bindVariable(name, [] { return Value(qint64(1)); });
