@@ -9,19 +9,18 @@
 // plain time.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
-#include "bench_support.h"
+#include "bench_pages.h"
 #include "browse/browse_list.h"
 #include "browse/browse_view.h"
 #include "data/globals.h"
@@ -129,8 +128,7 @@ public:
             "SELECT \"NOM\", \"DATA\", \"SUMMA1\", \"VID_VESKEG\", \"PRIM\", \"ID_ORG\", "
             "\"ID_VAL\" FROM main.records";
         // The keys leave out blank values: the same condition lets a query use them.
-        first_ = prepare(QByteArray(columns) +
-                         " WHERE \"NOM\" <> 0 ORDER BY \"NOM\" LIMIT ?1");
+        first_ = prepare(QByteArray(columns) + " WHERE \"NOM\" <> 0 ORDER BY \"NOM\" LIMIT ?1");
         after_ = prepare(QByteArray(columns) +
                          " WHERE \"NOM\" <> 0 AND \"NOM\" > ?1 ORDER BY \"NOM\" LIMIT ?2");
         org_ = prepare(
@@ -171,8 +169,8 @@ public:
 
 private:
     void attach(const storage::TableBase& t, const char* schema) {
-        const QByteArray sql = "ATTACH DATABASE '" +
-                               storage::hostPath(t.fileName()).toUtf8() + "' AS " + schema;
+        const QByteArray sql =
+            "ATTACH DATABASE '" + storage::hostPath(t.fileName()).toUtf8() + "' AS " + schema;
         sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
     }
     sqlite3_stmt* prepare(const QByteArray& sql) {
@@ -272,9 +270,7 @@ void BM_FirstPage(benchmark::State& state) {
     }
     const double own = microseconds(Clock::now() - start) / double(state.iterations());
     PlainOrders plain;
-    setRatio(state, own, plainMicroseconds(state.iterations(), [&] {
-                 plain.page(kPageRows, 0);
-             }));
+    setRatio(state, own, plainMicroseconds(state.iterations(), [&] { plain.page(kPageRows, 0); }));
     state.counters["records"] = double(sizeOf(state));
     state.counters["records_read"] =
         benchmark::Counter(double(reads), benchmark::Counter::kAvgIterations);
@@ -383,12 +379,5 @@ BENCHMARK(BM_ListMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    release();
-    return 0;
+    return vesk::bench::runInWidgetApp(argc, argv, [] { release(); });
 }

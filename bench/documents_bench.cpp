@@ -10,7 +10,7 @@
 #include <memory>
 #include <random>
 
-#include "bench_support.h"
+#include "bench_pages.h"
 #include "browse/browse_list.h"
 #include "browse/browse_view.h"
 #include "browse/form_rules.h"
@@ -201,16 +201,11 @@ BENCHMARK(BM_ReserveNextNumber)->MinTime(minTime())->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
     // The data layer shows its wait cursor: it needs a widget application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (storage::TableBase* t :
-         {static_cast<storage::TableBase*>(&VESK_PORUCH), static_cast<storage::TableBase*>(&VALUTA),
-          static_cast<storage::TableBase*>(&ORGANIZ)})
-        t->close();
-    folder.reset();
-    return 0;
+    return vesk::bench::runInWidgetApp(argc, argv, [] {
+        for (storage::TableBase* t : {static_cast<storage::TableBase*>(&VESK_PORUCH),
+                                      static_cast<storage::TableBase*>(&VALUTA),
+                                      static_cast<storage::TableBase*>(&ORGANIZ)})
+            t->close();
+        folder.reset();
+    });
 }

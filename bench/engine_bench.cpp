@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "bench_support.h"
+#include "bench_reports.h"
 #include "platform/expr/binding.h"
 #include "reports/built_in.h"
 #include "reports/data_source.h"
@@ -193,13 +193,5 @@ BENCHMARK(BM_RegisterToPageFiles)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QGuiApplication app(argc, argv);
-    ReportLanguage = QStringLiteral("Russian");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vesk::bench::runInReportsApp(argc, argv);
 }

@@ -11,13 +11,14 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "bench_support.h"
+#include "bench_pages.h"
 #include "data/globals.h"
 #include "data/tables.h"
 #include "directories/import_partner.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
+#include "support/partner_columns.h"
 
 namespace {
 
@@ -34,20 +35,7 @@ struct PartnerFile {
     PartnerFile() {
         path = QDir(dir.path()).filePath(QStringLiteral("partner.dbf"));
         DBFHandle h = DBFCreateEx(path.toLocal8Bit().constData(), "LDID/38");
-        const struct {
-            const char* name;
-            DBFFieldType type;
-            int width;
-        } columns[] = {
-            {"CODE", FTString, 6},       {"SHORTNAME", FTString, 25}, {"RSCHET", FTString, 65},
-            {"ORGNAME", FTString, 180},  {"BNKKOD", FTString, 12},    {"BNKKOD1", FTString, 12},
-            {"BANK", FTString, 180},     {"CODE_UH", FTString, 9},    {"CODE_PR", FTString, 20},
-            {"ADRESS", FTString, 240},   {"NNOPER", FTDouble, 7},     {"STATUS", FTString, 1},
-            {"CODE_OKOHX", FTString, 5}, {"CODE_OKPO", FTString, 10}, {"TYPE_A", FTDouble, 7},
-            {"TELEFON1", FTString, 13},  {"TELEFON2", FTString, 13},  {"RECVIZIT", FTString, 180},
-            {"CRC", FTDouble, 10},       {"ID_ST", FTDouble, 4},      {"USER_CODE", FTString, 6},
-        };
-        for (const auto& c : columns) DBFAddField(h, c.name, c.type, c.width, 0);
+        for (const auto& c : test::kPartnerColumns) DBFAddField(h, c.name, c.type, c.width, 0);
         for (int i = 0; i < partnerCount(); ++i) {
             DBFWriteStringAttribute(h, i, 0, QByteArray::number(i).constData());
             DBFWriteStringAttribute(h, i, 2,
@@ -121,11 +109,5 @@ BENCHMARK(BM_ImportPartnersThroughTheWindow)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vesk::bench::runInWidgetApp(argc, argv);
 }

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "bench_support.h"
+#include "bench_pages.h"
 #include "platform/pages/page_file.h"
 #include "platform/pages/page_fixtures.h"
 #include "platform/pages/page_output.h"
@@ -80,11 +80,5 @@ BENCHMARK(BM_TextWidth)->MinTime(minTime());
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vesk::bench::runInWidgetApp(argc, argv);
 }

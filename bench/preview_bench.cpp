@@ -9,7 +9,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "bench_support.h"
+#include "bench_pages.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/pages/page_file.h"
 #include "platform/ui/window.h"
@@ -27,36 +27,13 @@ int pageCount() {
     return smoke() ? 20 : 200;
 }
 
-pages::PageImage registerSheet(int n) {
-    pages::PageImage page;
-    const pages::FontSpec head{QStringLiteral("Arial Cyr"), 12, 0, 700};
-    const pages::FontSpec body{QStringLiteral("Arial Cyr"), 9, 0, 400};
-    page.addText(
-        {QPoint(500, 400), QStringLiteral("Реестр платежных поручений, лист %1").arg(n), head, {}});
-    const int columns[] = {500, 1300, 2300, 5000, 6300, 7700};
-    for (int row = 0; row < 40; ++row) {
-        const int y = 1000 + row * 240;
-        page.addLine({QPoint(500, y), QPoint(7700, y), 5, 0});
-        const QString cells[] = {
-            QString::number(n * 40 + row), QStringLiteral("26.12.2026"),
-            QStringLiteral("ООО «Ромашка и партнеры»"),
-            QStringLiteral("1 234 567,%1").arg(row % 100, 2, 10, QLatin1Char('0')),
-            QStringLiteral("Оплата по счету")};
-        for (int c = 0; c < 5; ++c)
-            page.addText({QPoint(columns[c] + 40, y + 30), cells[c], body,
-                          QRect(columns[c], y, columns[c + 1] - columns[c], 240)});
-    }
-    for (int x : columns) page.addLine({QPoint(x, 1000), QPoint(x, 1000 + 40 * 240), 5, 0});
-    return page;
-}
-
 struct Sheets {
     QTemporaryDir dir;
     QStringList files;
     Sheets() {
         for (int n = 1; n <= pageCount(); ++n) {
             const QString path = QDir(dir.path()).filePath(QStringLiteral("p%1.vpg").arg(n));
-            pages::writePageFile(registerSheet(n), path);
+            pages::writePageFile(bench::registerSheet(n, bench::SheetCells::Repeated), path);
             files.append(path);
         }
     }
@@ -147,11 +124,5 @@ BENCHMARK(BM_PreviewWindowOpened)->MinTime(minTime())->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vesk::bench::runInWidgetApp(argc, argv);
 }

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "bench_support.h"
+#include "bench_reports.h"
 #include "platform/pages/page_file.h"
 #include "platform/pages/page_render.h"
 #include "platform/storage/open_mode.h"
@@ -48,13 +48,18 @@ struct Folder {
     QString file(const QString& name) const { return dir.path() + u'/' + name; }
 };
 
-void BM_SaveTemplate(benchmark::State& state) {
-    Folder folder;
-    ReportFormatter f;
+// The filled template with its files created in `folder`, left open.
+void createTemplate(ReportFormatter& f, const Folder& folder) {
     f.ReportInit();
     fillTemplate(f);
     f.FILENAME = folder.file(QStringLiteral("bench.rpt"));
     CreateReportFiles(f);
+}
+
+void BM_SaveTemplate(benchmark::State& state) {
+    Folder folder;
+    ReportFormatter f;
+    createTemplate(f, folder);
     for (auto _ : state)
         if (!SaveReport(f)) state.SkipWithError("save failed");
     CloseReportFiles(f);
@@ -65,10 +70,7 @@ void BM_LoadTemplate(benchmark::State& state) {
     Folder folder;
     {
         ReportFormatter f;
-        f.ReportInit();
-        fillTemplate(f);
-        f.FILENAME = folder.file(QStringLiteral("bench.rpt"));
-        CreateReportFiles(f);
+        createTemplate(f, folder);
         SaveReport(f);
         CloseReportFiles(f);
     }
@@ -147,13 +149,5 @@ BENCHMARK(BM_DrawPage)->MinTime(minTime())->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QGuiApplication app(argc, argv);
-    ReportLanguage = QStringLiteral("Russian");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vesk::bench::runInReportsApp(argc, argv);
 }

@@ -4,6 +4,55 @@
 
 namespace vesk {
 
+namespace {
+
+// Which sides of the rectangle a resize handle moves: 1 is the top-left corner, then round the
+// frame (2 left, 3 bottom-left, 4 bottom, 5 bottom-right, 6 right, 7 top-right, 8 top). Any other
+// number is no handle: the whole rectangle moves.
+struct HandleSides {
+    bool top = false, left = false, bottom = false, right = false;
+};
+
+HandleSides SidesOf(int handle) {
+    switch (handle) {
+        case 1:
+            return {.top = true, .left = true};
+        case 2:
+            return {.left = true};
+        case 3:
+            return {.left = true, .bottom = true};
+        case 4:
+            return {.bottom = true};
+        case 5:
+            return {.bottom = true, .right = true};
+        case 6:
+            return {.right = true};
+        case 7:
+            return {.top = true, .right = true};
+        case 8:
+            return {.top = true};
+        default:
+            return {};
+    }
+}
+
+bool IsHandle(int handle) {
+    return handle >= 1 && handle <= 8;
+}
+
+// Runs the rule of every side the handle moves. Top and bottom never come together, nor left and
+// right, so no two rules of one handle write the same value and their order does not matter.
+template <typename Top, typename Left, typename Bottom, typename Right>
+void ForSides(int handle, Top top, Left left, Bottom bottom, Right right) {
+    const HandleSides sides = SidesOf(handle);
+    if (sides.top) top();
+    if (sides.left) left();
+    if (sides.bottom) bottom();
+    if (sides.right) right();
+}
+
+}  // namespace
+
 void DeskRectangle::Init() {
     XPOSITION = 0;
     YPOSITION = 0;
@@ -142,39 +191,11 @@ void DeskRectangle::Drag(int handle, QPoint pointer) {
     };
     const auto bottom = [&] { HEIGHT = py + OLDHEIGHT - sy; };
     const auto right = [&] { WIDTH = px + OLDWIDTH - sx; };
-    switch (handle) {
-        case 1:
-            top();
-            left();
-            break;
-        case 2:
-            left();
-            break;
-        case 3:
-            left();
-            bottom();
-            break;
-        case 4:
-            bottom();
-            break;
-        case 5:
-            bottom();
-            right();
-            break;
-        case 6:
-            right();
-            break;
-        case 7:
-            top();
-            right();
-            break;
-        case 8:
-            top();
-            break;
-        default:
-            ABSXPOSITION = px - DRAGOFFSETX;
-            ABSYPOSITION = py - DRAGOFFSETY;
-            break;
+    if (IsHandle(handle)) {
+        ForSides(handle, top, left, bottom, right);
+    } else {
+        ABSXPOSITION = px - DRAGOFFSETX;
+        ABSYPOSITION = py - DRAGOFFSETY;
     }
     Constrain(handle);
 }
@@ -238,43 +259,13 @@ void DeskRectangle::Constrain(int handle) {
         if (w < MINWIDTH) nw = MINWIDTH;
     };
 
-    switch (handle) {
-        case 1:
-            top();
-            left();
-            break;
-        case 2:
-            left();
-            break;
-        case 3:
-            left();
-            bottom();
-            break;
-        case 4:
-            bottom();
-            break;
-        case 5:
-            bottom();
-            right();
-            break;
-        case 6:
-            right();
-            break;
-        case 7:
-            right();
-            top();
-            break;
-        case 8:
-            top();
-            break;
-        default:
-            if (bounded) {
-                if (x < ax) nx = ax;
-                if (y < ay) ny = ay;
-                if (ax + aw < x + w) nx = ax + aw - w;
-                if (ay + ah < y + h) ny = ay + ah - h;
-            }
-            break;
+    if (IsHandle(handle)) {
+        ForSides(handle, top, left, bottom, right);
+    } else if (bounded) {
+        if (x < ax) nx = ax;
+        if (y < ay) ny = ay;
+        if (ax + aw < x + w) nx = ax + aw - w;
+        if (ay + ah < y + h) ny = ay + ah - h;
     }
     ABSXPOSITION = nx;
     ABSYPOSITION = ny;

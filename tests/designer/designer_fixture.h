@@ -5,36 +5,39 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
+#include "platform/expr/binding.h"
 #include "reports/dictionary.h"
-#include "reports/local_text.h"
 #include "reports/report_formatter.h"
+#include "support/report_settings.h"
 
 namespace vesk::test {
 
-class DesignerTest : public ::testing::Test {
+class DesignerTest : public ReportSettingsTest {
 protected:
-    void SetUp() override {
-        saved_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        ReportLanguage = QStringLiteral("Russian");
-    }
-    void TearDown() override {
-        ReportLanguage = QStringLiteral("Russian");
-        qputenv("XDG_CONFIG_HOME", saved_);
-    }
-    QString configPath() const { return config_.path(); }
-
     // A data description of one table, the calculated-variables branch, two
     // nested group breaks (by date, then by number) and two variables.
     static void buildTemplate(ReportFormatter& f);
 
     static void look(QWidget* w, const QString& name);
+};
 
-private:
-    QTemporaryDir config_;
-    QByteArray saved_;
+// The small template, its variables bound, and a way to find a dictionary row by what it shows.
+class BoundTemplateTest : public DesignerTest {
+protected:
+    void SetUp() override {
+        DesignerTest::SetUp();
+        buildTemplate(f);
+        f.BindVariables();
+    }
+    // The 1-based dictionary row showing `display` (or naming that field); 0 when there is none.
+    int row(const QString& display) const {
+        for (int i = 0; i < int(f.LEVELQUEUE.size()); ++i)
+            if (f.LEVELQUEUE[i].DISPLAY == display || f.LEVELQUEUE[i].FIELDNAME == display)
+                return i + 1;
+        return 0;
+    }
+    ReportFormatter f;
+    BindScope scope;
 };
 
 }  // namespace vesk::test

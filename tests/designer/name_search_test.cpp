@@ -16,8 +16,6 @@
 namespace vesk {
 namespace {
 
-using test::DesignerTest;
-
 struct Insertion {
     const char* name;
     QString target;
@@ -56,22 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Insertion{"PlainTextAtTheStart", "ab", 0, 0, false, true, "VES:NOM ab", 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class NameSearchTest : public DesignerTest {
-protected:
-    void SetUp() override {
-        DesignerTest::SetUp();
-        buildTemplate(f);
-        f.BindVariables();
-    }
-    int row(const QString& display) const {
-        for (int i = 0; i < int(f.LEVELQUEUE.size()); ++i)
-            if (f.LEVELQUEUE[i].DISPLAY == display || f.LEVELQUEUE[i].FIELDNAME == display)
-                return i + 1;
-        return 0;
-    }
-    ReportFormatter f;
-    BindScope scope;
-};
+class NameSearchTest : public test::BoundTemplateTest {};
 
 TEST_F(NameSearchTest, CopyPasteAndDeleteOneOfTwoKeepsTheOtherBound) {
     std::int32_t modified = 0;

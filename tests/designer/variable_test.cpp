@@ -12,24 +12,7 @@
 namespace vesk {
 namespace {
 
-using test::DesignerTest;
-
-class VariableTest : public DesignerTest {
-protected:
-    void SetUp() override {
-        DesignerTest::SetUp();
-        buildTemplate(f);
-        f.BindVariables();
-    }
-    int row(const QString& display) const {
-        for (int i = 0; i < int(f.LEVELQUEUE.size()); ++i)
-            if (f.LEVELQUEUE[i].DISPLAY == display || f.LEVELQUEUE[i].FIELDNAME == display)
-                return i + 1;
-        return 0;
-    }
-    ReportFormatter f;
-    BindScope scope;
-};
+class VariableTest : public test::BoundTemplateTest {};
 
 TEST_F(VariableTest, WithTwoGroupsTheMomentsAndTheirCodesMapBothWays) {
     const QStringList totals = {"После каждой записи", "В конце группы (VES:NOM)",

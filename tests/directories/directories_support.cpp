@@ -11,6 +11,7 @@
 #include "data/table_use.h"
 #include "support/driver.h"
 #include "support/program_state.h"
+#include "support/table_ready.h"
 
 namespace vesk::test {
 
@@ -20,16 +21,6 @@ storage::Table<OrganizRecord> organizations{organizDeclaration()};
 storage::Table<VeskRecord> orders{veskDeclaration()};
 storage::Table<TrebRecord> requests{trebDeclaration()};
 storage::Table<ValutaRecord> currencies{valutaDeclaration()};
-
-void ready(storage::TableBase& t) {
-    if (t.isOpen()) return;
-    if (t.open() == storage::FileNotFound) {
-        ASSERT_EQ(t.create(), 0) << t.label().toStdString();
-    }
-    if (!t.isOpen()) {
-        ASSERT_EQ(t.open(), 0) << t.label().toStdString();
-    }
-}
 
 void closeAll() {
     resetProgramState();

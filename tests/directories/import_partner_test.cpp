@@ -22,6 +22,7 @@
 #include "platform/ui/window.h"
 #include "support/answers.h"
 #include "support/driver.h"
+#include "support/partner_columns.h"
 
 namespace vesk::test {
 namespace {
@@ -34,28 +35,6 @@ struct Partner {
     QString bank;
 };
 
-// The partner file's columns as the accounting package writes them.
-struct Column {
-    const char* name;
-    DBFFieldType type;
-    int width;
-};
-constexpr Column kColumns[] = {
-    {"CODE", FTString, 6},       {"SHORTNAME", FTString, 25}, {"RSCHET", FTString, 65},
-    {"ORGNAME", FTString, 180},  {"BNKKOD", FTString, 12},    {"BNKKOD1", FTString, 12},
-    {"BANK", FTString, 180},     {"CODE_UH", FTString, 9},    {"CODE_PR", FTString, 20},
-    {"ADRESS", FTString, 240},   {"NNOPER", FTDouble, 7},     {"STATUS", FTString, 1},
-    {"CODE_OKOHX", FTString, 5}, {"CODE_OKPO", FTString, 10}, {"TYPE_A", FTDouble, 7},
-    {"TELEFON1", FTString, 13},  {"TELEFON2", FTString, 13},  {"RECVIZIT", FTString, 180},
-    {"CRC", FTDouble, 10},       {"ID_ST", FTDouble, 4},      {"USER_CODE", FTString, 6},
-};
-
-int column(const char* name) {
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        if (qstrcmp(kColumns[i].name, name) == 0) return i;
-    return -1;
-}
-
 // Writes a partner file whose language driver byte is `driver`; its texts
 // in cp866 unless `windowsText`.
 void writePartners(const QString& path, const std::vector<Partner>& partners, int driver = 0x26,
@@ -63,21 +42,23 @@ void writePartners(const QString& path, const std::vector<Partner>& partners, in
     const QByteArray codePage = "LDID/" + QByteArray::number(driver);
     DBFHandle h = DBFCreateEx(path.toLocal8Bit().constData(), codePage.constData());
     ASSERT_NE(h, nullptr);
-    for (const Column& c : kColumns) ASSERT_GE(DBFAddField(h, c.name, c.type, c.width, 0), 0);
+    for (const PartnerColumn& c : kPartnerColumns)
+        ASSERT_GE(DBFAddField(h, c.name, c.type, c.width, 0), 0);
     auto text = [&](const QString& s) { return windowsText ? toCp1251(s) : toCp866(s); };
     int row = 0;
     for (const Partner& p : partners) {
-        DBFWriteStringAttribute(h, row, column("CODE"), QByteArray::number(row + 1).constData());
-        DBFWriteStringAttribute(h, row, column("ORGNAME"), text(p.name).constData());
-        DBFWriteStringAttribute(h, row, column("RSCHET"), text(p.accounts).constData());
-        DBFWriteStringAttribute(h, row, column("CODE_PR"), text(p.inn).constData());
-        DBFWriteStringAttribute(h, row, column("ADRESS"), text(p.address).constData());
-        DBFWriteStringAttribute(h, row, column("BANK"), text(p.bank).constData());
-        DBFWriteStringAttribute(h, row, column("BNKKOD"), "044525225");
-        DBFWriteStringAttribute(h, row, column("BNKKOD1"), "044525999");
-        DBFWriteStringAttribute(h, row, column("CODE_OKPO"), "12345678");
-        DBFWriteStringAttribute(h, row, column("CODE_OKOHX"), "71100");
-        DBFWriteDoubleAttribute(h, row, column("NNOPER"), row + 1);
+        DBFWriteStringAttribute(h, row, partnerColumn("CODE"),
+                                QByteArray::number(row + 1).constData());
+        DBFWriteStringAttribute(h, row, partnerColumn("ORGNAME"), text(p.name).constData());
+        DBFWriteStringAttribute(h, row, partnerColumn("RSCHET"), text(p.accounts).constData());
+        DBFWriteStringAttribute(h, row, partnerColumn("CODE_PR"), text(p.inn).constData());
+        DBFWriteStringAttribute(h, row, partnerColumn("ADRESS"), text(p.address).constData());
+        DBFWriteStringAttribute(h, row, partnerColumn("BANK"), text(p.bank).constData());
+        DBFWriteStringAttribute(h, row, partnerColumn("BNKKOD"), "044525225");
+        DBFWriteStringAttribute(h, row, partnerColumn("BNKKOD1"), "044525999");
+        DBFWriteStringAttribute(h, row, partnerColumn("CODE_OKPO"), "12345678");
+        DBFWriteStringAttribute(h, row, partnerColumn("CODE_OKOHX"), "71100");
+        DBFWriteDoubleAttribute(h, row, partnerColumn("NNOPER"), row + 1);
         ++row;
     }
     DBFClose(h);

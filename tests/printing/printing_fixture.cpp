@@ -4,6 +4,7 @@
 
 #include "data/globals.h"
 #include "support/program_state.h"
+#include "support/table_ready.h"
 
 namespace vesk::test {
 
@@ -12,16 +13,6 @@ namespace {
 storage::Table<OrganizRecord> organizations{organizDeclaration()};
 storage::Table<TrebRecord> requests{trebDeclaration()};
 storage::Table<ValutaRecord> currencies{valutaDeclaration()};
-
-void ready(storage::TableBase& t) {
-    if (t.isOpen()) return;
-    if (t.open() == storage::FileNotFound) {
-        ASSERT_EQ(t.create(), 0) << t.label().toStdString();
-    }
-    if (!t.isOpen()) {
-        ASSERT_EQ(t.open(), 0) << t.label().toStdString();
-    }
-}
 
 }  // namespace
 

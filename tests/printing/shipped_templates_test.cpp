@@ -22,19 +22,13 @@
 #include "reports/template_file.h"
 #include "support/answers.h"
 #include "support/data_folder.h"
+#include "support/report_settings.h"
 
 namespace vesk::test {
 namespace {
 
-class ShippedTemplatesTest : public ::testing::Test {
+class ShippedTemplatesTest : public ReportSettingsTest {
 protected:
-    void SetUp() override {
-        saved_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        ReportLanguage = QStringLiteral("Russian");
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", saved_); }
-
     bool load(ReportFormatter& f, const QString& file) {
         f.FILENAME = file;
         const bool ok = OpenReportFiles(f, storage::SharedReadOnly) && LoadReport(f);
@@ -42,8 +36,30 @@ protected:
         return ok;
     }
 
-    QTemporaryDir config_;
-    QByteArray saved_;
+    // The shipped template's own text read into `f`; false when the resource or its text does
+    // not read.
+    static bool readShipped(const ShippedTemplate& t, ReportFormatter& f) {
+        QFile source(t.resource);
+        if (!source.open(QIODevice::ReadOnly)) return false;
+        f.ReportInit();
+        return ReadTemplateText(QString::fromUtf8(source.readAll()), f);
+    }
+
+    // The page drawn on A4 at 96 dpi, saved as `picture` in VESK_LOOK_DIR when that is set (to
+    // look at), else in the test's folder.
+    void savePicture(const pages::PageImage& page, const char* picture) {
+        QImage image(794, 1123, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            pages::renderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
+        }
+        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR")
+                                ? qEnvironmentVariable("VESK_LOOK_DIR")
+                                : folder_.path();
+        EXPECT_TRUE(image.save(out + u'/' + QString::fromLatin1(picture)));
+    }
+
     DataFolder folder_;
 };
 
@@ -88,11 +104,8 @@ TEST_F(ShippedTemplatesTest, AreWrittenIntoAnEmptyFolderAndLoadBackWithTheirKind
     EXPECT_EQ(WriteShippedTemplates(folder), int(ShippedTemplates().size()));
     for (const ShippedTemplate& t : ShippedTemplates()) {
         SCOPED_TRACE(t.fileName.toStdString());
-        QFile source(t.resource);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         ReportFormatter text;
-        text.ReportInit();
-        ASSERT_TRUE(ReadTemplateText(QString::fromUtf8(source.readAll()), text));
+        ASSERT_TRUE(readShipped(t, text));
 
         ReportFormatter f;
         f.ReportInit();
@@ -215,11 +228,8 @@ QStringList boundNamesOf(const QString& kind) {
 TEST_F(ShippedTemplatesTest, FormulasUseOnlyTheNamesTheirRunBinds) {
     for (const ShippedTemplate& t : ShippedTemplates()) {
         SCOPED_TRACE(t.kind.toStdString());
-        QFile source(t.resource);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         ReportFormatter f;
-        f.ReportInit();
-        ASSERT_TRUE(ReadTemplateText(QString::fromUtf8(source.readAll()), f));
+        ASSERT_TRUE(readShipped(t, f));
         BindScope scope;
         for (const QString& name : boundNamesOf(t.kind))
             bindVariable(name, [] { return Value(qint64(1)); });
@@ -319,16 +329,7 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
         EXPECT_LT(texts.indexOf(QString::fromUtf8(c.boxes.back())),
                   texts.indexOf(QStringLiteral("Получатель")));
 
-        QImage image(794, 1123, QImage::Format_RGB32);  // A4 at 96 dpi
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            pages::renderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
-        }
-        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR")
-                                ? qEnvironmentVariable("VESK_LOOK_DIR")
-                                : folder_.path();
-        EXPECT_TRUE(image.save(out + u'/' + QString::fromLatin1(c.picture)));
+        savePicture(page, c.picture);
     }
 }
 
@@ -457,16 +458,7 @@ TEST_F(ShippedTemplatesTest, TheRegistersAndTheDirectoryLayOutAsTables) {
             if (const ReportBand* b = bandOf(t)) show(*b);
         for (const QString& head : c.heads) EXPECT_TRUE(texts.contains(head)) << head.toStdString();
 
-        QImage image(794, 1123, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            pages::renderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
-        }
-        const QString out = qEnvironmentVariableIsSet("VESK_LOOK_DIR")
-                                ? qEnvironmentVariable("VESK_LOOK_DIR")
-                                : folder_.path();
-        EXPECT_TRUE(image.save(out + u'/' + QString::fromLatin1(c.picture)));
+        savePicture(page, c.picture);
     }
 }
 

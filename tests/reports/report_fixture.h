@@ -5,25 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include "reports/local_text.h"
 #include "reports/report_formatter.h"
+#include "support/report_settings.h"
 
 namespace vesk::test {
 
-class ReportTest : public ::testing::Test {
+class ReportTest : public ReportSettingsTest {
 protected:
-    void SetUp() override {
-        saved_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        ReportLanguage = QStringLiteral("Russian");
-    }
-    void TearDown() override {
-        ReportLanguage = QStringLiteral("Russian");
-        qputenv("XDG_CONFIG_HOME", saved_);
-    }
-
     // A page header, a group break with its header and footer, a detail
     // band, a report footer with a trailing text and a page footer; frames
     // with every kind of attribute; variables under several levels.
@@ -112,9 +100,6 @@ protected:
             f.AddUserVariable(std::move(total));
         }
     }
-
-    QTemporaryDir config_;
-    QByteArray saved_;
 };
 
 }  // namespace vesk::test
