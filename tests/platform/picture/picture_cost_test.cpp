@@ -9,6 +9,26 @@
 
 #include "platform/picture/picture.h"
 
+namespace {
+bool counting = false;
+size_t allocated = 0;
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer owns the allocator: it tells of every allocation through its
+// hooks, and replacing malloc beside it would mix two heaps.
+// The sanitizer's run time offers the hooks; GCC ships no header for them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*onAllocation)(const volatile void*, size_t), void (*onRelease)(const volatile void*));
+
+namespace {
+void onAllocation(const volatile void*, size_t n) {
+    if (counting) allocated += n;
+}
+void onRelease(const volatile void*) {}
+const int hooked = __sanitizer_install_malloc_and_free_hooks(onAllocation, onRelease);
+}  // namespace
+#else
 // Every allocation of this program passes through here; only the ones made
 // while counting are added up.
 extern "C" {
@@ -17,11 +37,6 @@ void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
 void __libc_free(void*);
 }
-
-namespace {
-bool counting = false;
-size_t allocated = 0;
-}  // namespace
 
 extern "C" void* malloc(size_t n) {
     if (counting) allocated += n;
@@ -38,6 +53,7 @@ extern "C" void* realloc(void* p, size_t n) {
 extern "C" void free(void* p) {
     __libc_free(p);
 }
+#endif
 
 namespace vesk {
 namespace {
