@@ -1,0 +1,193 @@
+#include "designer/desk_top.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "designer_fixture.h"
+#include "platform/storage/open_mode.h"
+#include "platform/ui/window.h"
+#include "reports/report_formatter.h"
+#include "reports/template_file.h"
+#include "support/answers.h"
+#include "support/driver.h"
+
+namespace vesk {
+namespace {
+
+using test::Answers;
+using test::DesignerTest;
+
+class DeskTopTest : public DesignerTest {
+protected:
+    void SetUp() override {
+        DesignerTest::SetUp();
+        f.InitFormatter();
+        f.PAPERWIDTH = 420;
+        f.PAPERHEIGHT = 594;
+        f.REPORTTYPE = QStringLiteral("Платежное поручение");
+        f.NewTemplate();
+    }
+    void TearDown() override {
+        if (desk()) {
+            f.MODIFIEDFLAG = 0;
+            test::closeWindow(desk());
+        }
+        DesignerTest::TearDown();
+    }
+    void open() {
+        test::runOnNewThread([this] { DeskTop(f); });
+        ASSERT_TRUE(test::runUntil([this] { return desk() != nullptr; }));
+    }
+    static Window* desk() { return test::findWindow(QStringLiteral("DeskTop")); }
+    QWidget* view() const { return test::findControl(QStringLiteral("desk")); }
+    // The pointer pressed at `from`, moved to `to` and let go, on the real surface.
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(view(), Qt::LeftButton, {}, from);
+        test::runUntilIdle();
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view(), &move);
+        test::runUntilIdle();
+        QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
+        test::runUntilIdle();
+    }
+    // A detail band with one new frame, as the user makes them.
+    ReportFrame* addFrame() {
+        test::choose(QStringLiteral("bandDetail"));
+        test::choose(QStringLiteral("frameCreate"));
+        return f.OBJECTS.empty() ? nullptr : f.OBJECTS.back().get();
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    ReportFormatter f;
+};
+
+TEST_F(DeskTopTest, NewEditSaveAndCloseKeepTheMovedFrame) {
+    Answers answers;
+    open();
+    ASSERT_EQ(DeskTopThread(), desk()->thread());
+    ReportFrame* frame = addFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(f.MODIFIEDFLAG, 1);
+    const QRect before = frame->Region();
+    drag(before.center(), before.center() + QPoint(12, 3));
+    EXPECT_EQ(frame->Region().topLeft(), before.topLeft() + QPoint(12, 3));
+    const std::int32_t x = frame->XPOSITION, y = frame->YPOSITION;
+
+    answers.pushPath(file(QStringLiteral("new.rpt")));
+    test::choose(QStringLiteral("fileSave"));
+    EXPECT_EQ(f.MODIFIEDFLAG, 0);
+    EXPECT_TRUE(desk()->caption().contains(QStringLiteral("NEW.RPT"))) << desk()->caption().toStdString();
+
+    // Saved: closing asks nothing.
+    test::closeWindow(desk());
+    EXPECT_EQ(desk(), nullptr);
+    EXPECT_EQ(DeskTopThread(), 0);
+
+    ReportFormatter loaded;
+    loaded.InitFormatter();
+    loaded.FILENAME = file(QStringLiteral("new.rpt"));
+    ASSERT_TRUE(OpenReportFiles(loaded, storage::SharedReadOnly));
+    ASSERT_TRUE(LoadReport(loaded));
+    CloseReportFiles(loaded);
+    ASSERT_EQ(loaded.OBJECTS.size(), 1u);
+    EXPECT_EQ(loaded.OBJECTS[0]->XPOSITION, x);
+    EXPECT_EQ(loaded.OBJECTS[0]->YPOSITION, y);
+}
+
+TEST_F(DeskTopTest, EscAndCtrlF4DoNotClose) {
+    open();
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier},
+                                  std::pair{Qt::Key_F4, Qt::ControlModifier}}) {
+        test::pressKey(QStringLiteral("desk"), key, modifiers);
+        EXPECT_NE(desk(), nullptr);
+    }
+}
+
+TEST_F(DeskTopTest, TheSaveQuestionOnNewOpenAndClose) {
+    // Cancel keeps everything as it is; No gives the changes up.
+    struct Case {
+        const char* command;
+        int answer;
+        bool keepsFrame;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"fileNew", Button::Cancel, true, true}, {"fileNew", Button::No, false, true},
+        {"fileOpen", Button::Cancel, true, true}, {"fileExit", Button::Cancel, true, true},
+        {"fileExit", Button::No, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Answers answers;
+        if (!desk()) open();
+        ASSERT_NE(addFrame(), nullptr);
+        const std::size_t frames = f.OBJECTS.size();
+        answers.push(c.answer);
+        test::choose(QString::fromLatin1(c.command));
+        EXPECT_EQ(answers.lastShown().caption, QStringLiteral("Выход из редактора"));
+        EXPECT_TRUE(answers.lastShown().text.endsWith(
+            QStringLiteral("Файл был изменен. Хотите ли Вы сохранить изменения?")));
+        // Open asks before its file dialog: Cancel there shows no dialog.
+        EXPECT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(f.OBJECTS.size() == frames && frames > 0, c.keepsFrame);
+        EXPECT_EQ(desk() != nullptr, c.stillOpen);
+        if (!c.keepsFrame) EXPECT_EQ(f.MODIFIEDFLAG, 0);
+    }
+}
+
+TEST_F(DeskTopTest, AFailedSaveKeepsTheDesignerOpenWithItsChanges) {
+    Answers answers;
+    open();
+    ASSERT_NE(addFrame(), nullptr);
+    // A folder where the file should be: the template cannot be written there.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken.rpt")));
+    answers.push(Button::Yes);
+    answers.pushPath(file(QStringLiteral("taken.rpt")));
+    answers.push(Button::OK);  // the failure is told
+    test::choose(QStringLiteral("fileExit"));
+    EXPECT_TRUE(answers.lastShown().text.contains(QStringLiteral("taken.rpt")));
+    ASSERT_NE(desk(), nullptr);
+    EXPECT_EQ(f.MODIFIEDFLAG, 1);
+    EXPECT_EQ(f.OBJECTS.size(), 1u);
+}
+
+TEST_F(DeskTopTest, AFailedOpenLeavesNothingToSaveOverTheFile) {
+    Answers answers;
+    open();
+    QFile bad(file(QStringLiteral("bad.rpt")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a template at all");
+    bad.close();
+    ASSERT_NE(addFrame(), nullptr);
+    f.MODIFIEDFLAG = 0;
+    answers.pushPath(bad.fileName());
+    answers.push(Button::OK);  // the failure is told
+    test::choose(QStringLiteral("fileOpen"));
+    EXPECT_TRUE(f.FILENAME.isEmpty());
+    EXPECT_TRUE(f.BANDS.empty());
+    EXPECT_EQ(f.REPORTTYPE, QStringLiteral("Платежное поручение"));
+    EXPECT_EQ(f.MODIFIEDFLAG, 0);
+}
+
+TEST_F(DeskTopTest, OnlyOneDeskTopAtATime) {
+    open();
+    const int first = DeskTopThread();
+    ReportFormatter other;
+    other.InitFormatter();
+    bool returned = false;
+    test::runOnNewThread([&] {
+        DeskTop(other);
+        returned = true;
+    });
+    EXPECT_TRUE(test::runUntil([&] { return returned; }));
+    EXPECT_EQ(DeskTopThread(), first);
+}
+
+}  // namespace
+}  // namespace vesk
