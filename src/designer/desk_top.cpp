@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScrollArea>
 
 #include "designer/desk_view.h"
@@ -125,8 +126,11 @@ struct Desk {
         reset();
     }
 
+    QPoint popupPoint;  // where the pop-up was asked for, in desk units
+
     void command(const QString& c);
     void mouse(const Event& e);
+    void popup(QPoint point);
     void key(int code);
 };
 
@@ -185,6 +189,13 @@ void Desk::command(const QString& c) {
         enableMenus(w, editor);
     } else if (c == u"framePaste" || c == u"toolPaste") {
         if (editor.PasteFrame({}, true)) modified();
+    } else if (c.startsWith(u"align:")) {
+        if (editor.AlignFrames(Alignment(c.mid(6).toInt()))) modified();
+        else beep();
+    } else if (c == u"popup:newFrame") {
+        if (editor.NewFrame(popupPoint, false)) modified();
+    } else if (c == u"popup:paste") {
+        if (editor.PasteFrame(popupPoint, false)) modified();
     } else if (c == u"optionShowMask") {
         Designer.ShowMask = w.checked(c);
         f.LAYOUT.showMask = Designer.ShowMask;
@@ -222,7 +233,72 @@ void Desk::mouse(const Event& e) {
         view->update();
     } else if (e.key == Key::MouseLeftDouble) {
         properties();
+    } else if (e.key == Key::MouseRight) {
+        popup(e.point);
     }
+}
+
+const char* const kAlignments[] = {
+    "Выровнять по левому краю", "Выровнять по правому краю", "Выровнять по верху",
+    "Выровнять по низу", "Сделать одинакового размера", "Сделать одинаковой ширины",
+    "Сделать одинаковой высоты", "Распределить горизонтально", "Распределить вертикально",
+    "Соединить горизонтально", "Соединить вертикально", "Центрировать горизонтально",
+    "Центрировать вертикально"};
+
+// The pop-up of the selection. It does not wait: its items post their
+// commands to the window like the menu's own.
+void Desk::popup(QPoint point) {
+    popupPoint = point;
+    auto* menu = new QMenu(view);
+    menu->setObjectName(QStringLiteral("deskPopup"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto item = [&](QMenu* m, const QString& text, const QString& command, bool on = true) {
+        QAction* a = m->addAction(text);
+        a->setEnabled(on);
+        a->setData(command);
+        QObject::connect(a, &QAction::triggered, view, [view = view, command] {
+            if (Window* owner = Window::owning(view)) owner->post(Event::Accepted, command);
+        });
+    };
+    const DeskCommands& c = editor.commands();
+    const auto state = Selection(f.SELECTEDTYPE);
+    if (state == Selection::Frames && f.SELOBJECTS.size() == 1) {
+        item(menu, QStringLiteral("&Свойства"), QStringLiteral("frameProperties"));
+        item(menu, QStringLiteral("&Шрифт"), QStringLiteral("toolFont"));
+        menu->addSeparator();
+        item(menu, QStringLiteral("&Вырезать"), QStringLiteral("frameCut"));
+        item(menu, QStringLiteral("&Копировать"), QStringLiteral("frameCopy"));
+        menu->addSeparator();
+        item(menu, QStringLiteral("&Удалить"), QStringLiteral("frameDelete"));
+    } else if (state == Selection::Frames) {
+        for (int k = 0; k < 13; ++k)
+            item(menu, QString::fromUtf8(kAlignments[k]), QStringLiteral("align:%1").arg(k + 1));
+    } else if (state == Selection::Band && editor.currentBand()) {
+        const ReportBand& band = *editor.currentBand();
+        const bool area = band.HasArea();
+        item(menu, QStringLiteral("&Новый кадр"), QStringLiteral("popup:newFrame"), area);
+        menu->addSeparator();
+        // A group break never prints: a frame pasted there would be lost.
+        item(menu, QStringLiteral("&Вставить кадр"), QStringLiteral("popup:paste"),
+             f.BUFFEREMPTY == 0 && area);
+        menu->addSeparator();
+        item(menu, QStringLiteral("&Свойства секции"), QStringLiteral("bandProperties"));
+        item(menu, QStringLiteral("&Шрифт секции"), QStringLiteral("toolFont"), area);
+        item(menu, QStringLiteral("&Удалить секцию"), QStringLiteral("bandDelete"),
+             band.BANDTYPE != std::uint8_t(BandType::Detail) || c.bandDelete);
+    } else {
+        item(menu, QStringLiteral("&Свойства отчета"), QStringLiteral("reportProperties"));
+        item(menu, QStringLiteral("&Шрифт отчета"), QStringLiteral("reportFont"));
+        QMenu* bands = menu->addMenu(QStringLiteral("&Новая секция"));
+        static const char* const names[] = {"bandPageHeader",  "bandReportHeader", "bandGroupBreak",
+                                            "bandGroupHeader", "bandDetail",       "bandGroupFooter",
+                                            "bandReportFooter", "bandPageFooter"};
+        for (int i = 0; i < 8; ++i) {
+            const QString name = QString::fromLatin1(names[i]);
+            item(bands, w.text(name), name, w.enabled(name));
+        }
+    }
+    menu->popup(view->mapToGlobal(point));
 }
 
 void Desk::key(int code) {

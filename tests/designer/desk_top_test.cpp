@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "designer_fixture.h"
 #include "platform/storage/open_mode.h"
 #include "platform/ui/window.h"
+#include "reports/frame_editing.h"
 #include "reports/report_formatter.h"
 #include "reports/template_file.h"
 #include "support/answers.h"
@@ -61,10 +63,28 @@ protected:
         test::choose(QStringLiteral("frameCreate"));
         return f.OBJECTS.empty() ? nullptr : f.OBJECTS.back().get();
     }
+    // Right click at `at`: the pop-up's items as "text" or "~text" (disabled).
+    QStringList popup(QPoint at) {
+        QTest::mouseClick(view(), Qt::RightButton, {}, at);
+        test::runUntilIdle();
+        menu = view()->findChild<QMenu*>(QStringLiteral("deskPopup"));
+        QStringList items;
+        if (!menu) return items;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) items << (a->isEnabled() ? QString() : QStringLiteral("~")) + a->text();
+        return items;
+    }
+    void trigger(const QString& text) {
+        for (QAction* a : menu->actions())
+            if (a->text() == text) a->trigger();
+        menu->close();
+        test::runUntilIdle();
+    }
     QString file(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
     ReportFormatter f;
+    QPointer<QMenu> menu;
 };
 
 TEST_F(DeskTopTest, NewEditSaveAndCloseKeepTheMovedFrame) {
@@ -173,6 +193,52 @@ TEST_F(DeskTopTest, AFailedOpenLeavesNothingToSaveOverTheFile) {
     EXPECT_TRUE(f.BANDS.empty());
     EXPECT_EQ(f.REPORTTYPE, QStringLiteral("Платежное поручение"));
     EXPECT_EQ(f.MODIFIEDFLAG, 0);
+}
+
+TEST_F(DeskTopTest, PopUpsFollowTheSelection) {
+    open();
+    EXPECT_EQ(popup({5, 5}), (QStringList{"&Свойства отчета", "&Шрифт отчета", "&Новая секция"}));
+    trigger(QString());  // closed without a choice
+
+    ReportFrame* frame = addFrame();
+    ASSERT_NE(frame, nullptr);
+    const QPoint onFrame = frame->Region().center();
+    QTest::mouseClick(view(), Qt::LeftButton, {}, onFrame);
+    test::runUntilIdle();
+    EXPECT_EQ(popup(onFrame), (QStringList{"&Свойства", "&Шрифт", "&Вырезать", "&Копировать", "&Удалить"}));
+    trigger(QStringLiteral("&Копировать"));
+
+    // The band: its area below the frame.
+    const ReportBand& band = *f.BANDS[0];
+    const QPoint inBand(band.RECTANGLE->Region().left() + 200, band.RECTANGLE->Region().top() + 20);
+    test::pressKey(QStringLiteral("desk"), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(f.SELECTEDTYPE, std::uint8_t(Selection::Band));
+    const QStringList items = popup(inBand);
+    EXPECT_TRUE(items.contains(QStringLiteral("&Вставить кадр"))) << items.join(u'|').toStdString();
+    trigger(QStringLiteral("&Вставить кадр"));
+    ASSERT_EQ(f.OBJECTS.size(), 2u);
+    EXPECT_NE(f.OBJECTS[1]->Region().topLeft(), frame->Region().topLeft());
+    EXPECT_EQ(f.MODIFIEDFLAG, 1);
+}
+
+TEST_F(DeskTopTest, NoPasteIntoAGroupBreak) {
+    buildTemplate(f);
+    open();
+    ASSERT_NE(addFrame(), nullptr);
+    QTest::mouseClick(view(), Qt::LeftButton, {}, f.OBJECTS.back()->Region().center());
+    test::runUntilIdle();
+    test::choose(QStringLiteral("frameCopy"));
+    ASSERT_EQ(f.BUFFEREMPTY, 0);
+    ReportBand& groupBreak = *f.BANDS[0];
+    ASSERT_FALSE(groupBreak.HasArea());
+    QTest::mouseClick(view(), Qt::LeftButton, {}, groupBreak.RECTANGLE->Region().center());
+    test::runUntilIdle();
+    ASSERT_EQ(f.SELECTEDTYPE, std::uint8_t(Selection::Band));
+    const QStringList items = popup(groupBreak.RECTANGLE->Region().center());
+    EXPECT_TRUE(items.contains(QStringLiteral("~&Вставить кадр"))) << items.join(u'|').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("~&Новый кадр")));
+    EXPECT_FALSE(desk()->enabled(QStringLiteral("framePaste")));
+    trigger(QString());  // closed without a choice
 }
 
 TEST_F(DeskTopTest, OnlyOneDeskTopAtATime) {
