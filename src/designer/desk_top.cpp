@@ -10,6 +10,7 @@
 #include "designer/designer_settings.h"
 #include "designer/frame_properties.h"
 #include "designer/property_box.h"
+#include "platform/fiber/scheduler.h"
 #include "platform/fiber/thread_local.h"
 #include "platform/storage/open_mode.h"
 #include "platform/storage/paths.h"
@@ -127,6 +128,27 @@ struct Desk {
     }
 
     QPoint popupPoint;  // where the pop-up was asked for, in desk units
+    int boxThread = 0;  // the property box's thread while it is shown
+    std::vector<ReportFrame*> boxSelection;  // what the box was last told of
+
+    bool boxShown() const { return boxThread != 0 && threadAlive(boxThread); }
+    void startBox() {
+        if (boxShown()) return;
+        boxSelection.clear();
+        const int desk = w.thread();
+        boxThread = start([desk] { PropertyBox(desk); }, 25000);
+    }
+    void stopBox() {
+        if (boxShown()) post(Event(Event::Accepted, PropertyBoxEvent::Close), boxThread);
+        boxThread = 0;
+    }
+    // The box shows the one selected frame.
+    void tellBox() {
+        if (!boxShown() || boxSelection == f.SELOBJECTS) return;
+        boxSelection = f.SELOBJECTS;
+        post(Event(Event::Accepted, f.SELOBJECTS.empty() ? PropertyBoxEvent::Clear : PropertyBoxEvent::Load),
+             boxThread);
+    }
 
     void command(const QString& c);
     void mouse(const Event& e);
@@ -207,6 +229,12 @@ void Desk::command(const QString& c) {
         view->update();
     } else if (c == u"optionPropertyBox") {
         Designer.ShowPropertyBox = w.checked(c);
+        if (Designer.ShowPropertyBox) startBox();
+        else stopBox();
+    } else if (c == PropertyBoxEvent::Refresh) {
+        view->update();
+    } else if (c == PropertyBoxEvent::DeskKey) {
+        key(ForwardedKey);
     } else if (c == u"optionDefaultFrame") {
         if (f.DEFAULTOBJECT) {
             ReportFrame copy = *f.DEFAULTOBJECT;
@@ -438,6 +466,7 @@ void DeskTop(ReportFormatter& f) {
     for (const Event& e : w.events()) {
         switch (e.kind) {
             case Event::Opened:
+                if (Designer.ShowPropertyBox) desk.startBox();
                 desk.reset();
                 break;
             case Event::Accepted:
@@ -480,7 +509,9 @@ void DeskTop(ReportFormatter& f) {
             default:
                 break;
         }
+        desk.tellBox();
     }
+    desk.stopBox();
     SaveFrameDefaults(*f.DEFAULTOBJECT);
     w.close();
     DesignedFormatter = nullptr;

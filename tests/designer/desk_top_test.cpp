@@ -241,6 +241,29 @@ TEST_F(DeskTopTest, NoPasteIntoAGroupBreak) {
     trigger(QString());  // closed without a choice
 }
 
+TEST_F(DeskTopTest, ThePropertyBoxFollowsTheDesk) {
+    open();
+    auto box = [] { return test::findWindow(QStringLiteral("PropertyBox")); };
+    ASSERT_TRUE(test::runUntil([&] { return box() != nullptr; }));
+    ReportFrame* frame = addFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->CONTENTS = QStringLiteral("Плательщик");
+    QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(5, 5));  // nothing
+    test::runUntilIdle();
+    EXPECT_TRUE(test::runUntil([&] { return box()->text(QStringLiteral("contents")).isEmpty(); }));
+    QTest::mouseClick(view(), Qt::LeftButton, {}, frame->Region().center());
+    EXPECT_TRUE(test::runUntil([&] { return box()->text(QStringLiteral("contents")) == frame->CONTENTS; }));
+
+    test::choose(QStringLiteral("optionPropertyBox"));
+    EXPECT_TRUE(test::runUntil([&] { return box() == nullptr; }));
+    test::choose(QStringLiteral("optionPropertyBox"));
+    ASSERT_TRUE(test::runUntil([&] { return box() != nullptr; }));
+
+    f.MODIFIEDFLAG = 0;
+    test::closeWindow(desk());
+    EXPECT_TRUE(test::runUntil([&] { return box() == nullptr && desk() == nullptr; }));
+}
+
 TEST_F(DeskTopTest, OnlyOneDeskTopAtATime) {
     open();
     const int first = DeskTopThread();
