@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPrinter>
 #include <QScrollArea>
 
 #include "designer/desk_view.h"
@@ -169,6 +170,9 @@ void Desk::command(const QString& c) {
     } else if (c == u"fileSaveAs") {
         SaveReportAs(f);
         w.setCaption(DeskCaption(f));
+    } else if (c == u"filePrinter") {
+        QPrinter printer;
+        choosePrinter(printer);
     } else if (c == u"fileExit") {
         w.post(Event::CloseRequest);
     } else if (c == u"reportProperties") {
