@@ -1,6 +1,7 @@
 // Speed of the designer's desk: drawing a desk of 500 frames over 40 bands
 // at twice its size (a 192 dpi screen), and one step of dragging a frame,
-// repainting only the place it left and the place it went to.
+// repainting only the place it left and the place it went to. And opening
+// a template of 500 frames to a drawn desk, as the desk top does.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -9,10 +10,12 @@
 #include <QTemporaryDir>
 
 #include "bench_support.h"
+#include "platform/storage/open_mode.h"
 #include "reports/desk_painter.h"
 #include "reports/frame_editing.h"
 #include "reports/local_text.h"
 #include "reports/report_formatter.h"
+#include "reports/template_file.h"
 
 namespace {
 
@@ -95,6 +98,40 @@ void BM_DragStep(benchmark::State& state) {
     desk.FinishDrag(true);
 }
 BENCHMARK(BM_DragStep)->MinTime(minTime())->Unit(benchmark::kMicrosecond);
+
+// The template file read, the desk laid out and drawn once at 1:1.
+void BM_OpenToDrawnDesk(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("desk.rpt"));
+    {
+        ReportFormatter f;
+        fillDesk(f);
+        f.FILENAME = file;
+        if (!CreateReportFiles(f) || !SaveReport(f)) {
+            state.SkipWithError("the template could not be written");
+            return;
+        }
+        CloseReportFiles(f);
+    }
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        ReportFormatter f;
+        f.InitFormatter();
+        f.FILENAME = file;
+        if (!OpenReportFiles(f, storage::ReadWriteDenyWrite) || !LoadReport(f)) {
+            state.SkipWithError("the template could not be read");
+            return;
+        }
+        CloseReportFiles(f);
+        ArrangeDesk(f);
+        QImage image = deskImage(f);
+        QPainter p(&image);
+        PaintDesk(p, f);
+        frames = f.OBJECTS.size();
+    }
+    state.counters["frames"] = double(frames);
+}
+BENCHMARK(BM_OpenToDrawnDesk)->MinTime(minTime())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,529 @@
+#include "designer/desk_top.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPrinter>
+#include <QScrollArea>
+
+#include "designer/desk_view.h"
+#include "designer/designer_settings.h"
+#include "designer/frame_properties.h"
+#include "designer/property_box.h"
+#include "platform/fiber/scheduler.h"
+#include "platform/fiber/thread_local.h"
+#include "platform/storage/open_mode.h"
+#include "platform/storage/paths.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
+#include "reports/band_editing.h"
+#include "reports/band_properties.h"
+#include "reports/built_in.h"
+#include "reports/frame_editing.h"
+#include "reports/local_text.h"
+#include "reports/report_formatter.h"
+#include "reports/report_properties.h"
+#include "reports/template_file.h"
+#include "ui_DeskTop.h"
+
+namespace vesk {
+namespace {
+
+int deskThread = 0;
+
+QString upperFileName(const ReportFormatter& f) {
+    QString name = f.FILENAME.trimmed();
+    name = name.mid(std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/')) + 1);
+    return name.toUpper();
+}
+
+QString quoted(const QString& s) {
+    QString t = s;
+    while (t.endsWith(u' ')) t.chop(1);
+    return u'"' + t + u'"';
+}
+
+// The menu items that depend on the selection, from the editor's commands.
+void enableMenus(Window& w, DeskEditor& desk) {
+    desk.EnableCommands();
+    const DeskCommands& c = desk.commands();
+    ReportFormatter& f = desk.formatter();
+    w.setEnabled(QStringLiteral("menuBandNew"), c.newBand);
+    static const char* const bandItems[] = {"bandPageHeader",  "bandReportHeader", "bandGroupBreak",
+                                            "bandGroupHeader", "bandDetail",       "bandGroupFooter",
+                                            "bandReportFooter", "bandPageFooter"};
+    for (int i = 0; i < 8; ++i)
+        w.setEnabled(QString::fromLatin1(bandItems[i]), c.newBand && f.NEWBANDENABLE[i] != 0);
+    w.setEnabled(QStringLiteral("bandProperties"), c.bandProperties);
+    w.setEnabled(QStringLiteral("bandDelete"), c.bandDelete);
+    w.setEnabled(QStringLiteral("frameCreate"), c.frameNew);
+    for (const char* name : {"frameProperties", "frameDelete", "frameCut", "frameCopy", "toolCut", "toolCopy"})
+        w.setEnabled(QString::fromLatin1(name), c.frameEdit);
+    w.setEnabled(QStringLiteral("framePaste"), c.framePaste);
+    w.setEnabled(QStringLiteral("toolPaste"), c.framePaste);
+    w.setEnabled(QStringLiteral("toolFont"), c.font);
+    w.setEnabled(QStringLiteral("toolFill"), c.colours);
+    w.setEnabled(QStringLiteral("toolBorder"), c.colours);
+}
+
+struct Desk {
+    ReportFormatter& f;
+    Window& w;
+    DeskView* view;
+    DeskEditor editor;
+    bool newRequest = false;
+    bool pressed = false;
+
+    // The desk laid out and drawn anew from the model.
+    void redraw() {
+        ArrangeDesk(f);
+        view->resizeToPaper();
+        view->update();
+        w.setCaption(DeskCaption(f));
+    }
+    void reset() {
+        editor.ClearSelection();
+        SetNewBandItems(f);
+        enableMenus(w, editor);
+        redraw();
+    }
+    void modified() {
+        f.MODIFIEDFLAG = 1;
+        enableMenus(w, editor);
+        view->update();
+    }
+    void frameProperties() {
+        ReportFrame* frame = editor.firstSelected();
+        if (!frame) return;
+        std::int32_t selection = 0;
+        if (EditFrameProperties(*frame, f.LEVELQUEUE, selection, f.MODIFIEDFLAG) == 1) modified();
+    }
+    void bandProperties() {
+        ReportBand* band = editor.currentBand();
+        if (!band) return;
+        std::int32_t selection = 0;
+        if (BandPropertiesWindow(*band, f.LEVELQUEUE, selection, f.MODIFIEDFLAG) == 1) {
+            GroupBreakChanged(f, *band);
+            redraw();
+        }
+    }
+    void properties() {
+        if (f.SELECTEDTYPE == std::uint8_t(Selection::Band)) bandProperties();
+        else if (f.SELECTEDTYPE == std::uint8_t(Selection::Frames)) frameProperties();
+    }
+    void insertBand(int type) {
+        const InsertOutcome out = InsertBand(editor, type);
+        if (out == InsertOutcome::Inserted) {
+            f.MODIFIEDFLAG = 1;
+            redraw();
+        }
+        enableMenus(w, editor);
+    }
+    void startAnew() {
+        const QString kind = f.REPORTTYPE;
+        f.NewTemplate();
+        f.REPORTTYPE = kind;
+        f.MODIFIEDFLAG = 0;
+        reset();
+    }
+
+    QPoint popupPoint;  // where the pop-up was asked for, in desk units
+    int boxThread = 0;  // the property box's thread while it is shown
+    std::vector<ReportFrame*> boxSelection;  // what the box was last told of
+
+    bool boxShown() const { return boxThread != 0 && threadAlive(boxThread); }
+    void startBox() {
+        if (boxShown()) return;
+        boxSelection.clear();
+        const int desk = w.thread();
+        boxThread = start([desk] { PropertyBox(desk); }, 25000);
+    }
+    void stopBox() {
+        if (boxShown()) post(Event(Event::Accepted, PropertyBoxEvent::Close), boxThread);
+        boxThread = 0;
+    }
+    // The box shows the one selected frame.
+    void tellBox() {
+        if (!boxShown() || boxSelection == f.SELOBJECTS) return;
+        boxSelection = f.SELOBJECTS;
+        post(Event(Event::Accepted, f.SELOBJECTS.empty() ? PropertyBoxEvent::Clear : PropertyBoxEvent::Load),
+             boxThread);
+    }
+
+    void command(const QString& c);
+    void mouse(const Event& e);
+    void popup(QPoint point);
+    void key(int code);
+};
+
+void Desk::command(const QString& c) {
+    if (c == u"fileNew" || c == u"toolNew") {
+        // The close request that follows asks about the changes first.
+        newRequest = true;
+        w.post(Event::CloseRequest);
+    } else if (c == u"fileOpen" || c == u"toolOpen") {
+        if (AskToSaveChanges(f) && OpenTemplate(f)) reset();
+    } else if (c == u"fileSave" || c == u"toolSave") {
+        SaveTemplate(f);
+        w.setCaption(DeskCaption(f));
+    } else if (c == u"fileSaveAs") {
+        SaveReportAs(f);
+        w.setCaption(DeskCaption(f));
+    } else if (c == u"filePrinter") {
+        QPrinter printer;
+        choosePrinter(printer);
+    } else if (c == u"fileExit") {
+        w.post(Event::CloseRequest);
+    } else if (c == u"reportProperties") {
+        if (ReportProperties(f) == 1) redraw();
+        w.setCaption(DeskCaption(f));
+    } else if (c == u"reportFont") {
+        if (ChooseFont(editor, true)) modified();
+    } else if (c == u"toolFont") {
+        if (ChooseFont(editor)) modified();
+    } else if (c == u"toolFill") {
+        if (FillColour(editor)) modified();
+    } else if (c == u"toolBorder") {
+        if (BorderColour(editor)) modified();
+    } else if (c.startsWith(u"band") && c != u"bandProperties" && c != u"bandDelete") {
+        static const QStringList types = {"bandPageHeader",  "bandReportHeader", "bandGroupBreak",
+                                          "bandGroupHeader", "bandDetail",       "bandGroupFooter",
+                                          "bandReportFooter", "bandPageFooter"};
+        const int type = int(types.indexOf(c)) + 1;
+        if (type > 0) insertBand(type);
+    } else if (c == u"bandProperties") {
+        bandProperties();
+    } else if (c == u"bandDelete") {
+        if (DeleteBand(editor)) {
+            f.MODIFIEDFLAG = 1;
+            redraw();
+        }
+        enableMenus(w, editor);
+    } else if (c == u"frameCreate") {
+        if (editor.NewFrame({}, true)) modified();
+    } else if (c == u"frameProperties") {
+        frameProperties();
+    } else if (c == u"frameDelete") {
+        editor.DeleteFrame();
+        modified();
+    } else if (c == u"frameCut" || c == u"toolCut") {
+        editor.CutFrame();
+        modified();
+    } else if (c == u"frameCopy" || c == u"toolCopy") {
+        editor.CopyFrame();
+        enableMenus(w, editor);
+    } else if (c == u"framePaste" || c == u"toolPaste") {
+        if (editor.PasteFrame({}, true)) modified();
+    } else if (c.startsWith(u"align:")) {
+        if (editor.AlignFrames(Alignment(c.mid(6).toInt()))) modified();
+        else beep();
+    } else if (c == u"popup:newFrame") {
+        if (editor.NewFrame(popupPoint, false)) modified();
+    } else if (c == u"popup:paste") {
+        if (editor.PasteFrame(popupPoint, false)) modified();
+    } else if (c == u"optionShowMask") {
+        Designer.ShowMask = w.checked(c);
+        f.LAYOUT.showMask = Designer.ShowMask;
+        view->update();
+    } else if (c == u"optionMetrics") {
+        Designer.MetricUnits = w.checked(c);
+        f.MetricUnits = Designer.MetricUnits;
+        Designer.write();
+        view->update();
+    } else if (c == u"optionPropertyBox") {
+        Designer.ShowPropertyBox = w.checked(c);
+        if (Designer.ShowPropertyBox) startBox();
+        else stopBox();
+    } else if (c == PropertyBoxEvent::Refresh) {
+        view->update();
+    } else if (c == PropertyBoxEvent::DeskKey) {
+        key(ForwardedKey);
+    } else if (c == u"optionDefaultFrame") {
+        if (f.DEFAULTOBJECT) {
+            ReportFrame copy = *f.DEFAULTOBJECT;
+            std::int32_t selection = 0, changed = 0;
+            if (FramePropertiesWindow(copy, f.LEVELQUEUE, selection, changed) == 1) *f.DEFAULTOBJECT = copy;
+        }
+    }
+}
+
+void Desk::mouse(const Event& e) {
+    if (f.FINDTARGETMODE) {
+        if (e.key == Key::MouseLeft && PickClick(editor, e.point) == InsertOutcome::Inserted) {
+            f.MODIFIEDFLAG = 1;
+            redraw();
+        }
+        enableMenus(w, editor);
+        return;
+    }
+    if (e.key == Key::MouseLeft) {
+        editor.ClickSelect(e.point, QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
+        editor.Press(e.point);
+        pressed = true;
+        enableMenus(w, editor);
+        view->update();
+    } else if (e.key == Key::MouseLeftDouble) {
+        properties();
+    } else if (e.key == Key::MouseRight) {
+        popup(e.point);
+    }
+}
+
+const char* const kAlignments[] = {
+    "Выровнять по левому краю", "Выровнять по правому краю", "Выровнять по верху",
+    "Выровнять по низу", "Сделать одинакового размера", "Сделать одинаковой ширины",
+    "Сделать одинаковой высоты", "Распределить горизонтально", "Распределить вертикально",
+    "Соединить горизонтально", "Соединить вертикально", "Центрировать горизонтально",
+    "Центрировать вертикально"};
+
+// The pop-up of the selection. It does not wait: its items post their
+// commands to the window like the menu's own.
+void Desk::popup(QPoint point) {
+    popupPoint = point;
+    auto* menu = new QMenu(view);
+    menu->setObjectName(QStringLiteral("deskPopup"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto item = [&](QMenu* m, const QString& text, const QString& command, bool on = true) {
+        QAction* a = m->addAction(text);
+        a->setEnabled(on);
+        a->setData(command);
+        QObject::connect(a, &QAction::triggered, view, [view = view, command] {
+            if (Window* owner = Window::owning(view)) owner->post(Event::Accepted, command);
+        });
+    };
+    const DeskCommands& c = editor.commands();
+    const auto state = Selection(f.SELECTEDTYPE);
+    if (state == Selection::Frames && f.SELOBJECTS.size() == 1) {
+        item(menu, QStringLiteral("&Свойства"), QStringLiteral("frameProperties"));
+        item(menu, QStringLiteral("&Шрифт"), QStringLiteral("toolFont"));
+        menu->addSeparator();
+        item(menu, QStringLiteral("&Вырезать"), QStringLiteral("frameCut"));
+        item(menu, QStringLiteral("&Копировать"), QStringLiteral("frameCopy"));
+        menu->addSeparator();
+        item(menu, QStringLiteral("&Удалить"), QStringLiteral("frameDelete"));
+    } else if (state == Selection::Frames) {
+        for (int k = 0; k < 13; ++k)
+            item(menu, QString::fromUtf8(kAlignments[k]), QStringLiteral("align:%1").arg(k + 1));
+    } else if (state == Selection::Band && editor.currentBand()) {
+        const ReportBand& band = *editor.currentBand();
+        const bool area = band.HasArea();
+        item(menu, QStringLiteral("&Новый кадр"), QStringLiteral("popup:newFrame"), area);
+        menu->addSeparator();
+        // A group break never prints: a frame pasted there would be lost.
+        item(menu, QStringLiteral("&Вставить кадр"), QStringLiteral("popup:paste"),
+             f.BUFFEREMPTY == 0 && area);
+        menu->addSeparator();
+        item(menu, QStringLiteral("&Свойства секции"), QStringLiteral("bandProperties"));
+        item(menu, QStringLiteral("&Шрифт секции"), QStringLiteral("toolFont"), area);
+        item(menu, QStringLiteral("&Удалить секцию"), QStringLiteral("bandDelete"),
+             band.BANDTYPE != std::uint8_t(BandType::Detail) || c.bandDelete);
+    } else {
+        item(menu, QStringLiteral("&Свойства отчета"), QStringLiteral("reportProperties"));
+        item(menu, QStringLiteral("&Шрифт отчета"), QStringLiteral("reportFont"));
+        QMenu* bands = menu->addMenu(QStringLiteral("&Новая секция"));
+        static const char* const names[] = {"bandPageHeader",  "bandReportHeader", "bandGroupBreak",
+                                            "bandGroupHeader", "bandDetail",       "bandGroupFooter",
+                                            "bandReportFooter", "bandPageFooter"};
+        for (int i = 0; i < 8; ++i) {
+            const QString name = QString::fromLatin1(names[i]);
+            item(bands, w.text(name), name, w.enabled(name));
+        }
+    }
+    menu->popup(view->mapToGlobal(point));
+}
+
+void Desk::key(int code) {
+    using K = DeskEditor::Key;
+    if (f.FINDTARGETMODE && code == Key::code(Qt::Key_Escape)) {
+        CancelPick(editor);
+        enableMenus(w, editor);
+        return;
+    }
+    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    struct Nudge { int key, dx, dy; };
+    for (const Nudge& n : {Nudge{Qt::Key_Left, -1, 0}, Nudge{Qt::Key_Right, 1, 0},
+                           Nudge{Qt::Key_Up, 0, -1}, Nudge{Qt::Key_Down, 0, 1}})
+        if (code == (ctrl | n.key)) {
+            if (f.SELECTEDTYPE == std::uint8_t(Selection::Frames)) {
+                editor.NudgeFrames(n.dx, n.dy);
+                modified();
+            }
+            return;
+        }
+    if (code == Qt::Key_Tab) editor.KeySelect(K::Tab);
+    else if (code == (shift | Qt::Key_Backtab) || code == (shift | Qt::Key_Tab)) editor.KeySelect(K::ShiftTab);
+    else if (code == (ctrl | Qt::Key_Tab) || code == (ctrl | Qt::Key_F6)) editor.KeySelect(K::CtrlTab);
+    else if (code == (ctrl | shift | Qt::Key_Backtab) || code == (ctrl | shift | Qt::Key_F6))
+        editor.KeySelect(K::CtrlShiftTab);
+    else if (code == Qt::Key_Return || code == Qt::Key_Enter) properties();
+    else return;
+    enableMenus(w, editor);
+    view->update();
+}
+
+const int kDeskKeys[] = {
+    Key::code(Qt::Key_Escape), Key::code(Qt::Key_F4, Qt::ControlModifier),
+    Key::code(Qt::Key_Left, Qt::ControlModifier), Key::code(Qt::Key_Right, Qt::ControlModifier),
+    Key::code(Qt::Key_Up, Qt::ControlModifier), Key::code(Qt::Key_Down, Qt::ControlModifier),
+    Key::code(Qt::Key_Tab), Key::code(Qt::Key_Backtab, Qt::ShiftModifier),
+    Key::code(Qt::Key_Tab, Qt::ControlModifier), Key::code(Qt::Key_F6, Qt::ControlModifier),
+    Key::code(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier),
+    Key::code(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier),
+    Key::code(Qt::Key_Return), Key::code(Qt::Key_Enter),
+};
+
+}  // namespace
+
+int DeskTopThread() {
+    return deskThread;
+}
+
+bool SaveTemplate(ReportFormatter& f) {
+    if (f.FILENAME.trimmed().isEmpty()) return SaveReportAs(f) && f.MODIFIEDFLAG == 0;
+    if (OpenReportFiles(f, storage::ReadWriteDenyWrite)) {
+        if (SaveReport(f)) f.MODIFIEDFLAG = 0;
+        CloseReportFiles(f);
+    }
+    return f.MODIFIEDFLAG == 0;
+}
+
+bool AskToSaveChanges(ReportFormatter& f) {
+    if (f.MODIFIEDFLAG == 0) return true;
+    const QString text =
+        upperFileName(f) + QStringLiteral("  ") +
+        LocalText(QStringLiteral("The file has been changed. Do you want to save the changes?"),
+                  QStringLiteral("Файл был изменен. Хотите ли Вы сохранить изменения?"),
+                  QStringLiteral("Message"), QStringLiteral("SaveAndExitMessage"));
+    const QString caption = LocalText(QStringLiteral("Exit the editor"), QStringLiteral("Выход из редактора"),
+                                      QStringLiteral("Caption"), QStringLiteral("SaveAndExitMessage"));
+    const int answer = message(text, caption, Icon::Question, Button::Yes | Button::No | Button::Cancel,
+                               Button::Yes);
+    if (answer == Button::No) return true;
+    if (answer != Button::Yes) return false;
+    return SaveTemplate(f);
+}
+
+bool OpenTemplate(ReportFormatter& f) {
+    const QString kind = f.REPORTTYPE;
+    const QString caption =
+        LocalText(QStringLiteral("Open report file"), QStringLiteral("Открыть файл отчета"),
+                  QStringLiteral("Caption:OpenReportDialog"), QStringLiteral("DeskTop")) +
+        u' ' + quoted(kind);
+    const QString filter =
+        LocalText(QStringLiteral("Report files (*.rpt)"), QStringLiteral("Файлы отчетов (*.rpt)"),
+                  QStringLiteral("ReportFiles"), QStringLiteral("DeskTop"));
+    // The dialog starts in the template folder; the process's folder stays.
+    const QString search = f.SEARCHPATH.trimmed();
+    QString path = search.isEmpty() || search == u"." ? QString() : storage::hostPath(search) + u'/';
+    if (!chooseOpenFile(path, caption, filter)) return false;
+
+    f.ClearTemplate();
+    f.FILENAME = path.left(144);
+    const bool opened = OpenReportFiles(f, storage::ReadWriteDenyWrite);
+    const bool loaded = opened && LoadReport(f);
+    if (opened) CloseReportFiles(f);
+    if (!loaded) {
+        // Nothing of a template that did not load may be saved over its file.
+        f.NewTemplate();
+        f.REPORTTYPE = kind;
+        f.MODIFIEDFLAG = 0;
+        return true;
+    }
+    if (f.REPORTTYPE.trimmed() != kind.trimmed()) {
+        const QString text =
+            f.FILENAME + QStringLiteral("  ") +
+            LocalText(QStringLiteral("file holds a report of the kind"), QStringLiteral("файл содержит отчет вида"),
+                      QStringLiteral("Message1"), QStringLiteral("ReportTypeErrorMessage")) +
+            u' ' + quoted(f.REPORTTYPE) + u' ' +
+            QStringLiteral(". Вы можете его отредактировать и сохранить как отчет вида") + u' ' + quoted(kind);
+        message(text, QStringLiteral("Внимание"), Icon::Exclamation, Button::OK);
+        f.FILENAME.clear();
+        f.REPORTTYPE = kind;
+    }
+    f.MODIFIEDFLAG = 0;
+    return true;
+}
+
+void DeskTop(ReportFormatter& f) {
+    if (deskThread != 0) {
+        beep();
+        return;
+    }
+    deskThread = currentThread();
+    DesignedFormatter = &f;
+    if (!f.DEFAULTOBJECT) f.DEFAULTOBJECT = std::make_unique<ReportFrame>();
+    LoadFrameDefaults(*f.DEFAULTOBJECT, f.MetricUnits);
+
+    Window w(Ui::DeskTop{}, QStringLiteral("DeskTop"));
+    auto* view = new DeskView(f);
+    w.ui<Ui::DeskTop>().deskArea->setWidget(view);
+    for (int key : kDeskKeys) w.alert(key);
+    SetDeskTexts(w);
+    f.MetricUnits = Designer.MetricUnits;
+    f.LAYOUT.showMask = Designer.ShowMask;
+    w.setChecked(QStringLiteral("optionPropertyBox"), Designer.ShowPropertyBox);
+    w.setChecked(QStringLiteral("optionShowMask"), Designer.ShowMask);
+    w.setChecked(QStringLiteral("optionMetrics"), Designer.MetricUnits);
+
+    Desk desk{f, w, view, DeskEditor(f)};
+    for (const Event& e : w.events()) {
+        switch (e.kind) {
+            case Event::Opened:
+                if (Designer.ShowPropertyBox) desk.startBox();
+                desk.reset();
+                break;
+            case Event::Accepted:
+                if (e.control == DeskInput::Move) {
+                    if (desk.pressed && !f.FINDTARGETMODE) {
+                        desk.editor.TrackDrag(e.point);
+                        view->update();
+                    }
+                } else if (e.control == DeskInput::Release) {
+                    if (desk.pressed && desk.editor.dragging()) {
+                        if (desk.editor.FinishDrag(true) != DeskRepaint::None) desk.modified();
+                    }
+                    desk.pressed = false;
+                    view->update();
+                } else {
+                    desk.command(e.control);
+                }
+                break;
+            case Event::AlertKey:
+                if (e.control == u"desk" && e.key >= Key::MouseLeft && e.key <= Key::MouseRightDouble)
+                    desk.mouse(e);
+                else
+                    desk.key(e.key);
+                break;
+            case Event::CloseDown:
+                Designer.write();
+                w.post(Event::CloseRequest);
+                w.refuseClose();
+                break;
+            case Event::CloseRequest:
+                if (!AskToSaveChanges(f)) {
+                    desk.newRequest = false;
+                    w.refuseClose();
+                } else if (desk.newRequest) {
+                    desk.newRequest = false;
+                    desk.startAnew();
+                    w.refuseClose();
+                }
+                break;
+            default:
+                break;
+        }
+        desk.tellBox();
+    }
+    desk.stopBox();
+    SaveFrameDefaults(*f.DEFAULTOBJECT);
+    w.close();
+    DesignedFormatter = nullptr;
+    deskThread = 0;
+}
+
+void RegisterDeskTop() {
+    SetDeskTopProcedure([](ReportFormatter& f) { DeskTop(f); });
+}
+
+}  // namespace vesk

@@ -1,0 +1,282 @@
+#include "designer/desk_top.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "designer_fixture.h"
+#include "platform/storage/open_mode.h"
+#include "platform/ui/window.h"
+#include "reports/frame_editing.h"
+#include "reports/report_formatter.h"
+#include "reports/template_file.h"
+#include "support/answers.h"
+#include "support/driver.h"
+
+namespace vesk {
+namespace {
+
+using test::Answers;
+using test::DesignerTest;
+
+class DeskTopTest : public DesignerTest {
+protected:
+    void SetUp() override {
+        DesignerTest::SetUp();
+        f.InitFormatter();
+        f.PAPERWIDTH = 420;
+        f.PAPERHEIGHT = 594;
+        f.REPORTTYPE = QStringLiteral("Платежное поручение");
+        f.NewTemplate();
+    }
+    void TearDown() override {
+        if (desk()) {
+            f.MODIFIEDFLAG = 0;
+            test::closeWindow(desk());
+        }
+        DesignerTest::TearDown();
+    }
+    void open() {
+        test::runOnNewThread([this] { DeskTop(f); });
+        ASSERT_TRUE(test::runUntil([this] { return desk() != nullptr; }));
+    }
+    static Window* desk() { return test::findWindow(QStringLiteral("DeskTop")); }
+    QWidget* view() const { return test::findControl(QStringLiteral("desk")); }
+    // The pointer pressed at `from`, moved to `to` and let go, on the real surface.
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(view(), Qt::LeftButton, {}, from);
+        test::runUntilIdle();
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view(), &move);
+        test::runUntilIdle();
+        QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
+        test::runUntilIdle();
+    }
+    // A detail band with one new frame, as the user makes them.
+    ReportFrame* addFrame() {
+        test::choose(QStringLiteral("bandDetail"));
+        test::choose(QStringLiteral("frameCreate"));
+        return f.OBJECTS.empty() ? nullptr : f.OBJECTS.back().get();
+    }
+    // Right click at `at`: the pop-up's items as "text" or "~text" (disabled).
+    QStringList popup(QPoint at) {
+        QTest::mouseClick(view(), Qt::RightButton, {}, at);
+        test::runUntilIdle();
+        menu = view()->findChild<QMenu*>(QStringLiteral("deskPopup"));
+        QStringList items;
+        if (!menu) return items;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) items << (a->isEnabled() ? QString() : QStringLiteral("~")) + a->text();
+        return items;
+    }
+    void trigger(const QString& text) {
+        for (QAction* a : menu->actions())
+            if (a->text() == text) a->trigger();
+        menu->close();
+        test::runUntilIdle();
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    ReportFormatter f;
+    QPointer<QMenu> menu;
+};
+
+TEST_F(DeskTopTest, NewEditSaveAndCloseKeepTheMovedFrame) {
+    Answers answers;
+    open();
+    ASSERT_EQ(DeskTopThread(), desk()->thread());
+    ReportFrame* frame = addFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(f.MODIFIEDFLAG, 1);
+    const QRect before = frame->Region();
+    drag(before.center(), before.center() + QPoint(12, 3));
+    EXPECT_EQ(frame->Region().topLeft(), before.topLeft() + QPoint(12, 3));
+    const std::int32_t x = frame->XPOSITION, y = frame->YPOSITION;
+
+    answers.pushPath(file(QStringLiteral("new.rpt")));
+    test::choose(QStringLiteral("fileSave"));
+    EXPECT_EQ(f.MODIFIEDFLAG, 0);
+    EXPECT_TRUE(desk()->caption().contains(QStringLiteral("NEW.RPT"))) << desk()->caption().toStdString();
+
+    // Saved: closing asks nothing.
+    test::closeWindow(desk());
+    EXPECT_EQ(desk(), nullptr);
+    EXPECT_EQ(DeskTopThread(), 0);
+
+    ReportFormatter loaded;
+    loaded.InitFormatter();
+    loaded.FILENAME = file(QStringLiteral("new.rpt"));
+    ASSERT_TRUE(OpenReportFiles(loaded, storage::SharedReadOnly));
+    ASSERT_TRUE(LoadReport(loaded));
+    CloseReportFiles(loaded);
+    ASSERT_EQ(loaded.OBJECTS.size(), 1u);
+    EXPECT_EQ(loaded.OBJECTS[0]->XPOSITION, x);
+    EXPECT_EQ(loaded.OBJECTS[0]->YPOSITION, y);
+}
+
+TEST_F(DeskTopTest, EscAndCtrlF4DoNotClose) {
+    open();
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier},
+                                  std::pair{Qt::Key_F4, Qt::ControlModifier}}) {
+        test::pressKey(QStringLiteral("desk"), key, modifiers);
+        EXPECT_NE(desk(), nullptr);
+    }
+}
+
+TEST_F(DeskTopTest, TheSaveQuestionOnNewOpenAndClose) {
+    // Cancel keeps everything as it is; No gives the changes up.
+    struct Case {
+        const char* command;
+        int answer;
+        bool keepsFrame;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"fileNew", Button::Cancel, true, true}, {"fileNew", Button::No, false, true},
+        {"fileOpen", Button::Cancel, true, true}, {"fileExit", Button::Cancel, true, true},
+        {"fileExit", Button::No, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Answers answers;
+        if (!desk()) open();
+        ASSERT_NE(addFrame(), nullptr);
+        const std::size_t frames = f.OBJECTS.size();
+        answers.push(c.answer);
+        test::choose(QString::fromLatin1(c.command));
+        EXPECT_EQ(answers.lastShown().caption, QStringLiteral("Выход из редактора"));
+        EXPECT_TRUE(answers.lastShown().text.endsWith(
+            QStringLiteral("Файл был изменен. Хотите ли Вы сохранить изменения?")));
+        // Open asks before its file dialog: Cancel there shows no dialog.
+        EXPECT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(f.OBJECTS.size() == frames && frames > 0, c.keepsFrame);
+        EXPECT_EQ(desk() != nullptr, c.stillOpen);
+        if (!c.keepsFrame) EXPECT_EQ(f.MODIFIEDFLAG, 0);
+    }
+}
+
+TEST_F(DeskTopTest, AFailedSaveKeepsTheDesignerOpenWithItsChanges) {
+    Answers answers;
+    open();
+    ASSERT_NE(addFrame(), nullptr);
+    // A folder where the file should be: the template cannot be written there.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken.rpt")));
+    answers.push(Button::Yes);
+    answers.pushPath(file(QStringLiteral("taken.rpt")));
+    answers.push(Button::OK);  // the failure is told
+    test::choose(QStringLiteral("fileExit"));
+    EXPECT_TRUE(answers.lastShown().text.contains(QStringLiteral("taken.rpt")));
+    ASSERT_NE(desk(), nullptr);
+    EXPECT_EQ(f.MODIFIEDFLAG, 1);
+    EXPECT_EQ(f.OBJECTS.size(), 1u);
+}
+
+TEST_F(DeskTopTest, AFailedOpenLeavesNothingToSaveOverTheFile) {
+    Answers answers;
+    open();
+    QFile bad(file(QStringLiteral("bad.rpt")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a template at all");
+    bad.close();
+    ASSERT_NE(addFrame(), nullptr);
+    f.MODIFIEDFLAG = 0;
+    answers.pushPath(bad.fileName());
+    answers.push(Button::OK);  // the failure is told
+    test::choose(QStringLiteral("fileOpen"));
+    EXPECT_TRUE(f.FILENAME.isEmpty());
+    EXPECT_TRUE(f.BANDS.empty());
+    EXPECT_EQ(f.REPORTTYPE, QStringLiteral("Платежное поручение"));
+    EXPECT_EQ(f.MODIFIEDFLAG, 0);
+}
+
+TEST_F(DeskTopTest, PopUpsFollowTheSelection) {
+    open();
+    EXPECT_EQ(popup({5, 5}), (QStringList{"&Свойства отчета", "&Шрифт отчета", "&Новая секция"}));
+    trigger(QString());  // closed without a choice
+
+    ReportFrame* frame = addFrame();
+    ASSERT_NE(frame, nullptr);
+    const QPoint onFrame = frame->Region().center();
+    QTest::mouseClick(view(), Qt::LeftButton, {}, onFrame);
+    test::runUntilIdle();
+    EXPECT_EQ(popup(onFrame), (QStringList{"&Свойства", "&Шрифт", "&Вырезать", "&Копировать", "&Удалить"}));
+    trigger(QStringLiteral("&Копировать"));
+
+    // The band: its area below the frame.
+    const ReportBand& band = *f.BANDS[0];
+    const QPoint inBand(band.RECTANGLE->Region().left() + 200, band.RECTANGLE->Region().top() + 20);
+    test::pressKey(QStringLiteral("desk"), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(f.SELECTEDTYPE, std::uint8_t(Selection::Band));
+    const QStringList items = popup(inBand);
+    EXPECT_TRUE(items.contains(QStringLiteral("&Вставить кадр"))) << items.join(u'|').toStdString();
+    trigger(QStringLiteral("&Вставить кадр"));
+    ASSERT_EQ(f.OBJECTS.size(), 2u);
+    EXPECT_NE(f.OBJECTS[1]->Region().topLeft(), frame->Region().topLeft());
+    EXPECT_EQ(f.MODIFIEDFLAG, 1);
+}
+
+TEST_F(DeskTopTest, NoPasteIntoAGroupBreak) {
+    buildTemplate(f);
+    open();
+    ASSERT_NE(addFrame(), nullptr);
+    QTest::mouseClick(view(), Qt::LeftButton, {}, f.OBJECTS.back()->Region().center());
+    test::runUntilIdle();
+    test::choose(QStringLiteral("frameCopy"));
+    ASSERT_EQ(f.BUFFEREMPTY, 0);
+    ReportBand& groupBreak = *f.BANDS[0];
+    ASSERT_FALSE(groupBreak.HasArea());
+    QTest::mouseClick(view(), Qt::LeftButton, {}, groupBreak.RECTANGLE->Region().center());
+    test::runUntilIdle();
+    ASSERT_EQ(f.SELECTEDTYPE, std::uint8_t(Selection::Band));
+    const QStringList items = popup(groupBreak.RECTANGLE->Region().center());
+    EXPECT_TRUE(items.contains(QStringLiteral("~&Вставить кадр"))) << items.join(u'|').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("~&Новый кадр")));
+    EXPECT_FALSE(desk()->enabled(QStringLiteral("framePaste")));
+    trigger(QString());  // closed without a choice
+}
+
+TEST_F(DeskTopTest, ThePropertyBoxFollowsTheDesk) {
+    open();
+    auto box = [] { return test::findWindow(QStringLiteral("PropertyBox")); };
+    ASSERT_TRUE(test::runUntil([&] { return box() != nullptr; }));
+    ReportFrame* frame = addFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->CONTENTS = QStringLiteral("Плательщик");
+    QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(5, 5));  // nothing
+    test::runUntilIdle();
+    EXPECT_TRUE(test::runUntil([&] { return box()->text(QStringLiteral("contents")).isEmpty(); }));
+    QTest::mouseClick(view(), Qt::LeftButton, {}, frame->Region().center());
+    EXPECT_TRUE(test::runUntil([&] { return box()->text(QStringLiteral("contents")) == frame->CONTENTS; }));
+
+    test::choose(QStringLiteral("optionPropertyBox"));
+    EXPECT_TRUE(test::runUntil([&] { return box() == nullptr; }));
+    test::choose(QStringLiteral("optionPropertyBox"));
+    ASSERT_TRUE(test::runUntil([&] { return box() != nullptr; }));
+
+    f.MODIFIEDFLAG = 0;
+    test::closeWindow(desk());
+    EXPECT_TRUE(test::runUntil([&] { return box() == nullptr && desk() == nullptr; }));
+}
+
+TEST_F(DeskTopTest, OnlyOneDeskTopAtATime) {
+    open();
+    const int first = DeskTopThread();
+    ReportFormatter other;
+    other.InitFormatter();
+    bool returned = false;
+    test::runOnNewThread([&] {
+        DeskTop(other);
+        returned = true;
+    });
+    EXPECT_TRUE(test::runUntil([&] { return returned; }));
+    EXPECT_EQ(DeskTopThread(), first);
+}
+
+}  // namespace
+}  // namespace vesk
