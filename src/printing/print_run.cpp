@@ -14,6 +14,7 @@
 #include "reports/preview.h"
 #include "reports/print_report.h"
 #include "reports/template_file.h"
+#include "printing/print_org.h"
 #include "printing/print_registers.h"
 #include "printing/print_treb.h"
 #include "printing/print_vesk.h"
@@ -293,6 +294,7 @@ void registerPrintRuns() {
     registerProcedure(QStringLiteral("Print:Treb"), PrintTreb);
     registerProcedure(QStringLiteral("Print:VE:Reestr"), PrintVeReestr);
     registerProcedure(QStringLiteral("Print:TR:Reestr"), PrintTrReestr);
+    registerProcedure(QStringLiteral("Print:Org"), PrintOrg);
 }
 
 }  // namespace vesk

@@ -362,5 +362,34 @@ TEST_F(PrintRunsTest, ACancelledPeriodDialogPrintsNoRegister) {
     EXPECT_EQ(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
 }
 
+TEST_F(PrintRunsTest, TheOrganizationRegisterListsEveryOrganization) {
+    for (quint32 id = 10; id < 70; ++id)
+        addOrg(id, QStringLiteral("Организация %1").arg(id), QStringLiteral("50000%1").arg(id),
+               QStringLiteral("0445250%1").arg(id), QString(), 0);
+    orgs.close();
+    ChosenReportPath = templates_;
+    ChosenReportFile = fileOf(QStringLiteral("F:Print:Org"));
+    outcome_ = -1;
+    runOnNewThread([this] {
+        callProcedure(QStringLiteral("Print:Org"));
+        outcome_ = int(ActionOutcome.get());
+    });
+    ASSERT_NE(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
+    const QString pdf = data_.path() + QStringLiteral("/organizations.pdf");
+    press(QStringLiteral("printToFile"));
+    answers_.pushPath(pdf);
+    press(QStringLiteral("ok"));
+    ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+    EXPECT_EQ(outcome_, 1);
+    const QStringList pages = pdfText(pdf);
+    ASSERT_GT(pages.size(), 1);
+    const QString all = pages.join(QString());
+    EXPECT_TRUE(pages.back().contains(QStringLiteral("Всего организаций: 62"))) << pages.back().toStdString();
+    for (const QString& name : {QStringLiteral("ООО Свои рубли"), QStringLiteral("ООО Ромашка"),
+                                QStringLiteral("Организация 10"), QStringLiteral("Организация 69")})
+        EXPECT_TRUE(all.contains(name)) << name.toStdString();
+    EXPECT_TRUE(pages.back().contains(QStringLiteral("Лист %1 из %1").arg(pages.size())));
+}
+
 }  // namespace
 }  // namespace vesk::test
