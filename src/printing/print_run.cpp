@@ -14,6 +14,8 @@
 #include "reports/preview.h"
 #include "reports/print_report.h"
 #include "reports/template_file.h"
+#include "printing/print_org.h"
+#include "printing/print_registers.h"
 #include "printing/print_treb.h"
 #include "printing/print_vesk.h"
 #include "platform/fiber/procedures.h"
@@ -290,6 +292,9 @@ void PrintRun::UsePrevious() {
 void registerPrintRuns() {
     registerProcedure(QStringLiteral("Print:Vesk"), PrintVesk);
     registerProcedure(QStringLiteral("Print:Treb"), PrintTreb);
+    registerProcedure(QStringLiteral("Print:VE:Reestr"), PrintVeReestr);
+    registerProcedure(QStringLiteral("Print:TR:Reestr"), PrintTrReestr);
+    registerProcedure(QStringLiteral("Print:Org"), PrintOrg);
 }
 
 }  // namespace vesk

@@ -8,9 +8,7 @@
 
 namespace vesk {
 
-namespace {
-
-PrintJob jobOf(const ReportFormatter& f) {
+PrintJob PrintJobOf(const ReportFormatter& f) {
     PrintJob job;
     job.title = f.REPORTNAME;
     job.copies = std::max<int>(1, f.COPIES);
@@ -25,7 +23,7 @@ PrintJob jobOf(const ReportFormatter& f) {
     return job;
 }
 
-void setJob(ReportFormatter& f, const PrintJob& job) {
+void SetPrintJob(ReportFormatter& f, const PrintJob& job) {
     f.COPIES = quint16(std::clamp(job.copies, 1, 65535));
     f.COLLATECOPIES = job.collate ? 1 : 0;
     f.PRINTTOFILE = job.toFile ? 1 : 0;
@@ -39,55 +37,59 @@ void setJob(ReportFormatter& f, const PrintJob& job) {
                                 quint16(std::clamp(upper, 0, 65535))});
 }
 
+std::vector<RunEntry> RequestEntries(RunTableBase& doc) {
+    static const struct {
+        const char *caption, *name, *picture;
+    } fields[] = {
+        {"НОМЕР", "NOM", "@n13"},
+        {"ДАТА ПЛАТ. ТРЕБОВАНИЯ", "DATA", "@D6."},
+        {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
+        {"УСЛОВИЕ  ОПЛАТЫ", "USLOVIE_OPL", "@s100"},
+        {"СРОК ДЛЯ АКЦЕПТА", "SROK_AKZ", "@D6."},
+        {"СУММА", "SUMMA1", "@n-15.2"},
+        {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
+        {"ИДЕНТИФИКАТОР ВАЛЮТЫ", "ID_VAL", "@n3"},
+        {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
+        {"ДАТА ОТСЫЛКИ (ВРУЧЕНИЯ)ПЛАТЕЛЬЩИКУ ДОК-В", "DATE_OTS", "@D6."},
+        {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
+        {"ИДЕНТИФИКАТОР СВОЕЙ ОРГАНИЗАЦИИ", "ID_SELF", "@n13"},
+        {"Вид оплаты", "VID_OPL", "@s10"},
+        {"Назначение платежа", "NAZ_VE", "@s10"},
+        {"Код", "KOD", "@s10"},
+        {"Очередной платеж", "OCHER_VESK", "@s20"},
+        {"Рез. поле", "REZ_POLE", "@s10"},
+    };
+    std::vector<RunEntry> out{
+        {QStringLiteral("ПЛАТЕЖНЫЕ ТРЕБОВАНИЯ"), 2, -1, QString(), QString(), {}}};
+    for (const auto& f : fields)
+        out.push_back({QString::fromUtf8(f.caption), 5, 2,
+                       QStringLiteral("TRB:") + QString::fromUtf8(f.name),
+                       QString::fromUtf8(f.picture), doc.field(QString::fromUtf8(f.name))});
+    return out;
+}
+
+namespace {
+
 class TrebRun : public FormRun<TrebRecord> {
 public:
     TrebRun() : FormRun(QStringLiteral("F:Treb"), trebDeclaration(), &TREB_PATH) {}
 
 protected:
-    std::vector<RunEntry> DocumentEntries() override {
-        static const struct {
-            const char *caption, *name, *picture;
-        } fields[] = {
-            {"НОМЕР", "NOM", "@n13"},
-            {"ДАТА ПЛАТ. ТРЕБОВАНИЯ", "DATA", "@D6."},
-            {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
-            {"УСЛОВИЕ  ОПЛАТЫ", "USLOVIE_OPL", "@s100"},
-            {"СРОК ДЛЯ АКЦЕПТА", "SROK_AKZ", "@D6."},
-            {"СУММА", "SUMMA1", "@n-15.2"},
-            {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
-            {"ИДЕНТИФИКАТОР ВАЛЮТЫ", "ID_VAL", "@n3"},
-            {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
-            {"ДАТА ОТСЫЛКИ (ВРУЧЕНИЯ)ПЛАТЕЛЬЩИКУ ДОК-В", "DATE_OTS", "@D6."},
-            {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
-            {"ИДЕНТИФИКАТОР СВОЕЙ ОРГАНИЗАЦИИ", "ID_SELF", "@n13"},
-            {"Вид оплаты", "VID_OPL", "@s10"},
-            {"Назначение платежа", "NAZ_VE", "@s10"},
-            {"Код", "KOD", "@s10"},
-            {"Очередной платеж", "OCHER_VESK", "@s20"},
-            {"Рез. поле", "REZ_POLE", "@s10"},
-        };
-        std::vector<RunEntry> out{
-            {QStringLiteral("ПЛАТЕЖНЫЕ ТРЕБОВАНИЯ"), 2, -1, QString(), QString(), {}}};
-        for (const auto& f : fields)
-            out.push_back({QString::fromUtf8(f.caption), 5, 2,
-                           QStringLiteral("TRB:") + QString::fromUtf8(f.name),
-                           QString::fromUtf8(f.picture), doc_.field(QString::fromUtf8(f.name))});
-        return out;
-    }
+    std::vector<RunEntry> DocumentEntries() override { return RequestEntries(doc_); }
 
     // Without the preview the dialog comes first, and nothing is made when it is cancelled.
     void PrintDocument() override {
         if (!PRINTPREVIEWFLAG) {
-            PrintJob job = jobOf(*this);
+            PrintJob job = PrintJobOf(*this);
             if (AskPrintJob(job) == 0) return;
-            setJob(*this, job);
+            SetPrintJob(*this, job);
         }
         PrintReport(*this);
     }
 
     // Print chosen in the preview: the engine's print dialog prints.
     void PrintPreviewed() override {
-        PrintJob job = jobOf(*this);
+        PrintJob job = PrintJobOf(*this);
         // The dialog asks the copies and pages itself, over the pages as made.
         RESPONSE = AskPrintJob(job, madePages_) == 1 ? 1 : 2;
     }

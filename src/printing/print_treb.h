@@ -5,13 +5,22 @@
 
 #include <QStringList>
 
+#include "printing/print_run.h"
 #include "reports/print_report_output.h"
+#include "reports/report_formatter.h"
 
 namespace vesk {
 
 // The engine's print dialog over `job`; with `pages`, the chosen ones are
 // printed before it returns. 1 confirmed (and printed), 0 cancelled or failed.
 int AskPrintJob(PrintJob& job, const QStringList& pages = {});
+
+// The print choices of the formatter as a job, and back.
+PrintJob PrintJobOf(const ReportFormatter& f);
+void SetPrintJob(ReportFormatter& f, const PrintJob& job);
+
+// The requests' main file of the description ("TRB:" fields of `doc`).
+std::vector<RunEntry> RequestEntries(RunTableBase& doc);
 
 // The procedure "Print:Treb".
 void PrintTreb();

@@ -12,6 +12,8 @@
 #include "platform/fiber/procedures.h"
 #include "platform/storage/table.h"
 #include "platform/ui/window.h"
+#include "platform/values/calendar.h"
+#include "printing/period_dialog.h"
 #include "printing/report_manager.h"
 #include "printing/shipped_templates.h"
 #include "reports/local_text.h"
@@ -97,6 +99,17 @@ protected:
         orders->PRINT_BIK1 = printBik1;
         ASSERT_EQ(orders.add(), 0);
     }
+    static void addOrderOn(quint32 nom, qint32 date, const char* sum) {
+        ready(orders);
+        orders.clear();
+        orders->NOM = nom;
+        orders->DATA = quint32(date);
+        orders->SUMMA1 = *Decimal::parse(QString::fromLatin1(sum));
+        orders->ID_ORG = kRomashka;
+        orders->ID_SELF = kOwn;
+        orders->ID_VAL = 1;
+        ASSERT_EQ(orders.add(), 0);
+    }
     void seed() {
         addOrg(kOwn, QStringLiteral("ООО Свои рубли"), QStringLiteral("7700000001"),
                QStringLiteral("044525001"), QStringLiteral("044599001"), 1);
@@ -137,6 +150,38 @@ protected:
         });
         EXPECT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
         reportPrinter().setOutputFileName(QString());
+        return outcome_;
+    }
+
+    // Starts a register run on a new thread and answers its period dialog
+    // (March 2024, register "Р-5"; with `ownOnly`, only the own organization
+    // kOwn); the print dialog then prints to `pdf`.
+    int printRegister(const QString& run, const QString& kind, bool ownOnly, const QString& pdf) {
+        ChosenReportPath = templates_;
+        ChosenReportFile = fileOf(kind);
+        outcome_ = -1;
+        runOnNewThread([this, run] {
+            callProcedure(run);
+            outcome_ = int(ActionOutcome.get());
+        });
+        EXPECT_NE(findWindow(QStringLiteral("setup:print")), nullptr);
+        type(QStringLiteral("beginDate"), QStringLiteral("01.03.2024"));
+        type(QStringLiteral("endDate"), QStringLiteral("31.03.2024"));
+        type(QStringLiteral("registerNumber"), QStringLiteral("Р-5"));
+        if (ownOnly) {
+            press(QStringLiteral("toOrg"));
+            press(QStringLiteral("selfLookup"));
+            EXPECT_NE(findWindow(QStringLiteral("SELECT:SELF")), nullptr);
+            selectRow(QStringLiteral("list"), 1);
+            press(QStringLiteral("select"));
+            EXPECT_EQ(ID_AORG, qint32(kOwn));
+        }
+        press(QStringLiteral("continueButton"));
+        EXPECT_NE(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
+        press(QStringLiteral("printToFile"));
+        answers_.pushPath(pdf);
+        press(QStringLiteral("ok"));
+        EXPECT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
         return outcome_;
     }
 
@@ -252,6 +297,98 @@ TEST_F(PrintRunsTest, AnUnusableTemplateIsToldAndNothingPrints) {
     const QString pdf = data_.path() + QStringLiteral("/after.pdf");
     EXPECT_EQ(print(QStringLiteral("Print:Vesk"), fileOf(QStringLiteral("F:Vesk")), 17, pdf), 1);
     EXPECT_EQ(pdfText(pdf).size(), 1);
+}
+
+TEST_F(PrintRunsTest, AnOrdersRegisterListsTheOrdersOfThePeriodWithTheirTotal) {
+    addOrderOn(21, dayNumber(2024, 3, 1), "100.10");
+    addOrderOn(22, dayNumber(2024, 3, 31), "250.25");
+    addOrderOn(23, dayNumber(2024, 4, 1), "777.77");
+    addOrderOn(24, dayNumber(2024, 2, 29), "888.88");
+    orders.close();
+    const QString pdf = data_.path() + QStringLiteral("/orders_register.pdf");
+    EXPECT_EQ(printRegister(QStringLiteral("Print:VE:Reestr"), QStringLiteral("F:VE:Reestr"), false, pdf), 1);
+    const QStringList pages = pdfText(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString& p = pages[0];
+    const Decimal total = *Decimal::parse(QStringLiteral("100.10")) + *Decimal::parse(QStringLiteral("250.25"));
+    for (const QString& part : {QStringLiteral("Р-5"), QStringLiteral("100.10"), QStringLiteral("250.25"),
+                                QStringLiteral("ООО Ромашка"), QStringLiteral("Документов в реестре: 2"),
+                                total.toString(2), QStringLiteral("Лист 1 из 1")})
+        EXPECT_TRUE(p.contains(part)) << part.toStdString() << "\n" << p.toStdString();
+    for (const char* absent : {"777.77", "888.88", "1234.56", "2000.00"})
+        EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
+}
+
+TEST_F(PrintRunsTest, ARequestsRegisterOfTheOwnOrganizationTotalsItsRequests) {
+    addOrg(2, QStringLiteral("ЯЯЯ Другая своя"), QStringLiteral("7700000002"),
+           QStringLiteral("044525002"), QString(), 1);
+    orgs.close();
+    addRequest(51, quint32(dayNumber(2024, 3, 5)), "100.00", 1, kRomashka, kOwn);
+    addRequest(52, quint32(dayNumber(2024, 3, 20)), "23.45", 1, kRomashka, kOwn);
+    addRequest(53, quint32(dayNumber(2024, 3, 21)), "500.00", 1, kRomashka, 2);
+    addRequest(54, quint32(dayNumber(2024, 4, 2)), "9.99", 1, kRomashka, kOwn);
+    closeFixtureTables();
+    const QString pdf = data_.path() + QStringLiteral("/requests_register.pdf");
+    EXPECT_EQ(printRegister(QStringLiteral("Print:TR:Reestr"), QStringLiteral("F:TR:Reestr"), true, pdf), 1);
+    const QStringList pages = pdfText(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString& p = pages[0];
+    const QString total =
+        (*Decimal::parse(QStringLiteral("100.00")) + *Decimal::parse(QStringLiteral("23.45"))).toString(2);
+    for (const QString& part : {QStringLiteral("Р-5"), QStringLiteral("23.45"), QStringLiteral("ООО Свои рубли"),
+                                QStringLiteral("Документов в реестре: 2"),
+                                QStringLiteral("Требований за период: 2"), QStringLiteral("на сумму ") + total,
+                                QStringLiteral("Лист 1 из 1")})
+        EXPECT_TRUE(p.contains(part)) << part.toStdString() << "\n" << p.toStdString();
+    // The sum itself, Total_Sum and SUMMA_REESTR: three times.
+    EXPECT_EQ(p.count(total), 3) << p.toStdString();
+    for (const char* absent : {"500.00", "9.99"})
+        EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
+}
+
+TEST_F(PrintRunsTest, ACancelledPeriodDialogPrintsNoRegister) {
+    ChosenReportPath = templates_;
+    ChosenReportFile = fileOf(QStringLiteral("F:VE:Reestr"));
+    outcome_ = -1;
+    runOnNewThread([this] {
+        callProcedure(QStringLiteral("Print:VE:Reestr"));
+        outcome_ = int(ActionOutcome.get());
+    });
+    Window* w = findWindow(QStringLiteral("setup:print"));
+    ASSERT_NE(w, nullptr);
+    closeWindow(w);
+    ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+    EXPECT_EQ(outcome_, 2);
+    EXPECT_EQ(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
+}
+
+TEST_F(PrintRunsTest, TheOrganizationRegisterListsEveryOrganization) {
+    for (quint32 id = 10; id < 70; ++id)
+        addOrg(id, QStringLiteral("Организация %1").arg(id), QStringLiteral("50000%1").arg(id),
+               QStringLiteral("0445250%1").arg(id), QString(), 0);
+    orgs.close();
+    ChosenReportPath = templates_;
+    ChosenReportFile = fileOf(QStringLiteral("F:Print:Org"));
+    outcome_ = -1;
+    runOnNewThread([this] {
+        callProcedure(QStringLiteral("Print:Org"));
+        outcome_ = int(ActionOutcome.get());
+    });
+    ASSERT_NE(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
+    const QString pdf = data_.path() + QStringLiteral("/organizations.pdf");
+    press(QStringLiteral("printToFile"));
+    answers_.pushPath(pdf);
+    press(QStringLiteral("ok"));
+    ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+    EXPECT_EQ(outcome_, 1);
+    const QStringList pages = pdfText(pdf);
+    ASSERT_GT(pages.size(), 1);
+    const QString all = pages.join(QString());
+    EXPECT_TRUE(pages.back().contains(QStringLiteral("Всего организаций: 62"))) << pages.back().toStdString();
+    for (const QString& name : {QStringLiteral("ООО Свои рубли"), QStringLiteral("ООО Ромашка"),
+                                QStringLiteral("Организация 10"), QStringLiteral("Организация 69")})
+        EXPECT_TRUE(all.contains(name)) << name.toStdString();
+    EXPECT_TRUE(pages.back().contains(QStringLiteral("Лист %1 из %1").arg(pages.size())));
 }
 
 }  // namespace

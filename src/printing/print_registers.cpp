@@ -1,0 +1,201 @@
+#include "printing/print_registers.h"
+
+#include "data/globals.h"
+#include "platform/fiber/thread_local.h"
+#include "printing/print_treb.h"
+#include "printing/print_vesk.h"
+#include "printing/register_totals.h"
+#include "printing/rus_many.h"
+#include "reports/print_report.h"
+
+namespace vesk {
+
+namespace {
+
+const QString kDashes(30, u'-');
+
+}  // namespace
+
+std::vector<RunEntry> PeriodEntries(RegisterPeriod* p, bool withRegister) {
+    std::vector<RunEntry> e{
+        {QStringLiteral("Начальная дата"), 5, 2, QStringLiteral("BEGINDATE"), QStringLiteral("@d6"),
+         [p] { return Value(qint64(p->BEGINDATE)); }},
+        {QStringLiteral("Конечная дата"), 5, 2, QStringLiteral("ENDDATE"), QStringLiteral("@d6"),
+         [p] { return Value(qint64(p->ENDDATE)); }},
+        {QStringLiteral("Признак: валюта"), 5, 2, QStringLiteral("baseval"), QStringLiteral("@n1"),
+         [p] { return Value(qint64(p->baseval)); }},
+        {QStringLiteral("Признак: для выбранной организации респондента"), 5, 2,
+         QStringLiteral("FROM_ORG"), QStringLiteral("@n1"), [p] { return Value(qint64(p->FROM_ORG)); }},
+        {QStringLiteral("Признак: идентификатор организации респондента"), 5, 2,
+         QStringLiteral("ID_ORG"), QStringLiteral("@n13"), [p] { return Value(qint64(p->ID_ORG)); }},
+        {QStringLiteral("Признак: для своей организации"), 5, 2, QStringLiteral("TO_ORG"),
+         QStringLiteral("@n1"), [p] { return Value(qint64(p->TO_ORG)); }},
+        {QStringLiteral("Признак: идентификатор своей организации"), 5, 2, QStringLiteral("ID_AORG"),
+         QStringLiteral("@n13"), [p] { return Value(qint64(p->ID_AORG)); }},
+    };
+    if (withRegister) {
+        e.push_back({QStringLiteral("Дата реестра"), 5, 2, QStringLiteral("DATA_REESTR"),
+                     QStringLiteral("@d6."), [p] { return Value(qint64(p->DATA_REESTR)); }});
+        e.push_back({QStringLiteral("Номер реестра"), 5, 2, QStringLiteral("NOM_REESTR"),
+                     QStringLiteral("@s20"), [p] { return Value(p->NOM_REESTR); }});
+    }
+    return e;
+}
+
+void SetSharedPeriod(const RegisterPeriod& p, bool withRegister) {
+    BEGINDATE = p.BEGINDATE;
+    ENDDATE = p.ENDDATE;
+    baseval = p.baseval;
+    FROM_ORG = p.FROM_ORG;
+    ID_ORG = p.ID_ORG;
+    TO_ORG = p.TO_ORG;
+    ID_AORG = p.ID_AORG;
+    if (!withRegister) return;
+    DATA_REESTR = p.DATA_REESTR;
+    NOM_REESTR = p.NOM_REESTR;
+}
+
+namespace {
+
+// What both register runs share over their document table.
+template <class R>
+class RegisterRun : public FormRun<R> {
+public:
+    RegisterRun(const QString& kind, const storage::Declaration<R>& declaration, QString* path,
+                bool requests)
+        : FormRun<R>(kind, declaration, path), requests_(requests) {
+        own_.period = CopyRegisterPeriod();
+    }
+
+protected:
+    struct Own {
+        RegisterPeriod period;
+        Decimal SUMMA_REESTR;
+    };
+
+    std::vector<RunEntry> Entries() override {
+        std::vector<RunEntry> e{{QStringLiteral("@ProcessedFiles"), 1, 0, this->kind_, QString(), {}}};
+        for (auto&& x : this->DocumentEntries()) e.push_back(std::move(x));
+        for (auto&& x : OrganizationEntries(QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ"), QStringLiteral("AORG"),
+                                            this->aorg_))
+            e.push_back(std::move(x));
+        for (auto&& x : CurrencyEntries(this->val_)) e.push_back(std::move(x));
+        for (auto&& x : OrganizationEntries(QStringLiteral("ОРГАНИЗАЦИЯ РЕСПОНДЕНТА"),
+                                            QStringLiteral("ORG"), this->org_))
+            e.push_back(std::move(x));
+        e.push_back({QStringLiteral("@Others"), 1, 0, kDashes, QString(), {}});
+        e.push_back({QStringLiteral("@Data"), 2, -1, kDashes, QString(), {}});
+        for (auto&& x : PeriodEntries(&own_.period, true)) e.push_back(std::move(x));
+        // Bound with Calc_Total, over the run's own total.
+        if (requests_)
+            e.push_back({QStringLiteral("Сумма реестра"), 5, 2, QStringLiteral("SUMMA_REESTR"),
+                         QStringLiteral("@n10.2"), {}});
+        e.push_back({QStringLiteral("@Functions"), 2, -1, kDashes, QString(), {}});
+        e.push_back({QStringLiteral("Перевод числа в строку"), 5, 2, QStringLiteral("RusMany(String)"),
+                     QStringLiteral("@s255"), {}});
+        if (requests_)
+            e.push_back({QStringLiteral("Подсчет итоговых значений для реестра"), 5, 2,
+                         QStringLiteral("Calc_Total(string)"), QStringLiteral("@S20"), {}});
+        return e;
+    }
+
+    void BindExtra() override {
+        bindRusMany();
+        if (requests_) bindCalcTotal(own_.period, own_.SUMMA_REESTR);
+    }
+
+    // The period comes first; a cancelled dialog prints nothing.
+    bool MayPrint() override {
+        SetupPrint();
+        if (ActionOutcome.get() != Outcome::Completed) return false;
+        own_.period = CopyRegisterPeriod();
+        return true;
+    }
+
+    // Without the preview the print dialog comes first, and nothing is made when it is cancelled.
+    void PrintLoaded() override {
+        if (!this->PRINTPREVIEWFLAG) {
+            PrintJob job = PrintJobOf(*this);
+            if (AskPrintJob(job) == 0) return;
+            SetPrintJob(*this, job);
+        }
+        PrintReport(*this);
+    }
+
+    void PrintPreviewed() override {
+        PrintJob job = PrintJobOf(*this);
+        this->RESPONSE = AskPrintJob(job, this->madePages_) == 1 ? 1 : 2;
+    }
+
+    void Computed() override {}
+    void TakeOwn() override { snapshots_.take(own_); }
+    void UseCurrentOwn() override {
+        snapshots_.useCurrent(own_);
+        SetSharedPeriod(own_.period, true);
+    }
+    void UsePreviousOwn() override {
+        snapshots_.usePrevious(own_);
+        SetSharedPeriod(own_.period, true);
+    }
+
+    bool requests_;
+    Own own_;
+    RecordSnapshots<Own> snapshots_;
+};
+
+class VeReestrRun : public RegisterRun<VeskRecord> {
+public:
+    VeReestrRun()
+        : RegisterRun(QStringLiteral("F:VE:Reestr"), veskDeclaration(), &VESK_PATH, false) {}
+
+protected:
+    std::vector<RunEntry> DocumentEntries() override {
+        static const struct {
+            const char *caption, *name, *picture;
+        } fields[] = {
+            {"НОМЕР", "NOM", "@n13"},
+            {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
+            {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
+            {"СУММА", "SUMMA1", "@n-15.2"},
+            {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
+            {"ИДЕНТИФИКАТОР ВАЛЮТЫ", "ID_VAL", "@n3"},
+            {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
+            {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
+            {"ИДЕНТИФИКАТОР СВОЕЙ ОРГАНИЗАЦИИ", "ID_SELF", "@n13"},
+            {"Вид оплаты", "VID_OPL", "@s10"},
+            {"Назначение платежа", "NAZ_VE", "@s10"},
+            {"Код", "KOD", "@s10"},
+            {"Очередной платеж", "OCHER_VESK", "@s20"},
+            {"Рез. поле", "REZ_POLE", "@s10"},
+        };
+        std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
+        for (const auto& f : fields)
+            out.push_back({QString::fromUtf8(f.caption), 5, 2,
+                           QStringLiteral("VES:") + QString::fromUtf8(f.name),
+                           QString::fromUtf8(f.picture), doc_.field(QString::fromUtf8(f.name))});
+        return out;
+    }
+};
+
+class TrReestrRun : public RegisterRun<TrebRecord> {
+public:
+    TrReestrRun()
+        : RegisterRun(QStringLiteral("F:TR:Reestr"), trebDeclaration(), &TREB_PATH, true) {}
+
+protected:
+    std::vector<RunEntry> DocumentEntries() override { return RequestEntries(doc_); }
+};
+
+}  // namespace
+
+void PrintVeReestr() {
+    VeReestrRun run;
+    run.Run();
+}
+
+void PrintTrReestr() {
+    TrReestrRun run;
+    run.Run();
+}
+
+}  // namespace vesk
