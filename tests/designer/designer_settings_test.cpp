@@ -140,10 +140,12 @@ TEST_F(DesignerOverlayTest, WithoutTheGuardTheyAreReachable) {
 
 TEST_F(DesignerOverlayTest, TheOverlayTellsTheDesignerAndClosesOnRequest) {
     int closeRequests = 0;
+    bool finished = false;
     const int designer = test::runOnNewThread([&] {
         Window w([](QWidget*) {}, QStringLiteral("Wait"));
         for (const Event& e : w.events())
             if (e.is(Event::CloseRequest)) {
+                if (finished) break;
                 ++closeRequests;
                 w.refuseClose();
             }
@@ -162,9 +164,11 @@ TEST_F(DesignerOverlayTest, TheOverlayTellsTheDesignerAndClosesOnRequest) {
     post(Event::CloseRequest, QString(), overlay);
     test::runUntilIdle();
     EXPECT_EQ(designerOverlayWindow(), nullptr);
-    for (Window* w : Window::openWindows(designer)) w->close();
+    // The stand-in designer ends, so its thread leaves nothing behind.
+    finished = true;
     post(Event::CloseRequest, QString(), designer);
     test::runUntilIdle();
+    EXPECT_TRUE(Window::openWindows(designer).isEmpty());
 }
 
 }  // namespace

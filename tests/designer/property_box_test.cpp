@@ -141,8 +141,10 @@ TEST_F(PropertyBoxTest, TheWindowEditsTheLoadedFrameAndHandsKeysOn) {
     test::runUntilIdle();
     EXPECT_EQ(test::findWindow("PropertyBox"), nullptr);
     EXPECT_EQ(getIni(u"KeladReportBuilder", u"PropertyBoxXpos", u"0", userProfileFile()), "140");
-    for (Window* d : Window::openWindows(designer)) d->close();
+    // The stand-in designer ends, so its thread leaves nothing behind.
+    post(Event::CloseRequest, QString(), designer);
     test::runUntilIdle();
+    EXPECT_TRUE(Window::openWindows(designer).isEmpty());
     EXPECT_GT(designerEvents, 0);
 }
 
