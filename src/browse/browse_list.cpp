@@ -403,10 +403,10 @@ void BrowseList::ListRefresh() {
     ReadScope reads;
     const int tab = std::clamp(selectedTab_, 1, std::max(1, int(tabs_.size())));
     const bool tabChanged = tab != tabState_;
-    const ListTab* spec = tabs_.empty() ? nullptr : &tabs_[std::size_t(tab - 1)];
-    const Value filterNow = spec && spec->filterValue ? spec->filterValue() : Value();
+    const ListTab* shownTab = tabs_.empty() ? nullptr : &tabs_[std::size_t(tab - 1)];
+    const Value filterNow = shownTab && shownTab->filterValue ? shownTab->filterValue() : Value();
     const bool filterChanged =
-        !tabChanged && spec && spec->filterValue && !(filterNow == filterInUse_);
+        !tabChanged && shownTab && shownTab->filterValue && !(filterNow == filterInUse_);
     if (tabChanged || filterChanged || forced_) {
         const bool first = tabState_ == 0;
         filterInUse_ = filterNow;

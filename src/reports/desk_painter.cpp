@@ -103,7 +103,7 @@ void PaintDesk(QPainter& p, const ReportFormatter& f, const QRect& dirty) {
             if (!wanted(r.adjusted(-1, -1, 2, 2))) continue;
             if (frame->FILLCOLOR != -1) p.fillRect(r, colour(frame->FILLCOLOR));
             drawSides(p, *frame, r);
-            const pages::FontSpec font = frame->ResolveFont().spec();
+            const pages::FontSpec font = frame->ResolveFont().pageFont();
             p.save();
             p.setClipRect(r.adjusted(0, 0, 1, 1));
             for (const TextLine& line : frame->TEXTLINES)

@@ -224,7 +224,7 @@ void PrintEngine::BuildLayout() {
             t.ALIGNMENTV = 1;
             t.WIDTH = band.RECTANGLE->WIDTH;
             t.LEFTBORDER = t.RIGHTBORDER = t.TOPBORDER = t.BOTTOMBORDER = 0;
-            bp->trailingFont = t.ResolveFont().spec();
+            bp->trailingFont = t.ResolveFont().pageFont();
             const int templateLine =
                 f_.LAYOUT.surface ? f_.LAYOUT.surface->lineHeight(bp->trailingFont, upi) : 1;
             bp->lineHeight = int(templateLine * 20.1);

@@ -23,7 +23,7 @@ struct ReportFont {
     friend bool operator==(const ReportFont&, const ReportFont&) = default;
 
     // The page's form of a fully resolved font.
-    pages::FontSpec spec() const {
+    pages::FontSpec pageFont() const {
         pages::FontSpec f;
         f.name = NAME;
         f.sizePt = SIZE;

@@ -120,7 +120,7 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
     const double upi = LAYOUT->unitsPerInch();
     const QString T = clipRight(text);
     const int L = int(T.size());
-    const pages::FontSpec font = ResolveFont().spec();
+    const pages::FontSpec font = ResolveFont().pageFont();
     const auto width = [&](const QString& s) { return m.width(font, s, upi); };
     // The sum of the characters' widths: what the text measures but for
     // rounding inside the font engine, at a fraction of the cost.
@@ -344,15 +344,15 @@ void ReportFrame::ShowOnPage(pages::PageImage& page, QPoint origin, const PageSc
     if (!blank(contents) && IMAGEFRAME == 0) {
         LayoutText(contents, &s);
         const ReportFont font = ResolveFont();
-        const pages::FontSpec spec = font.spec();
+        const pages::FontSpec lineFont = font.pageFont();
         const int lineHeight =
-            LAYOUT && LAYOUT->surface ? LAYOUT->surface->lineHeight(spec, 1000.0) : 0;
+            LAYOUT && LAYOUT->surface ? LAYOUT->surface->lineHeight(lineFont, 1000.0) : 0;
         const int bandHeight = PARENTBAND ? s.vs(PARENTBAND->RECTANGLE->HEIGHT) : 0;
         for (const TextLine& line : TEXTLINES) {
             if (blank(line.text)) continue;
             const int top = s.vs(y + line.dy);
             page.addText(pages::TextRun{QPoint(origin.x() + s.hs(x) + line.dx, origin.y() + top),
-                                        line.text, spec, QRect()});
+                                        line.text, lineFont, QRect()});
             const int bottom = top + lineHeight - 40 - 5 * font.SIZE;
             if (PARENTBAND && bottom > bandHeight)
                 PARENTBAND->EXTRAHEIGHT =

@@ -45,10 +45,10 @@ protected:
         return f;
     }
     int width(const ReportFrame& f, const QString& s) {
-        return settings_.surface->width(f.ResolveFont().spec(), s, settings_.unitsPerInch());
+        return settings_.surface->width(f.ResolveFont().pageFont(), s, settings_.unitsPerInch());
     }
     int lineHeight(const ReportFrame& f) {
-        return settings_.surface->lineHeight(f.ResolveFont().spec(), settings_.unitsPerInch());
+        return settings_.surface->lineHeight(f.ResolveFont().pageFont(), settings_.unitsPerInch());
     }
 
     LayoutSettings settings_;
@@ -197,7 +197,7 @@ TEST_F(FrameTest, HorizontalOffsetsOnTheDeskAndOnThePage) {
         EXPECT_EQ(f.TEXTLINES[0].dx, desk[alignH - 1]) << alignH;
 
         f.LayoutText(&scale);
-        const int pw = settings_.surface->width(f.ResolveFont().spec(), "Итого", 1000);
+        const int pw = settings_.surface->width(f.ResolveFont().pageFont(), "Итого", 1000);
         const int page[] = {60, (2000 - pw) / 2, 96 * 20 - pw - 20};
         EXPECT_EQ(f.TEXTLINES[0].dx, page[alignH - 1]) << alignH;
     }
