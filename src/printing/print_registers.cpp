@@ -114,18 +114,11 @@ protected:
 
     // Without the preview the print dialog comes first, and nothing is made when it is cancelled.
     void PrintLoaded() override {
-        if (!this->PRINTPREVIEWFLAG) {
-            PrintJob job = PrintJobOf(*this);
-            if (AskPrintJob(job) == 0) return;
-            SetPrintJob(*this, job);
-        }
+        if (!this->PRINTPREVIEWFLAG && !AskBeforePrinting(*this)) return;
         PrintReport(*this);
     }
 
-    void PrintPreviewed() override {
-        PrintJob job = PrintJobOf(*this);
-        this->RESPONSE = AskPrintJob(job, this->madePages_) == 1 ? 1 : 2;
-    }
+    void PrintPreviewed() override { this->RESPONSE = AskAfterPreview(*this, this->madePages_); }
 
     void Computed() override {}
     void TakeOwn() override { snapshots_.take(own_); }

@@ -37,6 +37,18 @@ void SetPrintJob(ReportFormatter& f, const PrintJob& job) {
                                 quint16(std::clamp(upper, 0, 65535))});
 }
 
+bool AskBeforePrinting(ReportFormatter& f) {
+    PrintJob job = PrintJobOf(f);
+    if (AskPrintJob(job) == 0) return false;
+    SetPrintJob(f, job);
+    return true;
+}
+
+int AskAfterPreview(ReportFormatter& f, const QStringList& madePages) {
+    PrintJob job = PrintJobOf(f);
+    return AskPrintJob(job, madePages) == 1 ? 1 : 2;
+}
+
 std::vector<RunEntry> RequestEntries(RunTableBase& doc) {
     static const struct {
         const char *caption, *name, *picture;
@@ -79,19 +91,14 @@ protected:
 
     // Without the preview the dialog comes first, and nothing is made when it is cancelled.
     void PrintDocument() override {
-        if (!PRINTPREVIEWFLAG) {
-            PrintJob job = PrintJobOf(*this);
-            if (AskPrintJob(job) == 0) return;
-            SetPrintJob(*this, job);
-        }
+        if (!PRINTPREVIEWFLAG && !AskBeforePrinting(*this)) return;
         PrintReport(*this);
     }
 
     // Print chosen in the preview: the engine's print dialog prints.
     void PrintPreviewed() override {
-        PrintJob job = PrintJobOf(*this);
         // The dialog asks the copies and pages itself, over the pages as made.
-        RESPONSE = AskPrintJob(job, madePages_) == 1 ? 1 : 2;
+        RESPONSE = AskAfterPreview(*this, madePages_);
     }
 };
 

@@ -19,6 +19,14 @@ int AskPrintJob(PrintJob& job, const QStringList& pages = {});
 PrintJob PrintJobOf(const ReportFormatter& f);
 void SetPrintJob(ReportFormatter& f, const PrintJob& job);
 
+// The print policy of the runs that print through the engine's dialog.
+// Before the pages are made (no preview): the dialog's choices go into the
+// formatter; false when it was cancelled, and then nothing is made.
+bool AskBeforePrinting(ReportFormatter& f);
+// After the preview chose print: the dialog prints the pages as made; the
+// run's response (1 printed, 2 otherwise).
+int AskAfterPreview(ReportFormatter& f, const QStringList& madePages);
+
 // The requests' main file of the description ("TRB:" fields of `doc`).
 std::vector<RunEntry> RequestEntries(RunTableBase& doc);
 
