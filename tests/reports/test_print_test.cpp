@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <functional>
 #include <stdexcept>
 
@@ -143,7 +144,7 @@ TEST_F(TestPrintTest, BandsFlowInOrderAndThePageFooterSitsAtTheFoot) {
         {"bands beyond the footer's place go on to a further page",
          {{BandType::Detail, 200, "Первая"},
           {BandType::Detail, 200, "Вторая"},
-          {BandType::Detail, 200, "Третья"},
+          {BandType::Detail, 160, "Третья"},  // would end 5 units below the margin
           {BandType::PageFooter, 15, "Подвал"}},
          {20, 20},
          {{1, "Первая", 41 * 20, 20 * 20},
@@ -272,6 +273,30 @@ TEST_F(TestPrintTest, FormulasShowAsWrittenOrAsTheirPictureAndTheDeskKeepsItsLay
         EXPECT_EQ(band.EXTRAHEIGHT, 0);
     }
     f->LAYOUT.showMask = false;
+}
+
+TEST_F(TestPrintTest, APictureFrameShowsItsPictureFoundInTheTemplateFolder) {
+    QImage logo(8, 4, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(config_.filePath(QStringLiteral("logo.bmp"))));
+    f->SEARCHPATH = config_.path();
+    ReportBand& band = addBand(*f, BandType::PageHeader, 0, 40, {}, 300);
+    ReportFrame& frame = f->AddFrame(band);
+    frame.XPOSITION = 5;
+    frame.YPOSITION = 2;
+    frame.WIDTH = 100;
+    frame.HEIGHT = 30;
+    frame.IMAGEFRAME = 1;
+    frame.ALIGNMENTH = frame.ALIGNMENTV = 4;  // stretched over the frame
+    frame.CONTENTS = QStringLiteral(".\\Template\\LOGO.BMP");
+    const auto pages = TestPrintPages(*f, PageScale{});
+    ASSERT_EQ(pages.size(), 1u);
+    const pages::Image* image = nullptr;
+    for (const pages::PageItem& item : pages[0].items)
+        if (const auto* i = std::get_if<pages::Image>(&item)) image = i;
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->rect, QRect((40 + 5) * 20, (20 + 2) * 20, 100 * 20, 30 * 20));
+    EXPECT_EQ(QImage::fromData(image->data).size(), QSize(8, 4));
 }
 
 TEST_F(TestPrintTest, ThePrinterScaleFollowsTheOrientation) {
