@@ -95,7 +95,8 @@ TEST_F(DeskTestPrintTest, TheMenuAndTheToolButtonShowTheTemplateAndLeaveNothingS
         // frame, the detail band below the report header, from the margins.
         bool found = false;
         for (const pages::PageItem& item : f.first->items)
-            if (const auto* t = std::get_if<pages::TextRun>(&item); t && t->text == frame.CONTENTS) {
+            if (const auto* t = std::get_if<pages::TextRun>(&item);
+                t && t->text == frame.CONTENTS) {
                 found = true;
                 EXPECT_EQ(t->origin, QPoint((40 + frame.XPOSITION + 1) * 20,
                                             (20 + header + frame.YPOSITION) * 20));

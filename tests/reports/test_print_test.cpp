@@ -51,7 +51,8 @@ public:
 std::vector<PageText> textsOf(const pages::PageImage& page) {
     std::vector<PageText> texts;
     for (const pages::PageItem& item : page.items)
-        if (const auto* t = std::get_if<pages::TextRun>(&item)) texts.push_back({t->text, t->origin});
+        if (const auto* t = std::get_if<pages::TextRun>(&item))
+            texts.push_back({t->text, t->origin});
     return texts;
 }
 
@@ -135,7 +136,8 @@ TEST_F(TestPrintTest, BandsFlowInOrderAndThePageFooterSitsAtTheFoot) {
           {1, "Правая", 66 * 20, 30 * 20},
           {1, "Подвал", 46 * 20, (594 - 10 - 20) * 20}}},
         {"the printer's factors scale each axis",
-         {{BandType::ReportHeader, 30, "Заголовок"}, {BandType::Detail, 50, "Тело", 10},
+         {{BandType::ReportHeader, 30, "Заголовок"},
+          {BandType::Detail, 50, "Тело", 10},
           {BandType::PageFooter, 15, "Подвал"}},
          {22, 21},
          {{1, "Заголовок", 41 * 22, 20 * 21},
@@ -385,7 +387,8 @@ TEST_F(TestPrintTest, APageThatCannotBeWrittenIsSaidAndNothingIsShown) {
     EXPECT_TRUE(f->PRINTPREVIEWQUEUE.isEmpty());
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.lastShown().caption, QStringLiteral("File Error"));
-    EXPECT_TRUE(answers.lastShown().text.startsWith(QStringLiteral("Невозможно записать страницу: ")));
+    EXPECT_TRUE(
+        answers.lastShown().text.startsWith(QStringLiteral("Невозможно записать страницу: ")));
 }
 
 }  // namespace vesk::test
