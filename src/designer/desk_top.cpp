@@ -25,6 +25,7 @@
 #include "reports/report_formatter.h"
 #include "reports/report_properties.h"
 #include "reports/template_file.h"
+#include "reports/test_print.h"
 #include "ui_DeskTop.h"
 
 namespace vesk {
@@ -170,6 +171,13 @@ void Desk::command(const QString& c) {
     } else if (c == u"fileSaveAs") {
         SaveReportAs(f);
         w.setCaption(DeskCaption(f));
+    } else if (c == u"filePrint" || c == u"toolPrint") {
+        TestPrint(f);
+        // The preview had the focus: back to the desk, nothing selected.
+        w.widget()->activateWindow();
+        editor.SelectBand(nullptr);
+        enableMenus(w, editor);
+        view->update();
     } else if (c == u"filePrinter") {
         QPrinter printer;
         choosePrinter(printer);

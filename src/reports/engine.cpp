@@ -91,6 +91,32 @@ PageScale PrinterScales(const QString& printerName, bool landscape, bool metric,
     return s;
 }
 
+pages::PageImage TemplatePage(const ReportFormatter& f) {
+    const double upi = f.LAYOUT.unitsPerInch();
+    pages::PageImage page;
+    page.width = int(std::lround(f.PAPERWIDTH * 1000.0 / upi));
+    page.height = int(std::lround(f.PAPERHEIGHT * 1000.0 / upi));
+    page.landscape = f.LANDSCAPEFLAG == 1;
+    return page;
+}
+
+void ShowFrameOnPage(const ReportFormatter& f, ReportFrame& frame, const QString& contents,
+                     pages::PageImage& page, QPoint origin, const PageScale& scale) {
+    frame.TEXTLINES.clear();
+    QString shown = contents;
+    if (frame.IMAGEFRAME == 1 && !contents.startsWith(u'='))
+        shown = FindOnPath(false, f.SEARCHPATH, clipped(contents));
+    frame.ShowOnPage(page, origin, scale, shown);
+}
+
+void PageWriteFailed(const QString& path, const QString& error) {
+    message(LocalText(QStringLiteral("Page can not be written: "),
+                      QStringLiteral("Невозможно записать страницу: "),
+                      QStringLiteral("PageWriteError"), kProgressSection) +
+                u'"' + path + u'"' + (error.isEmpty() ? QString() : QStringLiteral(" - ") + error),
+            QStringLiteral("File Error"), Icon::Stop, Button::OK);
+}
+
 // ---- The engine's picture of one band ------------------------------------
 
 struct PrintEngine::BandPage {
@@ -185,10 +211,7 @@ void PrintEngine::Start() {
 
 void PrintEngine::BuildLayout() {
     const double upi = f_.LAYOUT.unitsPerInch();
-    page_ = pages::PageImage{};
-    page_.width = int(std::lround(f_.PAPERWIDTH * 1000.0 / upi));
-    page_.height = int(std::lround(f_.PAPERHEIGHT * 1000.0 / upi));
-    page_.landscape = f_.LANDSCAPEFLAG == 1;
+    page_ = TemplatePage(f_);
     pageHasFlow_ = false;
     detailOrigin_ = QPoint(hs(f_.LEFTINDENT), vs(f_.TOPINDENT));
     cur_ = Cursor{};
@@ -233,14 +256,9 @@ void PrintEngine::BuildLayout() {
         pages::PageImage scratch;
         int largestTop = 0, largestBottom = 0;
         for (ReportFrame* fr : bp->frames) {
-            fr->TEXTLINES.clear();
-            const bool isFormula = fr->CONTENTS.startsWith(u'=');
-            QString contents = fr->CONTENTS;
-            if (fr->IMAGEFRAME == 1 && !isFormula)
-                contents = FindOnPath(false, f_.SEARCHPATH, clipped(fr->CONTENTS));
             scratch.items.clear();
-            fr->ShowOnPage(scratch, QPoint(0, 0), scale_, contents);
-            bp->formula.push_back(isFormula);
+            ShowFrameOnPage(f_, *fr, fr->CONTENTS, scratch, QPoint(0, 0), scale_);
+            bp->formula.push_back(fr->CONTENTS.startsWith(u'='));
             bp->items.push_back(scratch.items);
 
             // Border lines reach beyond the frame by their thickness.
@@ -616,12 +634,7 @@ void PrintEngine::FinishLayoutPage() {
                              .arg(pagesWritten_ + 1, 5, 10, QLatin1Char('0'));
     QString error;
     if (folder_->removed || !pages::writePageFile(page_, path, &error)) {
-        message(LocalText(QStringLiteral("Page can not be written: "),
-                          QStringLiteral("Невозможно записать страницу: "),
-                          QStringLiteral("PageWriteError"), kProgressSection) +
-                    u'"' + path + u'"' +
-                    (error.isEmpty() ? QString() : QStringLiteral(" - ") + error),
-                QStringLiteral("File Error"), Icon::Stop, Button::OK);
+        PageWriteFailed(path, error);
         throw Abandon{Reason::PageFailed};
     }
     ++pagesWritten_;

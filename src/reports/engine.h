@@ -34,6 +34,7 @@ namespace vesk {
 
 class ReportDataSource;
 class ReportBand;
+class ReportFormatter;
 
 // The per-printer factors (20 = 100 %) for the printer `printerName`: its
 // keys "<name>:Xpercent" and "<name>:Ypercent" of the section
@@ -43,6 +44,18 @@ class ReportBand;
 // outside 50..250, and any printer without a name, gives 20.
 PageScale PrinterScales(const QString& printerName, bool landscape, bool metric,
                         const QString& profile = QString());
+
+// An empty page of the template's paper, landscape when it asks for it.
+pages::PageImage TemplatePage(const ReportFormatter& f);
+
+// Draws `frame` onto `page` with its band at `origin` (report units) as a
+// print starts it: `contents` laid out as its text, or, for a picture
+// frame, the picture file of that name looked up from the template folder.
+void ShowFrameOnPage(const ReportFormatter& f, ReportFrame& frame, const QString& contents,
+                     pages::PageImage& page, QPoint origin, const PageScale& scale);
+
+// Tells the user that the page file `path` could not be written.
+void PageWriteFailed(const QString& path, const QString& error);
 
 class PrintEngine {
 public:
