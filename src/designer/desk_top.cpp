@@ -84,7 +84,8 @@ struct Desk {
         w.setCaption(DeskCaption(f));
     }
     void reset() {
-        editor.ClearSelection();
+        // Nothing selected, and no band current: the old template's are gone.
+        editor.SelectBand(nullptr);
         SetNewBandItems(f);
         enableMenus(w, editor);
         redraw();
