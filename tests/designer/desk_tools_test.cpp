@@ -55,8 +55,9 @@ protected:
     static QAction* tool(const QString& name) { return desk()->action(name); }
     // The tool bar's button of `name`, as the user sees it.
     static QWidget* button(const QString& name) {
-        auto* bar = desk()->control<QToolBar>(QStringLiteral("toolBar"));
-        return bar ? bar->widgetForAction(tool(name)) : nullptr;
+        for (auto* bar : desk()->widget()->findChildren<QToolBar*>())
+            if (QWidget* b = bar->widgetForAction(tool(name))) return b;
+        return nullptr;
     }
     void clickTool(const QString& name) {
         QWidget* b = button(name);
