@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
 #include "designer/about_window.h"
 #include "designer/desk_top.h"
@@ -82,11 +83,13 @@ protected:
         frame->Relayout();
         return frame;
     }
-    // "1" checked, "0" not, "~" disabled, for every button in order.
-    static QString shown() {
-        QString s;
-        for (const QString& name : kTools)
-            s += !tool(name)->isEnabled() ? u'~' : tool(name)->isChecked() ? u'1' : u'0';
+    // "1" checked, "0" not, "~" disabled, for every button in order, a blank between the groups.
+    static std::string shown() {
+        std::string s;
+        for (const QString& name : kTools) {
+            if (!s.empty() && s.size() % 5 == 4) s += ' ';
+            s += !tool(name)->isEnabled() ? '~' : tool(name)->isChecked() ? '1' : '0';
+        }
         return s;
     }
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -97,7 +100,7 @@ protected:
 
 TEST_F(DeskToolsTest, TheGroupsShowTheFirstSelectedFrame) {
     open();
-    EXPECT_EQ(shown().toStdString(), "~~~~~~~~~~~~");  // nothing selected
+    EXPECT_EQ(shown(), "~~~~ ~~~~ ~~~~");  // nothing selected
     ReportFrame* first = addFrame();
     ASSERT_NE(first, nullptr);
     first->ALIGNMENTH = 3;
@@ -118,35 +121,24 @@ TEST_F(DeskToolsTest, TheGroupsShowTheFirstSelectedFrame) {
     };
     const Case cases[] = {
         {"one frame, its text on one line: no spread", [&] { clickAt(first->Region().center()); },
-         "0010"
-         "010~"
-         "0110"},
+         "0010 010~ 0110"},
         {"a split frame spreads its lines", [&] { clickAt(second->Region().center()); },
-         "1000"
-         "0001"
-         "1111"},
+         "1000 0001 1111"},
         {"several frames: the one added last",
-         [&] { clickAt(first->Region().center(), Qt::ControlModifier); },
-         "0010"
-         "010~"
-         "0110"},
+         [&] { clickAt(first->Region().center(), Qt::ControlModifier); }, "0010 010~ 0110"},
         {"a band",
          [&] { test::pressKey(QStringLiteral("desk"), Qt::Key_Tab, Qt::ControlModifier); },
-         "~~~~"
-         "~~~~"
-         "~~~~"},
+         "~~~~ ~~~~ ~~~~"},
         {"nothing",
          [&] {
              clickAt({2, 2});
          },
-         "~~~~"
-         "~~~~"
-         "~~~~"},
+         "~~~~ ~~~~ ~~~~"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.select();
-        EXPECT_EQ(shown().toStdString(), c.expected);
+        EXPECT_EQ(shown(), c.expected);
     }
 
     // Each state shows its own picture: normal, pressed, disabled.
