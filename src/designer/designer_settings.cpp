@@ -119,9 +119,14 @@ void SetDeskTexts(Window& desk) {
         else if (desk.hasControl(name))
             desk.setText(name, look(t, desk.text(name)));
     }
-    for (const DeskText& t : kToolTips)
-        if (QWidget* c = desk.control(QString::fromLatin1(t.control)))
+    // The tool bar's buttons are actions; a window may also carry them as buttons.
+    for (const DeskText& t : kToolTips) {
+        const QString name = QString::fromLatin1(t.control);
+        if (QWidget* c = desk.control(name))
             c->setToolTip(look(t, c->toolTip()));
+        else if (QAction* a = desk.action(name))
+            a->setToolTip(look(t, a->toolTip()));
+    }
     Designer.read();
 }
 

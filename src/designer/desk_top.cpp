@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QScrollArea>
 
+#include "designer/desk_help.h"
+#include "designer/desk_tools.h"
 #include "designer/desk_view.h"
 #include "designer/designer_settings.h"
 #include "designer/frame_properties.h"
@@ -66,6 +68,7 @@ void enableMenus(Window& w, DeskEditor& desk) {
     w.setEnabled(QStringLiteral("toolFont"), c.font);
     w.setEnabled(QStringLiteral("toolFill"), c.colours);
     w.setEnabled(QStringLiteral("toolBorder"), c.colours);
+    ShowDeskTools(w, desk);
 }
 
 struct Desk {
@@ -160,7 +163,9 @@ struct Desk {
 };
 
 void Desk::command(const QString& c) {
-    if (c == u"fileNew" || c == u"toolNew") {
+    if (TakeDeskTool(w, editor, c)) {
+        view->update();
+    } else if (c == u"fileNew" || c == u"toolNew") {
         // The close request that follows asks about the changes first.
         newRequest = true;
         w.post(Event::CloseRequest);
@@ -248,6 +253,8 @@ void Desk::command(const QString& c) {
         view->update();
     } else if (c == PropertyBoxEvent::DeskKey) {
         key(ForwardedKey);
+    } else if (c.startsWith(u"help")) {
+        DeskHelp(c, w.widget());
     } else if (c == u"optionDefaultFrame") {
         if (f.DEFAULTOBJECT) {
             ReportFrame copy = *f.DEFAULTOBJECT;
@@ -366,6 +373,7 @@ void Desk::key(int code) {
     else if (code == (ctrl | shift | Qt::Key_Backtab) || code == (ctrl | shift | Qt::Key_F6))
         editor.KeySelect(K::CtrlShiftTab);
     else if (code == Qt::Key_Return || code == Qt::Key_Enter) properties();
+    else if (code == Qt::Key_F1) DeskHelp(QStringLiteral("helpContents"), w.widget());
     else return;
     enableMenus(w, editor);
     view->update();
@@ -379,7 +387,7 @@ const int kDeskKeys[] = {
     Key::code(Qt::Key_Tab, Qt::ControlModifier), Key::code(Qt::Key_F6, Qt::ControlModifier),
     Key::code(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier),
     Key::code(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier),
-    Key::code(Qt::Key_Return), Key::code(Qt::Key_Enter),
+    Key::code(Qt::Key_Return), Key::code(Qt::Key_Enter), Key::code(Qt::Key_F1),
 };
 
 }  // namespace
@@ -469,6 +477,7 @@ void DeskTop(ReportFormatter& f) {
     w.ui<Ui::DeskTop>().deskArea->setWidget(view);
     for (int key : kDeskKeys) w.alert(key);
     SetDeskTexts(w);
+    RegisterDeskTools(f);
     f.MetricUnits = Designer.MetricUnits;
     f.LAYOUT.showMask = Designer.ShowMask;
     w.setChecked(QStringLiteral("optionPropertyBox"), Designer.ShowPropertyBox);
@@ -525,6 +534,7 @@ void DeskTop(ReportFormatter& f) {
         desk.tellBox();
     }
     desk.stopBox();
+    KillDeskTools(f);
     SaveFrameDefaults(*f.DEFAULTOBJECT);
     w.close();
     DesignedFormatter = nullptr;
