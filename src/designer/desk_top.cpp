@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 
+#include "designer/designer_frame.h"
 #include "designer/desk_view.h"
 #include "designer/designer_settings.h"
 #include "designer/frame_properties.h"
@@ -451,6 +452,8 @@ void DeskTop(ReportFormatter& f) {
         return;
     }
     deskThread = currentThread();
+    DeskSurroundings around;  // the frame's other windows covered, or a frame of its own
+    around.start();
     DesignedFormatter = &f;
     if (!f.DEFAULTOBJECT) f.DEFAULTOBJECT = std::make_unique<ReportFrame>();
     LoadFrameDefaults(*f.DEFAULTOBJECT, f.MetricUnits);
@@ -458,6 +461,7 @@ void DeskTop(ReportFormatter& f) {
     Window w(Ui::DeskTop{}, QStringLiteral("DeskTop"));
     auto* view = new DeskView(f);
     w.ui<Ui::DeskTop>().deskArea->setWidget(view);
+    around.hold(w);
     for (int key : kDeskKeys) w.alert(key);
     SetDeskTexts(w);
     f.MetricUnits = Designer.MetricUnits;
@@ -517,6 +521,7 @@ void DeskTop(ReportFormatter& f) {
     }
     desk.stopBox();
     SaveFrameDefaults(*f.DEFAULTOBJECT);
+    around.finish();
     w.close();
     DesignedFormatter = nullptr;
     deskThread = 0;
