@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -220,6 +221,22 @@ TEST_F(DeskSurroundingsTest, WithoutOtherWindowsThereIsNoOverlayNorWaitWindow) {
     EXPECT_FALSE(waitShown());
     EXPECT_EQ(frame->windowTitle(), desk()->caption());
     test::closeWindow(desk());
+    expectAllCleared();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Зорвел!!!"));
+}
+
+// Maximized in a frame with a menu bar, a child's caption is usually
+// joined to the frame's: the frame keeps the designer's caption, and gets
+// its own back at the end.
+TEST_F(DeskSurroundingsTest, AMaximizedDeskKeepsTheDesignersCaptionInTheFrame) {
+    makeFrame();
+    frame->menuBar()->addMenu(QStringLiteral("&Окна"));
+    openDesigner();
+    deskSub()->showMaximized();
+    test::runUntilIdle();
+    EXPECT_EQ(frame->windowTitle(), desk()->caption());
+    test::closeWindow(desk());
+    test::runUntilIdle();
     expectAllCleared();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Зорвел!!!"));
 }
