@@ -144,6 +144,7 @@ struct Desk {
         if (boxShown()) post(Event(Event::Accepted, PropertyBoxEvent::Close), boxThread);
         boxThread = 0;
     }
+    ~Desk() { stopBox(); }  // the box goes with the desk, however the desk ends
     // The box shows the one selected frame.
     void tellBox() {
         if (!boxShown() || boxSelection == f.SELOBJECTS) return;
@@ -452,6 +453,9 @@ void DeskTop(ReportFormatter& f) {
         return;
     }
     deskThread = currentThread();
+    struct Clear {
+        ~Clear() { deskThread = 0, DesignedFormatter = nullptr; }
+    } clearOnExit;  // also when the thread fails inside
     DeskSurroundings around;  // the frame's other windows covered, or a frame of its own
     around.start();
     DesignedFormatter = &f;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "designer/designer_frame.h"
 #include "designer/designer_overlay.h"
@@ -357,6 +358,38 @@ TEST_F(DeskSurroundingsTest, EveryWayOutClearsTheDesignersState) {
             frame.reset();
         }
     }
+}
+
+// A designer whose thread fails (here: inside its save question) leaves
+// nothing behind either: the next one opens.
+TEST_F(DeskSurroundingsTest, AFailureInsideTheDesignerStillPutsEverythingBack) {
+    // The save question fails; the stop box that tells of it ends only that thread.
+    struct Failing : Answerer {
+        QStringList asked;
+        Answer answer(const Question& q) override {
+            asked << q.caption;
+            if (asked.size() == 1) throw std::runtime_error("failed");
+            return Answer{Button::Ignore};
+        }
+    } failing;
+    makeFrame();
+    openOther(a, QStringLiteral("browse:a"), QRect(-5, 10, 200, 150));
+    openDesigner();
+    Answerer* before = answerer();
+    setAnswerer(&failing);
+    f.MODIFIEDFLAG = 1;
+    test::closeWindow(desk());
+    test::runUntilIdle();
+    setAnswerer(before);
+    ASSERT_FALSE(failing.asked.isEmpty());
+    EXPECT_EQ(failing.asked.first(), QStringLiteral("Выход из редактора"));
+    expectAllCleared();
+    EXPECT_EQ(test::findWindow(QStringLiteral("PropertyBox")), nullptr);
+    EXPECT_EQ(a.sub()->pos(), QPoint(-5, 10));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Зорвел!!!"));
+    f.MODIFIEDFLAG = 0;
+    openDesigner();
+    EXPECT_NE(OverlayThread(), 0);
 }
 
 }  // namespace
