@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "designer/designer_frame.h"
 #include "platform/ui/window.h"
 
 namespace vesk {
@@ -22,12 +23,13 @@ QMdiSubWindow* subWindowOf(const QWidget* w, const QMdiArea* area) {
 
 }  // namespace
 
-OverlayGuard::OverlayGuard(QMdiArea* area, QList<QWidget*> allowed) : area_(area) {
-    for (QWidget* w : allowed) allow(w);
+OverlayGuard::OverlayGuard(QMdiArea* area, QList<QWidget*> covered) : area_(area) {
+    for (QWidget* w : covered)
+        if (w) covered_.append(w);
     qApp->installEventFilter(this);
     if (area_) {
         connect(area_, &QMdiArea::subWindowActivated, this, &OverlayGuard::activated);
-        if (QMdiSubWindow* active = area_->activeSubWindow(); active && !covered(active))
+        if (QMdiSubWindow* active = area_->activeSubWindow(); active && !this->covered(active))
             lastAllowed_ = active;
     }
 }
@@ -38,18 +40,17 @@ OverlayGuard::~OverlayGuard() {
 
 void OverlayGuard::allow(QWidget* window) {
     if (!window) return;
-    allowed_.append(window);
-    if (!lastAllowed_)
-        if (QMdiSubWindow* sub = subWindowOf(window, area_)) lastAllowed_ = sub;
+    allowed_ = window;
+    if (QMdiSubWindow* sub = subWindowOf(window, area_)) lastAllowed_ = sub;
 }
 
 bool OverlayGuard::covered(const QWidget* widget) const {
     if (!area_) return false;
     QMdiSubWindow* sub = subWindowOf(widget, area_);
     if (!sub) return false;
-    for (const auto& a : allowed_)
-        if (a && (a == sub || sub->isAncestorOf(a) || a->isAncestorOf(sub))) return false;
-    return true;
+    for (const auto& c : covered_)
+        if (c && (c == sub || sub->isAncestorOf(c))) return true;
+    return false;
 }
 
 // Ctrl+Tab and the frame's window list activate another sub-window: the
@@ -60,10 +61,22 @@ void OverlayGuard::activated(QMdiSubWindow* window) {
         lastAllowed_ = window;
         return;
     }
-    if (lastAllowed_) {
-        if (QWidget* o = overlayWindow) o->raise();
+    if (allowed_)
+        if (QMdiSubWindow* sub = subWindowOf(allowed_, area_)) lastAllowed_ = sub;
+    if (lastAllowed_ && lastAllowed_->mdiArea() == area_ && lastAllowed_->isVisible()) {
+        restack();
         area_->setActiveSubWindow(lastAllowed_);
+        // The area raises the window it activated after telling us: the
+        // order is put right again once it is done.
+        QMetaObject::invokeMethod(
+            this, [this] { restack(); }, Qt::QueuedConnection);
     }
+}
+
+// The covered windows under the overlay, the allowed one over it.
+void OverlayGuard::restack() {
+    if (QWidget* o = overlayWindow) o->raise();
+    if (lastAllowed_ && lastAllowed_->mdiArea() == area_) lastAllowed_->raise();
 }
 
 bool OverlayGuard::eventFilter(QObject* watched, QEvent* event) {
@@ -99,7 +112,7 @@ void DesignerOverlay(QRect covered, int designerThread) {
         const Event e = w.accept();
         if (e.is(Event::None) || e.is(Event::CloseRequest)) break;
         if (e.is(Event::Opened) || e.is(Event::CloseDown)) {
-            post(Event::CloseRequest, QString(), designerThread);
+            tellDesigner(Event::CloseRequest, designerThread);
             // The close-down is answered, not obeyed: the designer closes us.
             w.refuseClose();
         }

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 
+#include "designer/designer_frame.h"
 #include "designer/desk_help.h"
 #include "designer/desk_tools.h"
 #include "designer/desk_view.h"
@@ -148,6 +149,7 @@ struct Desk {
         if (boxShown()) post(Event(Event::Accepted, PropertyBoxEvent::Close), boxThread);
         boxThread = 0;
     }
+    ~Desk() { stopBox(); }  // the box goes with the desk, however the desk ends
     // The box shows the one selected frame.
     void tellBox() {
         if (!boxShown() || boxSelection == f.SELOBJECTS) return;
@@ -468,6 +470,11 @@ void DeskTop(ReportFormatter& f) {
         return;
     }
     deskThread = currentThread();
+    struct Clear {
+        ~Clear() { deskThread = 0, DesignedFormatter = nullptr; }
+    } clearOnExit;  // also when the thread fails inside
+    DeskSurroundings around;  // the frame's other windows covered, or a frame of its own
+    around.start();
     DesignedFormatter = &f;
     if (!f.DEFAULTOBJECT) f.DEFAULTOBJECT = std::make_unique<ReportFrame>();
     LoadFrameDefaults(*f.DEFAULTOBJECT, f.MetricUnits);
@@ -475,6 +482,7 @@ void DeskTop(ReportFormatter& f) {
     Window w(Ui::DeskTop{}, QStringLiteral("DeskTop"));
     auto* view = new DeskView(f);
     w.ui<Ui::DeskTop>().deskArea->setWidget(view);
+    around.hold(w);
     for (int key : kDeskKeys) w.alert(key);
     SetDeskTexts(w);
     RegisterDeskTools(f);
@@ -536,6 +544,7 @@ void DeskTop(ReportFormatter& f) {
     desk.stopBox();
     KillDeskTools(f);
     SaveFrameDefaults(*f.DEFAULTOBJECT);
+    around.finish();
     w.close();
     DesignedFormatter = nullptr;
     deskThread = 0;

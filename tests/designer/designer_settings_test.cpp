@@ -115,7 +115,7 @@ protected:
 };
 
 TEST_F(DesignerOverlayTest, KeyboardWindowListAndMouseDoNotReachCoveredWindows) {
-    OverlayGuard guard(&frame, {desk});
+    OverlayGuard guard(&frame, {others[0], others[1]});
     frame.activateNextSubWindow();  // what Ctrl+Tab does
     EXPECT_EQ(frame.activeSubWindow(), desk);
     QTest::keyClick(desk->widget(), Qt::Key_Tab, Qt::ControlModifier);
@@ -131,7 +131,7 @@ TEST_F(DesignerOverlayTest, KeyboardWindowListAndMouseDoNotReachCoveredWindows) 
 }
 
 TEST_F(DesignerOverlayTest, WithoutTheGuardTheyAreReachable) {
-    { OverlayGuard guard(&frame, {desk}); }
+    { OverlayGuard guard(&frame, {others[0], others[1]}); }
     frame.setActiveSubWindow(others[0]);
     EXPECT_EQ(frame.activeSubWindow(), others[0]);
     QTest::mouseClick(others[0]->widget()->findChild<QPushButton*>(), Qt::LeftButton);

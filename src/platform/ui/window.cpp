@@ -24,7 +24,8 @@
 
 namespace vesk {
 
-void installInputFilter();  // window_input.cpp
+void installInputFilter();   // window_input.cpp
+void putInputFilterFirst();  // window_input.cpp
 
 namespace {
 
@@ -150,6 +151,7 @@ void Window::open() {
     // The window this one is opened over, to hand input back when it closes.
     if (child) {
         QMdiSubWindow* sub = a->addSubWindow(root_);
+        putInputFilterFirst();
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         d_->sub = sub;
         d_->outer = sub;

@@ -89,6 +89,7 @@ public:
 
 private:
     bool key(Window* w, QWidget* r, QKeyEvent* k);
+    bool alerted(Window* w, QWidget* r, QKeyEvent* k);
     bool formKey(Window* w, QWidget* r, QKeyEvent* k);
     bool statusTip(QWidget* r, QStatusTipEvent* e);
     void showStatusText(QWidget* control, const QString& text);
@@ -185,7 +186,8 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
             // The window with the focus takes its own mnemonics: the key
             // then comes to it as a key press instead of a shortcut of the
             // frame's menu.
-            if (firstSight(r, ev) && takeMnemonic(w, static_cast<QKeyEvent*>(ev), false)) {
+            if (firstSight(r, ev) && (takeMnemonic(w, static_cast<QKeyEvent*>(ev), false) ||
+                                      alerted(w, r, static_cast<QKeyEvent*>(ev)))) {
                 ev->accept();
                 return true;
             }
@@ -231,6 +233,18 @@ bool InputFilter::eventFilter(QObject* obj, QEvent* ev) {
         default:
             return false;
     }
+}
+
+// An alerted key belongs to its window: no shortcut (the MDI sub-window's
+// Ctrl+F4) takes it first.
+bool InputFilter::alerted(Window* w, QWidget* r, QKeyEvent* k) {
+    const int code = alertKeyCode(k);
+    const QString name = Window::Private::controlName(w, r);
+    for (const QString& where : {name, QString()}) {
+        auto it = w->d_->alerts.constFind(where);
+        if (it != w->d_->alerts.constEnd() && it->contains(code)) return true;
+    }
+    return false;
 }
 
 bool InputFilter::key(Window* w, QWidget* r, QKeyEvent* k) {
@@ -410,12 +424,24 @@ bool InputFilter::wheel(Window* w, QWidget* r, QWheelEvent* e) {
 void closeThreadWindows(int thread);  // below
 void installDialogHandlers();         // dialogs.cpp
 
+namespace {
+QPointer<InputFilter> theInputFilter;
+}  // namespace
+
+// An MDI area filters the whole application for Ctrl+Tab; the windows'
+// own keys (the desk's Ctrl+Tab) come before it, so our filter is put in
+// front again whenever a child window opens in an area.
+void putInputFilterFirst() {
+    if (theInputFilter) QCoreApplication::instance()->installEventFilter(theInputFilter);
+}
+
 void Window::Private::installOnce() {
     static bool done = false;
     if (done || !QCoreApplication::instance()) return;
     done = true;
     // Owned by the application, so it goes with it.
-    QCoreApplication::instance()->installEventFilter(new InputFilter(QCoreApplication::instance()));
+    theInputFilter = new InputFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(theInputFilter);
     // The program ends with its last thread, not with its last window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setCloseDownHandler([](int thread) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -240,6 +241,30 @@ TEST_F(Keys, OtherWindowsLeaveEscAndEnterAlone) {
     runUntilIdle();
     EXPECT_EQ(f.window()->focusedControl(), "name");
     EXPECT_FALSE(f.seen.contains(accepted("cancel")));
+}
+
+// A window's alerted keys reach it, even those the frame's MDI area and
+// its sub-windows take for themselves (Ctrl+Tab, Ctrl+F4).
+TEST_F(Keys, AlertedKeysComeBeforeTheWindowKeysOfTheFrame) {
+    { Window before(new QWidget); }  // the area below is made after the windows' input filter
+    FramedForm f;
+    f.open(new QWidget);  // another child window for Ctrl+Tab to go to
+    f.prepare = [](Window& w) {
+        w.alert(Key::code(Qt::Key_Tab, Qt::ControlModifier));
+        w.alert(Key::code(Qt::Key_F4, Qt::ControlModifier));
+    };
+    f.open();
+    auto* area = qobject_cast<QMdiArea*>(f.frame.centralWidget());
+    QWidget* sub = f.window()->frameWidget();
+    ASSERT_EQ(static_cast<QWidget*>(area->activeSubWindow()), sub);
+    f.seen.clear();
+    QTest::keyClick(f.control("name"), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(f.control("name"), Qt::Key_F4, Qt::ControlModifier);
+    runUntilIdle();
+    const QString alert = QStringLiteral("%1 name").arg(int(Event::AlertKey));
+    EXPECT_EQ(f.seen, (QStringList{alert, alert}));
+    ASSERT_NE(f.window(), nullptr);
+    EXPECT_EQ(static_cast<QWidget*>(area->activeSubWindow()), sub);
 }
 
 // --- The status zone -----------------------------------------------------------
