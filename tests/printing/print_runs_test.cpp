@@ -454,6 +454,9 @@ TEST_F(PrintRunsTest, ARegisterOfSeveralPagesPutsItsTitleFirstAndTheColumnTitles
         ASSERT_GE(pages.size(), 2);
         expectHeadings(pages, QString::fromUtf8(c.title), QStringLiteral("Расчетный счет"),
                        QStringLiteral("10.00"));
+        // The total is an amount with its kopecks, also when they are 00.
+        EXPECT_TRUE(pages.back().contains(QStringLiteral("Итого:"))) << pages.back().toStdString();
+        EXPECT_TRUE(pages.back().contains(QStringLiteral("800.00"))) << pages.back().toStdString();
     }
 }
 
