@@ -18,6 +18,7 @@
 #include "printing/print_registers.h"
 #include "printing/print_treb.h"
 #include "printing/print_vesk.h"
+#include "printing/view_order.h"
 #include "platform/fiber/procedures.h"
 
 namespace vesk {
@@ -240,34 +241,70 @@ void PrintRun::OpenTheView() {
     storage::TableBase& main = opened_.front()->table();
     main.setKey(main.key(MainKey()));
     atStart_ = true;
+    sorted_.reset();
+    sortError_ = 0;
+    const QStringList order = SplitOrder(ORDER);
+    if (order.isEmpty()) return;
+    // The records the filter selects, in the template's order: one pass
+    // keeps their places and sort values, not the records.
+    sorted_ = std::make_unique<SortedView>(int(order.size()));
+    std::vector<Value> values(size_t(order.size()));
+    int rc;
+    while ((rc = ReadSelected([&main] { return main.next(); })) == kRecordRead) {
+        // A sort expression in error sorts as blank; the group break of the
+        // same expression asks the user when the record prints.
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            const Evaluation e = evaluate(order[i]);
+            values[size_t(i)] = e.ok() ? e.value : Value();
+        }
+        sorted_->add(main.position(storage::Key()), values.data());
+    }
+    if (rc != kEndOfData) sortError_ = rc;
+    sorted_->sort();
+    nextSorted_ = 0;
 }
 
 void PrintRun::CloseTheView() {
     atStart_ = false;
+    sorted_.reset();
 }
 
-void PrintRun::NextRecord() {
-    storage::TableBase& main = opened_.front()->table();
+int PrintRun::ReadSelected(const std::function<int()>& read) {
     const QString filter = FILTER.trimmed();
     for (;;) {
-        const int rc = main.next();
-        if (rc == storage::RecordNotAvailable) {
-            FETCHERRORCODE = kEndOfData;
-            return;
-        }
-        if (rc != storage::NoError) {
-            FETCHERRORCODE = rc;
-            return;
-        }
+        const int rc = read();
+        if (rc == storage::RecordNotAvailable) return kEndOfData;
+        if (rc != storage::NoError) return rc;
         Join();
         if (!filter.isEmpty()) {
             const Evaluation e = evaluate(filter);
             if (!e.ok() || !e.value.isTrue()) continue;
         }
         Computed();
-        FETCHERRORCODE = kRecordRead;
+        return kRecordRead;
+    }
+}
+
+void PrintRun::NextRecord() {
+    storage::TableBase& main = opened_.front()->table();
+    if (!sorted_) {
+        FETCHERRORCODE = ReadSelected([&main] { return main.next(); });
         return;
     }
+    if (sortError_ != 0) {
+        FETCHERRORCODE = sortError_;
+        return;
+    }
+    // Again by place: a record deleted since the sort is left out, one
+    // changed since is read as it stands now and printed only when the
+    // filter still selects it.
+    FETCHERRORCODE = ReadSelected([this, &main] {
+        for (;;) {
+            if (nextSorted_ >= sorted_->size()) return int(storage::RecordNotAvailable);
+            const int rc = main.reget(sorted_->position(nextSorted_++));
+            if (rc != storage::RecordNotFound) return rc;
+        }
+    });
 }
 
 void PrintRun::Lookup(RunTableBase& t, const QString& key) {

@@ -25,6 +25,8 @@
 
 namespace vesk {
 
+class SortedView;
+
 // One line of a run's data description (designer icon and level as the
 // dictionary reads them); with `get`, also a name the templates see.
 struct RunEntry {
@@ -140,9 +142,16 @@ private:
     void ReleaseTables();
     void BindNames();
     bool LoadTemplate();
+    // Reads records with `read` until the filter selects one, joins it and
+    // computes the run's own values; kRecordRead, kEndOfData or the error.
+    int ReadSelected(const std::function<int()>& read);
 
     std::vector<RunTableBase*> opened_;
     bool atStart_ = false;
+    // The view in the template's order, while it is open (none in key order).
+    std::unique_ptr<SortedView> sorted_;
+    qsizetype nextSorted_ = 0;
+    int sortError_ = 0;
 
 protected:
     // The pages as the engine made them, before the preview rewrote the queue.

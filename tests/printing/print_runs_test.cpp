@@ -18,6 +18,7 @@
 #include "printing/shipped_templates.h"
 #include "reports/local_text.h"
 #include "reports/print_pages.h"
+#include "reports/report_formatter.h"
 #include "support/answers.h"
 #include "support/driver.h"
 #include "printing_fixture.h"
@@ -34,6 +35,21 @@ QStringList pdfText(const QString& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+}
+
+// The headings of a register over several pages: the title on the first page
+// above the column titles, the column titles once on every page and above
+// its records (`record` stands in every record).
+void expectHeadings(const QStringList& pages, const QString& title, const QString& columns,
+                    const QString& record) {
+    for (int i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(QStringLiteral("page %1").arg(i + 1).toStdString());
+        const QString& p = pages[i];
+        EXPECT_EQ(p.count(columns), 1) << p.toStdString();
+        EXPECT_EQ(p.contains(title), i == 0);
+        if (i == 0) EXPECT_LT(p.indexOf(title), p.indexOf(columns)) << p.toStdString();
+        if (p.contains(record)) EXPECT_LT(p.indexOf(columns), p.indexOf(record)) << p.toStdString();
+    }
 }
 
 // The documents of the tests, written through tables of the test's own.
@@ -99,13 +115,14 @@ protected:
         orders->PRINT_BIK1 = printBik1;
         ASSERT_EQ(orders.add(), 0);
     }
-    static void addOrderOn(quint32 nom, qint32 date, const char* sum) {
+    static void addOrderOn(quint32 nom, qint32 date, const char* sum,
+                           quint32 counterparty = kRomashka) {
         ready(orders);
         orders.clear();
         orders->NOM = nom;
         orders->DATA = quint32(date);
         orders->SUMMA1 = *Decimal::parse(QString::fromLatin1(sum));
-        orders->ID_ORG = kRomashka;
+        orders->ID_ORG = counterparty;
         orders->ID_SELF = kOwn;
         orders->ID_VAL = 1;
         ASSERT_EQ(orders.add(), 0);
@@ -155,10 +172,12 @@ protected:
 
     // Starts a register run on a new thread and answers its period dialog
     // (March 2024, register "Р-5"; with `ownOnly`, only the own organization
-    // kOwn); the print dialog then prints to `pdf`.
-    int printRegister(const QString& run, const QString& kind, bool ownOnly, const QString& pdf) {
+    // kOwn); the print dialog then prints to `pdf`. The template is the
+    // shipped one of `kind` unless `file` names another.
+    int printRegister(const QString& run, const QString& kind, bool ownOnly, const QString& pdf,
+                      const QString& file = QString()) {
         ChosenReportPath = templates_;
-        ChosenReportFile = fileOf(kind);
+        ChosenReportFile = file.isEmpty() ? fileOf(kind) : file;
         outcome_ = -1;
         runOnNewThread([this, run] {
             callProcedure(run);
@@ -319,6 +338,74 @@ TEST_F(PrintRunsTest, AnOrdersRegisterListsTheOrdersOfThePeriodWithTheirTotal) {
         EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
 }
 
+// A register a user designs with group breaks by counterparty and then by
+// date: each counterparty's orders print together under its heading, the
+// names in the Russian alphabet whatever their case or identifiers, the
+// orders of one counterparty by date, and each group's count under it.
+TEST_F(PrintRunsTest, ARegisterGroupedByCounterpartyPrintsEachGroupWholeInItsOrder) {
+    const char* grouped = R"(report kind="F:VE:Reestr" name="По получателям"
+page width=420 height=594 left=30 right=20 top=20 bottom=20
+font name="Arial" size=8
+filter | VES:DATA >= BEGINDATE AND VES:DATA <= ENDDATE
+variable name=In_Group type=count on=3 reset=1 | VES:NOM
+band type=groupbreak level=1 | ORG:NAME
+band type=groupheader level=1 parent=1 height=10
+frame x=0 y=0 w=370 h=9 bold | ='Получатель: ' & CLIP(ORG:NAME)
+band type=groupbreak level=2 | VES:DATA
+band type=detail height=9
+frame x=0 y=0 w=80 h=9 | ='Поручение ' & VES:NOM
+frame x=80 y=0 w=60 h=9 picture=@D6. | =VES:DATA
+band type=groupfooter level=1 parent=1 height=10
+frame x=0 y=0 w=370 h=9 | ='Итого по получателю: ' & In_Group
+)";
+    ReportFormatter f;
+    f.ReportInit();
+    QString error;
+    ASSERT_TRUE(ReadTemplateText(QString::fromUtf8(grouped), f, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteTemplateFile(f, templates_ + QStringLiteral("/grouped.rpt")));
+    f.ReportKill();
+
+    addOrg(4, QStringLiteral("АО Василек"), QStringLiteral("5000000004"), QStringLiteral("044525004"),
+           QString(), 0);
+    addOrg(5, QStringLiteral("ЗАО Яблоня"), QStringLiteral("5000000005"), QStringLiteral("044525005"),
+           QString(), 0);
+    addOrg(6, QStringLiteral("ип Березкин"), QStringLiteral("5000000006"), QStringLiteral("044525006"),
+           QString(), 0);
+    orgs.close();
+    // Entered in number order, the counterparties mixed.
+    addOrderOn(31, dayNumber(2024, 3, 5), "1.00", kRomashka);
+    addOrderOn(32, dayNumber(2024, 3, 10), "2.00", 4);
+    addOrderOn(33, dayNumber(2024, 3, 2), "3.00", 5);
+    addOrderOn(34, dayNumber(2024, 3, 1), "4.00", kRomashka);
+    addOrderOn(35, dayNumber(2024, 3, 3), "5.00", 4);
+    addOrderOn(36, dayNumber(2024, 3, 3), "6.00", kRomashka);
+    addOrderOn(37, dayNumber(2024, 3, 4), "7.00", 6);
+    addOrderOn(38, dayNumber(2024, 4, 1), "8.00", 4);  // outside the period
+    orders.close();
+
+    const QString pdf = data_.path() + QStringLiteral("/grouped.pdf");
+    ASSERT_EQ(printRegister(QStringLiteral("Print:VE:Reestr"), QStringLiteral("F:VE:Reestr"), false,
+                            pdf, QStringLiteral("grouped.rpt")),
+              1);
+    const QString text = pdfText(pdf).join(QString());
+    QStringList printed;  // headings, footers and the orders' numbers, line by line
+    for (const QString& line : text.split(u'\n')) {
+        const QString t = line.simplified();
+        if (t.startsWith(QStringLiteral("Получатель:")) || t.startsWith(QStringLiteral("Итого")))
+            printed << t;
+        else if (t.startsWith(QStringLiteral("Поручение")))
+            printed << t.section(u' ', 0, 1);
+    }
+    EXPECT_EQ(printed, (QStringList{"Получатель: АО Василек", "Поручение 35", "Поручение 32",
+                                    "Итого по получателю: 2", "Получатель: ЗАО Яблоня",
+                                    "Поручение 33", "Итого по получателю: 1",
+                                    "Получатель: ип Березкин", "Поручение 37",
+                                    "Итого по получателю: 1", "Получатель: ООО Ромашка",
+                                    "Поручение 34", "Поручение 36", "Поручение 31",
+                                    "Итого по получателю: 3"}))
+        << printed.join(u'\n').toStdString();
+}
+
 TEST_F(PrintRunsTest, ARequestsRegisterOfTheOwnOrganizationTotalsItsRequests) {
     addOrg(2, QStringLiteral("ЯЯЯ Другая своя"), QStringLiteral("7700000002"),
            QStringLiteral("044525002"), QString(), 1);
@@ -344,6 +431,33 @@ TEST_F(PrintRunsTest, ARequestsRegisterOfTheOwnOrganizationTotalsItsRequests) {
     EXPECT_EQ(p.count(total), 3) << p.toStdString();
     for (const char* absent : {"500.00", "9.99"})
         EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
+}
+
+TEST_F(PrintRunsTest, ARegisterOfSeveralPagesPutsItsTitleFirstAndTheColumnTitlesOnEveryPage) {
+    for (quint32 n = 100; n < 180; ++n) {
+        addOrderOn(n, dayNumber(2024, 3, 1 + int(n % 28)), "10.00");
+        addRequest(n, quint32(dayNumber(2024, 3, 1 + int(n % 28))), "10.00", 1, kRomashka, kOwn);
+    }
+    orders.close();
+    closeFixtureTables();
+    const struct {
+        const char *run, *kind, *title;
+    } cases[] = {
+        {"Print:VE:Reestr", "F:VE:Reestr", "РЕЕСТР ПЛАТЕЖНЫХ ПОРУЧЕНИЙ № Р-5"},
+        {"Print:TR:Reestr", "F:TR:Reestr", "РЕЕСТР ПЛАТЕЖНЫХ ТРЕБОВАНИЙ № Р-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        const QString pdf = data_.path() + QStringLiteral("/%1.pdf").arg(QString::fromLatin1(c.kind).remove(u':'));
+        ASSERT_EQ(printRegister(QString::fromLatin1(c.run), QString::fromLatin1(c.kind), false, pdf), 1);
+        const QStringList pages = pdfText(pdf);
+        ASSERT_GE(pages.size(), 2);
+        expectHeadings(pages, QString::fromUtf8(c.title), QStringLiteral("Расчетный счет"),
+                       QStringLiteral("10.00"));
+        // The total is an amount with its kopecks, also when they are 00.
+        EXPECT_TRUE(pages.back().contains(QStringLiteral("Итого:"))) << pages.back().toStdString();
+        EXPECT_TRUE(pages.back().contains(QStringLiteral("800.00"))) << pages.back().toStdString();
+    }
 }
 
 TEST_F(PrintRunsTest, ACancelledPeriodDialogPrintsNoRegister) {
@@ -389,6 +503,8 @@ TEST_F(PrintRunsTest, TheOrganizationRegisterListsEveryOrganization) {
                                 QStringLiteral("Организация 10"), QStringLiteral("Организация 69")})
         EXPECT_TRUE(all.contains(name)) << name.toStdString();
     EXPECT_TRUE(pages.back().contains(QStringLiteral("Лист %1 из %1").arg(pages.size())));
+    expectHeadings(pages, QStringLiteral("СПРАВОЧНИК ОРГАНИЗАЦИЙ"), QStringLiteral("Банк, корр. счет"),
+                   QStringLiteral("АКБ Надежный"));
 }
 
 }  // namespace
