@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "designer/designer_frame.h"
 #include "designer/name_search.h"
 #include "designer/picture_wizard.h"
 #include "platform/ini/ini.h"
@@ -182,13 +183,13 @@ void PropertyBox(int designerThread) {
         if (e.is(Event::CloseRequest)) {
             // The user's Alt+F4 ends the designer; the designer closes the box
             // with its own event.
-            post(Event::CloseDown, QString(), designerThread);
+            tellDesigner(Event::CloseDown, designerThread);
             w.refuseClose();
             continue;
         }
         if (e.is(Event::CloseDown)) {
             savePosition();
-            post(Event::CloseRequest, QString(), designerThread);
+            tellDesigner(Event::CloseRequest, designerThread);
             break;
         }
         if (e.is(Event::Accepted, PropertyBoxEvent::Close)) {

@@ -18,6 +18,7 @@
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
+#include "designer/designer_frame.h"
 #include "data/window_position.h"
 #include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
@@ -227,7 +228,8 @@ void closeAllChildWindows() {
 
 bool refuseFrameClose(Window& frame) {
     if (DesignerThread == 0) return false;
-    post(Event::CloseDown, QString(), DesignerThread);
+    // The designer alone: a list on its thread stays until the designer is done.
+    tellDesigner(Event::CloseDown, DesignerThread);
     frame.refuseClose();
     return true;
 }

@@ -271,6 +271,23 @@ TEST_F(DeskSurroundingsTest, ClosingTheOverlayClosesTheDesignerAfterTheSaveQuest
     EXPECT_EQ(a.closeRequests, 0);
 }
 
+// The box's close ends the designer alone: the list whose thread it runs
+// on stays open.
+TEST_F(DeskSurroundingsTest, ClosingThePropertyBoxEndsOnlyTheDesignerNotTheListItRunsOn) {
+    makeFrame();
+    openOther(d, QStringLiteral("browse:d"), QRect(20, 20, 300, 200));
+    openDesignerOn(d);
+    auto box = [] { return test::findWindow(QStringLiteral("PropertyBox")); };
+    ASSERT_TRUE(test::runUntil([&] { return box() != nullptr; }));
+    f.MODIFIEDFLAG = 0;
+    post(Event::CloseRequest, QString(), box()->thread());
+    EXPECT_TRUE(test::runUntil([&] { return desk() == nullptr && box() == nullptr; }));
+    test::runUntilIdle();
+    EXPECT_NE(d.window(), nullptr);
+    EXPECT_FALSE(d.ended);
+    EXPECT_EQ(d.closeRequests, 0);
+}
+
 TEST_F(DeskSurroundingsTest, WithoutAFrameTheDeskOpensInAFrameOfItsOwn) {
     openDesigner();
     EXPECT_FALSE(waitShown());
