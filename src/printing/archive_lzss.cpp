@@ -1,10 +1,10 @@
 #include "printing/archive_lzss.h"
 
 #include <QFile>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace vesk {
 
@@ -12,8 +12,8 @@ namespace {
 
 constexpr int N = kLzssRing;
 constexpr int F = kLzssLookAhead;
-constexpr int kNil = N;  // no node
-constexpr int kBlock = 4096;
+constexpr int kNil = N;                  // no node
+constexpr qsizetype kBlock = 64 * 1024;  // reads and writes of the file variant
 
 // The ring and its search trees: one tree per first byte, hung below the
 // roots N + 1 + byte; every node is a ring position.
@@ -212,19 +212,24 @@ QByteArray lzssCompress(QByteArrayView data) {
 
 int LzssCompressFile(const QString& source, const QString& target) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return -1;
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return -1;
+    // Opened without truncating and cut to length at the end: ext4 flushes a
+    // file that was truncated on open when it is closed, and each page of an
+    // archive then waited on the disk far longer than it took to compress.
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -1;
+    if (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return -1;
 
-    std::array<char, kBlock> inBlock;
+    std::vector<char> inBlock(kBlock);
     qint64 inSize = 0;
     qint64 inAt = 0;
     bool readFailed = false;
-    std::array<char, kBlock> outBlock;
-    int outAt = 0;
+    std::vector<char> outBlock(kBlock);
+    qsizetype outAt = 0;
+    qint64 written = 0;
     bool writeFailed = false;
     auto flush = [&] {
         if (outAt > 0 && out.write(outBlock.data(), outAt) != outAt) writeFailed = true;
+        written += outAt;
         outAt = 0;
         return !writeFailed;
     };
@@ -232,7 +237,7 @@ int LzssCompressFile(const QString& source, const QString& target) {
     auto encoder = std::make_unique<Encoder>();
     const bool ok = encoder->run(
         [&](int& c) {
-            if (inAt == inSize) {
+            if (inAt == inSize) [[unlikely]] {
                 inSize = in.read(inBlock.data(), kBlock);
                 inAt = 0;
                 if (inSize < 0) readFailed = true;
@@ -251,7 +256,7 @@ int LzssCompressFile(const QString& source, const QString& target) {
             return true;
         });
     if (!ok || readFailed || !flush()) return -1;
-    if (!out.flush()) return -1;
+    if (!out.resize(written)) return -1;
     out.close();
     return out.error() == QFileDevice::NoError ? 0 : -1;
 }

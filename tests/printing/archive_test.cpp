@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -108,7 +109,8 @@ TEST(Lzss, EveryKindOfFileDecodesToItsOriginal) {
     struct Case {
         const char* what;
         QByteArray data;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"one byte", QByteArray("A")},
         {"one blank", QByteArray(" ")},
         {"blanks", QByteArray(20000, ' ')},
@@ -117,7 +119,18 @@ TEST(Lzss, EveryKindOfFileDecodesToItsOriginal) {
         {"repeats past the ring",
          QByteArray("0123456789abcdefgh").repeated(1000) + randomBytes(5000, 9)},
         {"empty", QByteArray()},
+        {"a run far longer than the look-ahead", QByteArray(5000, 'x')},
+        {"zeros", QByteArray(9000, '\0')},
+        {"runs between random bytes",
+         randomBytes(100, 3) + QByteArray(40, 'q') + randomBytes(3, 4) + QByteArray(19, 'q')},
     };
+    // Sizes where the look-ahead meets the ring's end and the mirror past it.
+    for (const int size :
+         {17, 18, 19, 4077, 4078, 4095, 4096, 4097, 4096 + 17, 4096 + 18, 4096 + 19, 2 * 4096 + 18})
+        for (const bool random : {false, true})
+            cases.push_back({random ? "random, ring-edge size" : "text, ring-edge size",
+                             random ? randomBytes(size, unsigned(size))
+                                    : QByteArray("Оплата по счету 17 ").repeated(size).left(size)});
     for (const Case& c : cases) {
         const QString source = dir.file(QStringLiteral("source"));
         const QString target = dir.file(QStringLiteral("target"));
@@ -125,7 +138,19 @@ TEST(Lzss, EveryKindOfFileDecodesToItsOriginal) {
         ASSERT_EQ(LzssCompressFile(source, target), 0) << c.what;
         const QByteArray packed = readFile(target);
         EXPECT_EQ(packed, lzssCompress(c.data)) << c.what;
-        EXPECT_EQ(lzssDecompress(packed), c.data) << c.what;
+        EXPECT_EQ(lzssDecompress(packed), c.data) << c.what << ", " << c.data.size() << " bytes";
+    }
+}
+
+TEST(Lzss, ALongerTargetIsReplacedWhole) {
+    DataFolder dir;
+    const QString source = dir.file(QStringLiteral("source"));
+    const QString target = dir.file(QStringLiteral("target"));
+    writeFile(target, randomBytes(50000, 5));
+    for (const QByteArray& data : {QByteArray("short"), QByteArray()}) {
+        writeFile(source, data);
+        ASSERT_EQ(LzssCompressFile(source, target), 0);
+        EXPECT_EQ(readFile(target), lzssCompress(data));
     }
 }
 
@@ -141,6 +166,26 @@ TEST(Lzss, TheStreamIsTheArchiveFormat) {
     EXPECT_EQ(quint8(blanks[2]) & 0x0f, kLzssLookAhead - 3);
     EXPECT_EQ(quint8(blanks[4]) & 0x0f, kLzssLookAhead - 3);
     EXPECT_LT(lzssCompress(QByteArray(4096, ' ')).size(), 4096 / 6);
+}
+
+// Archives are reproducible: the same pages give the same bytes. Among
+// matches of equal length the one found first in the search tree is taken.
+TEST(Lzss, TheSameInputGivesTheSameStream) {
+    // Three literals, then six bytes from ring position 4078 (0xfee).
+    EXPECT_EQ(lzssCompress("abcabcabc").toHex(' '), "07 61 62 63 ee f3");
+    // The third "xyz" matches both earlier ones equally; the older one, at
+    // the top of its tree, is found first.
+    EXPECT_EQ(lzssCompress("xyzAxyzBxyzC").toHex(' '), "af 78 79 7a 41 ee f0 42 ee f0 43");
+    // A longer text that wraps the ring twice, its digest taken once.
+    QByteArray text;
+    std::mt19937 gen(11);
+    while (text.size() < 3 * kLzssRing)
+        text += QByteArray::number(int(gen() % 5000)) + " ООО «Ромашка» " +
+                QByteArray(int(gen() % 30), ' ');
+    const QByteArray packed = lzssCompress(text);
+    EXPECT_EQ(lzssDecompress(packed), text);
+    EXPECT_EQ(QCryptographicHash::hash(packed, QCryptographicHash::Sha1).toHex().toStdString(),
+              "e2c707d81a85adb4e549051358b636d7cd1117e6");
 }
 
 TEST(Lzss, MissingFilesFail) {
