@@ -168,24 +168,28 @@ TEST(Lzss, TheStreamIsTheArchiveFormat) {
     EXPECT_LT(lzssCompress(QByteArray(4096, ' ')).size(), 4096 / 6);
 }
 
-// Archives are reproducible: the same pages give the same bytes. Among
-// matches of equal length the one found first in the search tree is taken.
+// Archives are reproducible: the same pages give the same bytes. Every item
+// is the longest match there is, and among equal lengths the nearest.
 TEST(Lzss, TheSameInputGivesTheSameStream) {
     // Three literals, then six bytes from ring position 4078 (0xfee).
     EXPECT_EQ(lzssCompress("abcabcabc").toHex(' '), "07 61 62 63 ee f3");
-    // The third "xyz" matches both earlier ones equally; the older one, at
-    // the top of its tree, is found first.
-    EXPECT_EQ(lzssCompress("xyzAxyzBxyzC").toHex(' '), "af 78 79 7a 41 ee f0 42 ee f0 43");
-    // A longer text that wraps the ring twice, its digest taken once.
+    // The third "xyz" matches both earlier ones equally: the nearer one, at
+    // 4082 (0xff2), is taken.
+    EXPECT_EQ(lzssCompress("xyzAxyzBxyzC").toHex(' '), "af 78 79 7a 41 ee f0 42 f2 f0 43");
+    // A longer text that wraps the ring twice: its size is that of the
+    // longest matches throughout, its digest taken once.
     QByteArray text;
     std::mt19937 gen(11);
-    while (text.size() < 3 * kLzssRing)
-        text += QByteArray::number(int(gen() % 5000)) + " ООО «Ромашка» " +
-                QByteArray(int(gen() % 30), ' ');
+    while (text.size() < 3 * kLzssRing) {
+        const int number = int(gen() % 5000);
+        const int blanks = int(gen() % 30);
+        text += QByteArray::number(number) + " ООО «Ромашка» " + QByteArray(blanks, ' ');
+    }
     const QByteArray packed = lzssCompress(text);
     EXPECT_EQ(lzssDecompress(packed), text);
+    EXPECT_EQ(packed.size(), 2006);
     EXPECT_EQ(QCryptographicHash::hash(packed, QCryptographicHash::Sha1).toHex().toStdString(),
-              "e2c707d81a85adb4e549051358b636d7cd1117e6");
+              "0189abfd247ab362825b58a45a3b1dcad654119c");
 }
 
 TEST(Lzss, MissingFilesFail) {
