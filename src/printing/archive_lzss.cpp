@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <vector>
 
 namespace vesk {
 
@@ -26,16 +25,14 @@ constexpr qsizetype kBlock = 64 * 1024;  // reads and writes of the file variant
 // (modulo 2^32); a position's ring slot is its low 12 bits.
 class Encoder {
 public:
-    Encoder() {
-        // No chain reaches back from the first position.
-        std::fill(std::begin(head_), std::end(head_), uint32_t(N - F) - 2 * N);
-    }
-
     // Reads bytes with `next(int& c)` (false at the end) and hands the
     // output to `write(data, size)` (false when it failed).
     template <class Next, class Write>
     bool run(Next&& next, Write&& write) {
+        // No chain reaches back from the first position.
+        std::fill(std::begin(head_), std::end(head_), uint32_t(N - F) - 2 * N);
         std::memset(ring_, ' ', N - F);
+        std::memset(ring_ + (N - F), 0, sizeof ring_ - (N - F));
         uint32_t at = N - F;  // the position being coded
         int len = 0;          // bytes in the look-ahead
         int c;
@@ -136,10 +133,25 @@ private:
         return best;
     }
 
-    uint8_t ring_[N + F + 8] = {};
+    uint8_t ring_[N + F + 8];
     uint32_t head_[1 << kHashBits];
-    uint32_t previous_[N] = {};
+    uint32_t previous_[N];
 };
+
+// The encoder and the file blocks, kept from one call to the next: a page
+// takes less time to compress than fresh memory of this size takes to fault
+// in. Nothing waits inside a compression, so the threads of the program,
+// which share the one system thread, never use it at once.
+struct Workspace {
+    Encoder encoder;
+    char in[kBlock];
+    char out[kBlock];
+};
+
+Workspace& workspace() {
+    thread_local const std::unique_ptr<Workspace> w = std::make_unique<Workspace>();
+    return *w;
+}
 
 }  // namespace
 
@@ -147,8 +159,7 @@ QByteArray lzssCompress(QByteArrayView data) {
     QByteArray out;
     out.reserve(data.size() / 2 + 64);
     qsizetype at = 0;
-    auto encoder = std::make_unique<Encoder>();
-    encoder->run(
+    workspace().encoder.run(
         [&](int& c) {
             if (at >= data.size()) return false;
             c = quint8(data[at++]);
@@ -170,26 +181,24 @@ int LzssCompressFile(const QString& source, const QString& target) {
     QFile out(target);
     if (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return -1;
 
-    std::vector<char> inBlock(kBlock);
+    Workspace& w = workspace();
     qint64 inSize = 0;
     qint64 inAt = 0;
     bool readFailed = false;
-    std::vector<char> outBlock(kBlock);
     qsizetype outAt = 0;
     qint64 written = 0;
     bool writeFailed = false;
     auto flush = [&] {
-        if (outAt > 0 && out.write(outBlock.data(), outAt) != outAt) writeFailed = true;
+        if (outAt > 0 && out.write(w.out, outAt) != outAt) writeFailed = true;
         written += outAt;
         outAt = 0;
         return !writeFailed;
     };
 
-    auto encoder = std::make_unique<Encoder>();
-    const bool ok = encoder->run(
+    const bool ok = w.encoder.run(
         [&](int& c) {
             if (inAt == inSize) [[unlikely]] {
-                inSize = in.read(inBlock.data(), kBlock);
+                inSize = in.read(w.in, kBlock);
                 inAt = 0;
                 if (inSize < 0) readFailed = true;
                 if (inSize <= 0) {
@@ -197,12 +206,12 @@ int LzssCompressFile(const QString& source, const QString& target) {
                     return false;
                 }
             }
-            c = quint8(inBlock[size_t(inAt++)]);
+            c = quint8(w.in[size_t(inAt++)]);
             return true;
         },
         [&](const quint8* bytes, int size) {
             if (outAt + size > kBlock && !flush()) return false;
-            std::memcpy(outBlock.data() + outAt, bytes, size_t(size));
+            std::memcpy(w.out + outAt, bytes, size_t(size));
             outAt += size;
             return true;
         });

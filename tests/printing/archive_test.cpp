@@ -192,6 +192,69 @@ TEST(Lzss, TheSameInputGivesTheSameStream) {
               "0189abfd247ab362825b58a45a3b1dcad654119c");
 }
 
+// Checks every item of `packed` against all the places the decoder could
+// copy from: a reference is the longest match within reach, the nearest of
+// equals, and a literal stands only where no match of 3 bytes exists.
+void expectLongestNearestMatches(const QByteArray& data, const QByteArray& packed) {
+    constexpr int start = kLzssRing - kLzssLookAhead;
+    constexpr int reach = kLzssRing - kLzssLookAhead;
+    const QByteArray seen = QByteArray(start, ' ') + data;  // what the ring has held
+    auto common = [&](qsizetype a, qsizetype b, int limit) {
+        int n = 0;
+        while (n < limit && seen[a + n] == seen[b + n]) ++n;
+        return n;
+    };
+    qsizetype at = start;
+    qsizetype in = 0;
+    int items = 0;
+    while (in < packed.size()) {
+        const quint8 flags = quint8(packed[in++]);
+        for (int k = 0; k < 8 && in < packed.size(); ++k, ++items) {
+            const int limit = int(std::min<qsizetype>(kLzssLookAhead, seen.size() - at));
+            int best = 0;
+            qsizetype nearest = 0;
+            for (qsizetype from = at - 1; from >= std::max<qsizetype>(0, at - reach); --from) {
+                const int n = common(from, at, limit);
+                if (n > best) best = n, nearest = from;
+            }
+            if (flags & (1 << k)) {
+                ASSERT_LE(best, kLzssThreshold) << "a literal where a match was, item " << items;
+                ++in;
+                ++at;
+            } else {
+                const int position = quint8(packed[in]) | (quint8(packed[in + 1]) & 0xf0) << 4;
+                const int length = (quint8(packed[in + 1]) & 0x0f) + kLzssThreshold + 1;
+                in += 2;
+                ASSERT_EQ(length, best) << "item " << items;
+                ASSERT_EQ(position, int(nearest % kLzssRing)) << "item " << items;
+                at += length;
+            }
+        }
+    }
+    EXPECT_EQ(at, seen.size());
+}
+
+TEST(Lzss, EveryItemIsTheLongestNearestMatch) {
+    QByteArray text;
+    std::mt19937 gen(5);
+    while (text.size() < 9000) {
+        const int number = int(gen() % 300);
+        text += "Оплата " + QByteArray::number(number) + QByteArray(int(gen() % 25), ' ');
+    }
+    QByteArray fewSymbols = randomBytes(9000, 2);
+    for (char& c : fewSymbols) c = "ab "[quint8(c) % 3];
+    // A pattern found again just at the edge of reach, and just past it.
+    QByteArray pattern;
+    for (int i = 0; i < kLzssLookAhead; ++i) pattern += char(0x80 + i);
+    QByteArray filler = randomBytes(kLzssRing, 6);
+    for (char& c : filler) c = char('a' + quint8(c) % 26);
+    const int edge = kLzssRing - kLzssLookAhead - kLzssLookAhead;
+    for (const QByteArray& data :
+         {text, fewSymbols, randomBytes(5000, 8), QByteArray(30, ' ') + QByteArray(4100, 'z'),
+          pattern + filler.left(edge) + pattern, pattern + filler.left(edge + 1) + pattern})
+        expectLongestNearestMatches(data, lzssCompress(data));
+}
+
 TEST(Lzss, MissingFilesFail) {
     DataFolder dir;
     EXPECT_EQ(LzssCompressFile(dir.file(QStringLiteral("none")), dir.file(QStringLiteral("t"))),
