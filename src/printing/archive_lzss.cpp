@@ -32,6 +32,7 @@ public:
         // No chain reaches back from the first position.
         std::fill(std::begin(head_), std::end(head_), uint32_t(N - F) - 2 * N);
         std::memset(ring_, ' ', N - F);
+        // Past a short input the ring holds zeros, not what the last run left.
         std::memset(ring_ + (N - F), 0, sizeof ring_ - (N - F));
         uint32_t at = N - F;  // the position being coded
         int len = 0;          // bytes in the look-ahead
@@ -65,7 +66,8 @@ public:
             }
             for (int i = 0; i < length; ++i, ++at) {
                 chain(at);
-                // The byte F ahead takes the slot of the one just past reach.
+                // The next input byte, F ahead, takes the slot of the byte
+                // that has just gone out of reach.
                 if (len == F && next(c)) {
                     const int s = int((at + F) & (N - 1));
                     ring_[s] = uint8_t(c);
