@@ -58,10 +58,22 @@ void BM_LzssPagesInMemory(benchmark::State& st) {
 }
 BENCHMARK(BM_LzssPagesInMemory)->MinTime(minTime())->Unit(benchmark::kMillisecond);
 
-// As the archive does it: each page file into a fresh temporary file, which
-// is then deleted. Wall-clock time, since waiting on the disk is what the
-// user waits for too.
+// File to file: each page file into a target of its own that stays between
+// runs. Wall-clock time, since waiting on the disk is what the user waits
+// for too.
 void BM_LzssCompressFile(benchmark::State& st) {
+    Sheets& s = sheets();
+    for (auto _ : st) {
+        for (const QString& f : s.files)
+            if (LzssCompressFile(f, f + QStringLiteral(".packed")) != 0)
+                st.SkipWithError("compression failed");
+    }
+    st.SetBytesProcessed(st.iterations() * s.total);
+}
+BENCHMARK(BM_LzssCompressFile)->MinTime(minTime())->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// As the archive does it: into a fresh temporary file per page, deleted after.
+void BM_LzssCompressToTemporaryFiles(benchmark::State& st) {
     Sheets& s = sheets();
     const QString pattern = QDir(s.dir.path()).filePath(QStringLiteral("vsrXXXXXX"));
     for (auto _ : st) {
@@ -74,7 +86,10 @@ void BM_LzssCompressFile(benchmark::State& st) {
     }
     st.SetBytesProcessed(st.iterations() * s.total);
 }
-BENCHMARK(BM_LzssCompressFile)->MinTime(minTime())->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LzssCompressToTemporaryFiles)
+    ->MinTime(minTime())
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
