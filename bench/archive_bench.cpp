@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "bench_pages.h"
 #include "platform/pages/page_file.h"
@@ -57,17 +58,38 @@ void BM_LzssPagesInMemory(benchmark::State& st) {
 }
 BENCHMARK(BM_LzssPagesInMemory)->MinTime(minTime())->Unit(benchmark::kMillisecond);
 
-// As the archive does it: each page file into a temporary file.
+// File to file: each page file into a target of its own that stays between
+// runs. Wall-clock time, since waiting on the disk is what the user waits
+// for too.
 void BM_LzssCompressFile(benchmark::State& st) {
     Sheets& s = sheets();
-    const QString target = QDir(s.dir.path()).filePath(QStringLiteral("packed"));
     for (auto _ : st) {
         for (const QString& f : s.files)
-            if (LzssCompressFile(f, target) != 0) st.SkipWithError("compression failed");
+            if (LzssCompressFile(f, f + QStringLiteral(".packed")) != 0)
+                st.SkipWithError("compression failed");
     }
     st.SetBytesProcessed(st.iterations() * s.total);
 }
-BENCHMARK(BM_LzssCompressFile)->MinTime(minTime())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LzssCompressFile)->MinTime(minTime())->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// As the archive does it: into a fresh temporary file per page, deleted after.
+void BM_LzssCompressToTemporaryFiles(benchmark::State& st) {
+    Sheets& s = sheets();
+    const QString pattern = QDir(s.dir.path()).filePath(QStringLiteral("vsrXXXXXX"));
+    for (auto _ : st) {
+        for (const QString& f : s.files) {
+            QTemporaryFile packed(pattern);
+            if (!packed.open()) st.SkipWithError("no temporary file");
+            packed.close();
+            if (LzssCompressFile(f, packed.fileName()) != 0) st.SkipWithError("compression failed");
+        }
+    }
+    st.SetBytesProcessed(st.iterations() * s.total);
+}
+BENCHMARK(BM_LzssCompressToTemporaryFiles)
+    ->MinTime(minTime())
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

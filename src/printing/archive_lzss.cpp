@@ -1,9 +1,11 @@
 #include "printing/archive_lzss.h"
 
 #include <QFile>
-#include <array>
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace vesk {
@@ -12,183 +14,146 @@ namespace {
 
 constexpr int N = kLzssRing;
 constexpr int F = kLzssLookAhead;
-constexpr int kNil = N;  // no node
-constexpr int kBlock = 4096;
+// The farthest a match may start behind the current position: the decoder
+// still holds those bytes while it copies up to F of them.
+constexpr uint32_t kReach = N - F;
+constexpr int kHashBits = 13;
+constexpr qsizetype kBlock = 64 * 1024;  // reads and writes of the file variant
 
-// The ring and its search trees: one tree per first byte, hung below the
-// roots N + 1 + byte; every node is a ring position.
+// The ring as the decoder keeps it, and chains of earlier positions with the
+// same first three bytes, newest first. Positions are counted from the start
+// (modulo 2^32); a position's ring slot is its low 12 bits.
 class Encoder {
 public:
-    Encoder() {
-        for (int i = N + 1; i <= N + 256; ++i) right_[i] = kNil;
-        for (int i = 0; i < N; ++i) parent_[i] = kNil;
-    }
-
     // Reads bytes with `next(int& c)` (false at the end) and hands the
     // output to `write(data, size)` (false when it failed).
     template <class Next, class Write>
     bool run(Next&& next, Write&& write) {
+        // No chain reaches back from the first position.
+        std::fill(std::begin(head_), std::end(head_), uint32_t(N - F) - 2 * N);
         std::memset(ring_, ' ', N - F);
-        int r = N - F;
-        int s = 0;
-        int len = 0;
+        // Past a short input the ring holds zeros, not what the last run left.
+        std::memset(ring_ + (N - F), 0, sizeof ring_ - (N - F));
+        uint32_t at = N - F;  // the position being coded
+        int len = 0;          // bytes in the look-ahead
         int c;
-        for (; len < F && next(c); ++len) ring_[r + len] = quint8(c);
+        for (; len < F && next(c); ++len) ring_[at + len] = uint8_t(c);
         if (len == 0) return true;
-        for (int i = 1; i <= F; ++i) insert(r - i);
-        insert(r);
+        // The blanks just before the start: all earlier ones are the same.
+        for (uint32_t p = N - 2 * F; p < at; ++p) chain(p);
 
-        quint8 group[17];
+        uint8_t group[17];
         group[0] = 0;
-        int at = 1;
-        quint8 mask = 1;
+        int out = 1;
+        uint8_t mask = 1;
         do {
-            if (matchLength_ > len) matchLength_ = len;
-            if (matchLength_ <= kLzssThreshold) {
-                matchLength_ = 1;
+            int position = 0;
+            int length = longestMatch(at, len, position);
+            if (length <= kLzssThreshold) {
+                length = 1;
                 group[0] |= mask;
-                group[at++] = ring_[r];
+                group[out++] = ring_[at & (N - 1)];
             } else {
-                group[at++] = quint8(matchPosition_);
-                group[at++] =
-                    quint8(((matchPosition_ >> 4) & 0xf0) | (matchLength_ - (kLzssThreshold + 1)));
+                group[out++] = uint8_t(position);
+                group[out++] = uint8_t(((position >> 4) & 0xf0) | (length - (kLzssThreshold + 1)));
             }
-            mask = quint8(mask << 1);
+            mask = uint8_t(mask << 1);
             if (mask == 0) {
-                if (!write(group, at)) return false;
+                if (!write(group, out)) return false;
                 group[0] = 0;
-                at = 1;
+                out = 1;
                 mask = 1;
             }
-            const int consumed = matchLength_;
-            int i = 0;
-            for (; i < consumed && next(c); ++i) {
-                remove(s);
-                ring_[s] = quint8(c);
-                if (s < F - 1) ring_[s + N] = quint8(c);  // the mirror past the ring's end
-                s = (s + 1) & (N - 1);
-                r = (r + 1) & (N - 1);
-                insert(r);
-            }
-            // The input has ended: the look-ahead drains.
-            while (i++ < consumed) {
-                remove(s);
-                s = (s + 1) & (N - 1);
-                r = (r + 1) & (N - 1);
-                if (--len) insert(r);
+            for (int i = 0; i < length; ++i, ++at) {
+                chain(at);
+                // The next input byte, F ahead, takes the slot of the byte
+                // that has just gone out of reach.
+                if (len == F && next(c)) {
+                    const int s = int((at + F) & (N - 1));
+                    ring_[s] = uint8_t(c);
+                    if (s < F - 1) ring_[s + N] = uint8_t(c);  // the mirror past the ring's end
+                } else {
+                    --len;
+                }
             }
         } while (len > 0);
-        if (at > 1 && !write(group, at)) return false;
+        if (out > 1 && !write(group, out)) return false;
         return true;
     }
 
 private:
-    // The first of the positions 1 to F - 1 where the strings at `a` and `b`
-    // differ, with `cmp` their difference there; F and 0 when none does.
-    static int firstDifference(const quint8* a, const quint8* b, int& cmp) {
+    static uint64_t load64(const uint8_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+
+    // How many of the first `limit` bytes at `a` and `b` agree.
+    static int commonLength(const uint8_t* a, const uint8_t* b, int limit) {
+        int n = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            // Eight bytes at a time; the lowest differing byte is the first.
-            int at = 1;
-            for (; at + 8 <= F; at += 8) {
-                quint64 x, y;
-                std::memcpy(&x, a + at, 8);
-                std::memcpy(&y, b + at, 8);
-                if (x != y) {
-                    const int i = at + std::countr_zero(x ^ y) / 8;
-                    cmp = int(a[i]) - int(b[i]);
-                    return i;
-                }
-            }
-            for (int i = at; i < F; ++i)
-                if ((cmp = int(a[i]) - int(b[i])) != 0) return i;
-            return F;
-        } else {
-            for (int i = 1; i < F; ++i)
-                if ((cmp = int(a[i]) - int(b[i])) != 0) return i;
-            return F;
-        }
-    }
-
-    // Inserts the string at `r` and finds the longest match for it; the
-    // first found wins among equal lengths, and one of F ends the search,
-    // the older node then giving its place to the new one.
-    void insert(int r) {
-        const quint8* key = &ring_[r];
-        int p = N + 1 + key[0];
-        int cmp = 1;
-        left_[r] = right_[r] = kNil;
-        matchLength_ = 0;
-        for (;;) {
-            if (cmp >= 0) {
-                if (right_[p] != kNil) {
-                    p = right_[p];
-                } else {
-                    right_[p] = r;
-                    parent_[r] = p;
-                    return;
-                }
-            } else {
-                if (left_[p] != kNil) {
-                    p = left_[p];
-                } else {
-                    left_[p] = r;
-                    parent_[r] = p;
-                    return;
-                }
-            }
-            const int i = firstDifference(key, &ring_[p], cmp);
-            if (i > matchLength_) {
-                matchPosition_ = p;
-                if ((matchLength_ = i) >= F) break;
+            for (; n + 8 <= limit; n += 8) {
+                const uint64_t x = load64(a + n) ^ load64(b + n);
+                if (x != 0) return n + std::countr_zero(x) / 8;
             }
         }
-        parent_[r] = parent_[p];
-        left_[r] = left_[p];
-        right_[r] = right_[p];
-        parent_[left_[p]] = r;
-        parent_[right_[p]] = r;
-        if (right_[parent_[p]] == p)
-            right_[parent_[p]] = r;
-        else
-            left_[parent_[p]] = r;
-        parent_[p] = kNil;
+        while (n < limit && a[n] == b[n]) ++n;
+        return n;
     }
 
-    void remove(int p) {
-        if (parent_[p] == kNil) return;
-        int q;
-        if (right_[p] == kNil) {
-            q = left_[p];
-        } else if (left_[p] == kNil) {
-            q = right_[p];
-        } else {
-            q = left_[p];
-            if (right_[q] != kNil) {
-                do q = right_[q];
-                while (right_[q] != kNil);
-                right_[parent_[q]] = left_[q];
-                parent_[left_[q]] = parent_[q];
-                left_[q] = left_[p];
-                parent_[left_[p]] = q;
+    int hashAt(uint32_t p) const {
+        const uint8_t* s = &ring_[p & (N - 1)];
+        const uint32_t v = uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16;
+        return int((v * 2654435761u) >> (32 - kHashBits));
+    }
+
+    void chain(uint32_t p) {
+        const int h = hashAt(p);
+        previous_[p & (N - 1)] = head_[h];
+        head_[h] = p;
+    }
+
+    // The longest match for the bytes at `at` within reach, at most `limit`
+    // long; among equal lengths the nearest.
+    int longestMatch(uint32_t at, int limit, int& position) const {
+        const uint8_t* key = &ring_[at & (N - 1)];
+        int best = 0;
+        uint32_t p = head_[hashAt(at)];
+        uint32_t distance = at - p;
+        while (distance <= kReach) {
+            const int n = commonLength(key, &ring_[p & (N - 1)], limit);
+            if (n > best) {
+                best = n;
+                position = int(p & (N - 1));
+                if (n == limit) break;
             }
-            right_[q] = right_[p];
-            parent_[right_[p]] = q;
+            p = previous_[p & (N - 1)];
+            const uint32_t further = at - p;
+            if (further <= distance) break;  // the chain went on into a slot since reused
+            distance = further;
         }
-        parent_[q] = parent_[p];
-        if (right_[parent_[p]] == p)
-            right_[parent_[p]] = q;
-        else
-            left_[parent_[p]] = q;
-        parent_[p] = kNil;
+        return best;
     }
 
-    quint8 ring_[N + F - 1] = {};
-    int left_[N + 1] = {};
-    int right_[N + 257] = {};
-    int parent_[N + 1] = {};
-    int matchPosition_ = 0;
-    int matchLength_ = 0;
+    uint8_t ring_[N + F + 8];
+    uint32_t head_[1 << kHashBits];
+    uint32_t previous_[N];
 };
+
+// The encoder and the file blocks, kept from one call to the next: a page
+// takes less time to compress than fresh memory of this size takes to fault
+// in. Nothing waits inside a compression, so the threads of the program,
+// which share the one system thread, never use it at once.
+struct Workspace {
+    Encoder encoder;
+    char in[kBlock];
+    char out[kBlock];
+};
+
+Workspace& workspace() {
+    thread_local const std::unique_ptr<Workspace> w = std::make_unique<Workspace>();
+    return *w;
+}
 
 }  // namespace
 
@@ -196,8 +161,7 @@ QByteArray lzssCompress(QByteArrayView data) {
     QByteArray out;
     out.reserve(data.size() / 2 + 64);
     qsizetype at = 0;
-    auto encoder = std::make_unique<Encoder>();
-    encoder->run(
+    workspace().encoder.run(
         [&](int& c) {
             if (at >= data.size()) return false;
             c = quint8(data[at++]);
@@ -212,28 +176,31 @@ QByteArray lzssCompress(QByteArrayView data) {
 
 int LzssCompressFile(const QString& source, const QString& target) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return -1;
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return -1;
+    // Opened without truncating and cut to length at the end: ext4 flushes a
+    // file that was truncated on open when it is closed, and each page of an
+    // archive then waited on the disk far longer than it took to compress.
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -1;
+    if (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return -1;
 
-    std::array<char, kBlock> inBlock;
+    Workspace& w = workspace();
     qint64 inSize = 0;
     qint64 inAt = 0;
     bool readFailed = false;
-    std::array<char, kBlock> outBlock;
-    int outAt = 0;
+    qsizetype outAt = 0;
+    qint64 written = 0;
     bool writeFailed = false;
     auto flush = [&] {
-        if (outAt > 0 && out.write(outBlock.data(), outAt) != outAt) writeFailed = true;
+        if (outAt > 0 && out.write(w.out, outAt) != outAt) writeFailed = true;
+        written += outAt;
         outAt = 0;
         return !writeFailed;
     };
 
-    auto encoder = std::make_unique<Encoder>();
-    const bool ok = encoder->run(
+    const bool ok = w.encoder.run(
         [&](int& c) {
-            if (inAt == inSize) {
-                inSize = in.read(inBlock.data(), kBlock);
+            if (inAt == inSize) [[unlikely]] {
+                inSize = in.read(w.in, kBlock);
                 inAt = 0;
                 if (inSize < 0) readFailed = true;
                 if (inSize <= 0) {
@@ -241,17 +208,17 @@ int LzssCompressFile(const QString& source, const QString& target) {
                     return false;
                 }
             }
-            c = quint8(inBlock[size_t(inAt++)]);
+            c = quint8(w.in[size_t(inAt++)]);
             return true;
         },
         [&](const quint8* bytes, int size) {
             if (outAt + size > kBlock && !flush()) return false;
-            std::memcpy(outBlock.data() + outAt, bytes, size_t(size));
+            std::memcpy(w.out + outAt, bytes, size_t(size));
             outAt += size;
             return true;
         });
     if (!ok || readFailed || !flush()) return -1;
-    if (!out.flush()) return -1;
+    if (!out.resize(written)) return -1;
     out.close();
     return out.error() == QFileDevice::NoError ? 0 : -1;
 }

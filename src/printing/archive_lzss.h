@@ -1,6 +1,7 @@
 #pragma once
 // LZSS compression of archived pages: a ring of 4096 bytes pre-filled with
-// blanks, matches of 3 to 18 bytes found through binary search trees.
+// blanks, and at every position the longest match of 3 to 18 bytes within
+// the ring (the nearest among equals), found through hash chains.
 //
 // The stream is groups of eight items behind a flag byte; bit k (from the
 // lowest) is 1 when item k is a literal byte, 0 when it is a reference of

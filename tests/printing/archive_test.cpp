@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -108,7 +109,8 @@ TEST(Lzss, EveryKindOfFileDecodesToItsOriginal) {
     struct Case {
         const char* what;
         QByteArray data;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"one byte", QByteArray("A")},
         {"one blank", QByteArray(" ")},
         {"blanks", QByteArray(20000, ' ')},
@@ -117,7 +119,18 @@ TEST(Lzss, EveryKindOfFileDecodesToItsOriginal) {
         {"repeats past the ring",
          QByteArray("0123456789abcdefgh").repeated(1000) + randomBytes(5000, 9)},
         {"empty", QByteArray()},
+        {"a run far longer than the look-ahead", QByteArray(5000, 'x')},
+        {"zeros", QByteArray(9000, '\0')},
+        {"runs between random bytes",
+         randomBytes(100, 3) + QByteArray(40, 'q') + randomBytes(3, 4) + QByteArray(19, 'q')},
     };
+    // Sizes where the look-ahead meets the ring's end and the mirror past it.
+    for (const int size :
+         {17, 18, 19, 4077, 4078, 4095, 4096, 4097, 4096 + 17, 4096 + 18, 4096 + 19, 2 * 4096 + 18})
+        for (const bool random : {false, true})
+            cases.push_back({random ? "random, ring-edge size" : "text, ring-edge size",
+                             random ? randomBytes(size, unsigned(size))
+                                    : QByteArray("Оплата по счету 17 ").repeated(size).left(size)});
     for (const Case& c : cases) {
         const QString source = dir.file(QStringLiteral("source"));
         const QString target = dir.file(QStringLiteral("target"));
@@ -125,7 +138,19 @@ TEST(Lzss, EveryKindOfFileDecodesToItsOriginal) {
         ASSERT_EQ(LzssCompressFile(source, target), 0) << c.what;
         const QByteArray packed = readFile(target);
         EXPECT_EQ(packed, lzssCompress(c.data)) << c.what;
-        EXPECT_EQ(lzssDecompress(packed), c.data) << c.what;
+        EXPECT_EQ(lzssDecompress(packed), c.data) << c.what << ", " << c.data.size() << " bytes";
+    }
+}
+
+TEST(Lzss, ALongerTargetIsReplacedWhole) {
+    DataFolder dir;
+    const QString source = dir.file(QStringLiteral("source"));
+    const QString target = dir.file(QStringLiteral("target"));
+    writeFile(target, randomBytes(50000, 5));
+    for (const QByteArray& data : {QByteArray("short"), QByteArray()}) {
+        writeFile(source, data);
+        ASSERT_EQ(LzssCompressFile(source, target), 0);
+        EXPECT_EQ(readFile(target), lzssCompress(data));
     }
 }
 
@@ -141,6 +166,93 @@ TEST(Lzss, TheStreamIsTheArchiveFormat) {
     EXPECT_EQ(quint8(blanks[2]) & 0x0f, kLzssLookAhead - 3);
     EXPECT_EQ(quint8(blanks[4]) & 0x0f, kLzssLookAhead - 3);
     EXPECT_LT(lzssCompress(QByteArray(4096, ' ')).size(), 4096 / 6);
+}
+
+// Archives are reproducible: the same pages give the same bytes. Every item
+// is the longest match there is, and among equal lengths the nearest.
+TEST(Lzss, TheSameInputGivesTheSameStream) {
+    // Three literals, then six bytes from ring position 4078 (0xfee).
+    EXPECT_EQ(lzssCompress("abcabcabc").toHex(' '), "07 61 62 63 ee f3");
+    // The third "xyz" matches both earlier ones equally: the nearer one, at
+    // 4082 (0xff2), is taken.
+    EXPECT_EQ(lzssCompress("xyzAxyzBxyzC").toHex(' '), "af 78 79 7a 41 ee f0 42 f2 f0 43");
+    // A longer text that wraps the ring twice: its size is that of the
+    // longest matches throughout, its digest taken once.
+    QByteArray text;
+    std::mt19937 gen(11);
+    while (text.size() < 3 * kLzssRing) {
+        const int number = int(gen() % 5000);
+        const int blanks = int(gen() % 30);
+        text += QByteArray::number(number) + " ООО «Ромашка» " + QByteArray(blanks, ' ');
+    }
+    const QByteArray packed = lzssCompress(text);
+    EXPECT_EQ(lzssDecompress(packed), text);
+    EXPECT_EQ(packed.size(), 2006);
+    EXPECT_EQ(QCryptographicHash::hash(packed, QCryptographicHash::Sha1).toHex().toStdString(),
+              "0189abfd247ab362825b58a45a3b1dcad654119c");
+}
+
+// Checks every item of `packed` against all the places the decoder could
+// copy from: a reference is the longest match within reach, the nearest of
+// equals, and a literal stands only where no match of 3 bytes exists.
+void expectLongestNearestMatches(const QByteArray& data, const QByteArray& packed) {
+    constexpr int start = kLzssRing - kLzssLookAhead;
+    constexpr int reach = kLzssRing - kLzssLookAhead;
+    const QByteArray seen = QByteArray(start, ' ') + data;  // what the ring has held
+    auto common = [&](qsizetype a, qsizetype b, int limit) {
+        int n = 0;
+        while (n < limit && seen[a + n] == seen[b + n]) ++n;
+        return n;
+    };
+    qsizetype at = start;
+    qsizetype in = 0;
+    int items = 0;
+    while (in < packed.size()) {
+        const quint8 flags = quint8(packed[in++]);
+        for (int k = 0; k < 8 && in < packed.size(); ++k, ++items) {
+            const int limit = int(std::min<qsizetype>(kLzssLookAhead, seen.size() - at));
+            int best = 0;
+            qsizetype nearest = 0;
+            for (qsizetype from = at - 1; from >= std::max<qsizetype>(0, at - reach); --from) {
+                const int n = common(from, at, limit);
+                if (n > best) best = n, nearest = from;
+            }
+            if (flags & (1 << k)) {
+                ASSERT_LE(best, kLzssThreshold) << "a literal where a match was, item " << items;
+                ++in;
+                ++at;
+            } else {
+                const int position = quint8(packed[in]) | (quint8(packed[in + 1]) & 0xf0) << 4;
+                const int length = (quint8(packed[in + 1]) & 0x0f) + kLzssThreshold + 1;
+                in += 2;
+                ASSERT_EQ(length, best) << "item " << items;
+                ASSERT_EQ(position, int(nearest % kLzssRing)) << "item " << items;
+                at += length;
+            }
+        }
+    }
+    EXPECT_EQ(at, seen.size());
+}
+
+TEST(Lzss, EveryItemIsTheLongestNearestMatch) {
+    QByteArray text;
+    std::mt19937 gen(5);
+    while (text.size() < 9000) {
+        const int number = int(gen() % 300);
+        text += "Оплата " + QByteArray::number(number) + QByteArray(int(gen() % 25), ' ');
+    }
+    QByteArray fewSymbols = randomBytes(9000, 2);
+    for (char& c : fewSymbols) c = "ab "[quint8(c) % 3];
+    // A pattern found again just at the edge of reach, and just past it.
+    QByteArray pattern;
+    for (int i = 0; i < kLzssLookAhead; ++i) pattern += char(0x80 + i);
+    QByteArray filler = randomBytes(kLzssRing, 6);
+    for (char& c : filler) c = char('a' + quint8(c) % 26);
+    const int edge = kLzssRing - kLzssLookAhead - kLzssLookAhead;
+    for (const QByteArray& data :
+         {text, fewSymbols, randomBytes(5000, 8), QByteArray(30, ' ') + QByteArray(4100, 'z'),
+          pattern + filler.left(edge) + pattern, pattern + filler.left(edge + 1) + pattern})
+        expectLongestNearestMatches(data, lzssCompress(data));
 }
 
 TEST(Lzss, MissingFilesFail) {
