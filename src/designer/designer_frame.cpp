@@ -12,6 +12,7 @@
 
 #include "designer/designer_overlay.h"
 #include "platform/fiber/scheduler.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
 namespace vesk {
@@ -143,6 +144,11 @@ void DeskSurroundings::start() {
     started_ = true;
     const int designer = currentThread();
     if (QMdiArea* area = mdiArea()) {
+        // Windows moved out of view while the desk covers them must stay
+        // reachable afterwards: the frame has to scroll.
+        if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ||
+            area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            stopBox(QStringLiteral("Application Frame window must have HVSCROLL attribute."));
         inProgramFrame_ = true;
         frame_ = area->window();
         if (Window* owner = Window::owning(frame_)) frameThread = owner->thread();

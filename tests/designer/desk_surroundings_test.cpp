@@ -71,6 +71,8 @@ protected:
     void makeFrame() {
         frame = std::make_unique<QMainWindow>();
         area = new QMdiArea;
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         frame->setCentralWidget(area);
         frame->setWindowTitle(QStringLiteral("Зорвел!!!"));
         frame->resize(900, 700);
@@ -286,6 +288,18 @@ TEST_F(DeskSurroundingsTest, ClosingThePropertyBoxEndsOnlyTheDesignerNotTheListI
     EXPECT_NE(d.window(), nullptr);
     EXPECT_FALSE(d.ended);
     EXPECT_EQ(d.closeRequests, 0);
+}
+
+TEST_F(DeskSurroundingsTest, AFrameThatCannotScrollIsStoppedAt) {
+    makeFrame();
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Answers answers;
+    answers.push(Button::Ignore);
+    openDesigner();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.lastShown().caption, QStringLiteral("Stop"));
+    EXPECT_EQ(answers.lastShown().text, QStringLiteral("Application Frame window must have HVSCROLL attribute."));
+    EXPECT_NE(desk(), nullptr);  // Ignore goes on
 }
 
 TEST_F(DeskSurroundingsTest, WithoutAFrameTheDeskOpensInAFrameOfItsOwn) {
