@@ -21,6 +21,7 @@
 #include "support/answers.h"
 #include "support/data_folder.h"
 #include "support/driver.h"
+#include "support/threads_end.h"
 
 namespace vesk {
 namespace {
@@ -51,7 +52,9 @@ protected:
         ASSERT_TRUE(SaveReportAs(f));
     }
     void TearDown() override {
-        for (Window* w : Window::allOpenWindows()) test::closeWindow(w);
+        // The lists wait under their managers and previews, where a click on
+        // their close box does nothing: they close down as at program end.
+        EXPECT_EQ(test::endProgramThreads(), QStringList());
         TemplateFolder = saved_[0];
         ProgramIniPath = saved_[1];
         LayoutIniPath = saved_[2];

@@ -258,6 +258,23 @@ TEST_F(FrameTest, ClosingTheFrameClosesTheOtherWindowsFirst) {
     EXPECT_FALSE(threadAlive(list));
 }
 
+// The user leaves the program with lists open and a form over one of them:
+// every thread closes down to its end before the program ends.
+TEST_F(FrameTest, ClosingTheFrameOverListsAndAFormEndsEveryThread) {
+    registerDirectoriesProcedures();
+    registerDocumentsProcedures();
+    test::choose("actionCurrencies");
+    test::choose("actionOrders");
+    test::press("insert");
+    ASSERT_NE(test::findWindow("UPDATE:VESK"), nullptr);
+    ASSERT_NE(test::findWindow("browse:val"), nullptr);
+    ASSERT_GE(liveThreadCount(), 3);
+
+    closeFrame();
+    EXPECT_TRUE(test::runUntil([] { return liveThreadCount() == 0; }));
+    EXPECT_TRUE(Window::allOpenWindows().isEmpty());
+}
+
 TEST_F(FrameTest, MenuItemsStartTheirWindowsOnNewThreads) {
     struct Started {
         QString procedure;

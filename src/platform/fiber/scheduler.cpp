@@ -24,6 +24,7 @@
 #endif
 #endif
 #ifdef VESK_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -96,6 +97,11 @@ public:
         ctx::stack_context sc = inner_.allocate();
         // Stacks grow down: sp is the top.
         *bounds_ = {static_cast<const char*>(sc.sp) - sc.size, sc.size};
+#ifdef VESK_ADDRESS_SANITIZER
+        // The pages may lie where an ended fiber's stack lay, whose last
+        // frames never returned: the sanitizer must not see their marks.
+        __asan_unpoison_memory_region(bounds_->bottom, sc.size);
+#endif
         return sc;
     }
     void deallocate(ctx::stack_context& sc) noexcept { inner_.deallocate(sc); }

@@ -1,5 +1,6 @@
 // Windows of several program threads: who takes input, who waits, and
 // what the threads go on doing meanwhile.
+#include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "support/answers.h"
+#include "support/threads_end.h"
 #include "window_fixture.h"
 
 namespace vesk::test {
@@ -150,6 +152,53 @@ TEST_F(Threads, CloseDownReachesEveryWindowAndTheProgramEnds) {
     runUntilIdle();
     EXPECT_EQ(log, (QStringList{"a closes down", "b closes down"}));
     EXPECT_EQ(liveThreadCount(), 0);
+}
+
+// What a test leaves waiting is ended at its end, as at program end: a
+// list under its form, a window that opens another on its way out.
+TEST_F(Threads, ThreadsLeftWaitingAreClosedDownToTheirEnd) {
+    QStringList log;
+    runOnNewThread([&] {
+        Window list(buttons({"change"}), "browse:test");
+        for (const Event& e : list.events())
+            if (e.is(Event::Accepted, "change")) callForm(log);
+        log << "list closed";
+    });
+    press("change");
+    runOnNewThread([&] {
+        {
+            Window w(buttons({"x"}), "first");
+            for (const Event& e : w.events()) (void)e;
+        }
+        Window last(buttons({"y"}), "opened on the way out");
+        for (const Event& e : last.events()) (void)e;
+        log << "second closed";
+    });
+
+    EXPECT_EQ(endProgramThreads(), QStringList());
+    EXPECT_EQ(log, (QStringList{"form closed", "list closed", "second closed"}));
+    EXPECT_EQ(liveThreadCount(), 0);
+    EXPECT_TRUE(Window::allOpenWindows().isEmpty());
+}
+
+TEST_F(Threads, AThreadThatWillNotEndIsNamedWithItsWindows) {
+    bool mayEnd = false;
+    const int stubborn = runOnNewThread([&] {
+        Window w(buttons({"x"}), "stubborn");
+        for (const Event& e : w.events())
+            if (!mayEnd) w.refuseClose();
+    });
+
+    const QStringList left = endProgramThreads(3);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_THAT(left[0].toStdString(),
+                ::testing::AllOf(::testing::HasSubstr(QStringLiteral("program thread %1 ")
+                                                          .arg(stubborn)
+                                                          .toStdString()),
+                                 ::testing::HasSubstr("\"stubborn\"")));
+    mayEnd = true;
+    EXPECT_EQ(endProgramThreads(), QStringList());
+    EXPECT_FALSE(threadAlive(stubborn));
 }
 
 TEST_F(Threads, ChildWindowsOpenInTheFramesArea) {
