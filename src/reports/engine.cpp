@@ -9,6 +9,7 @@
 #include "platform/expr/evaluate.h"
 #include "platform/pages/page_file.h"
 #include "platform/picture/picture.h"
+#include "platform/storage/read_scope.h"
 #include "platform/ui/dialogs.h"
 #include "platform/values/value.h"
 #include "reports/data_source.h"
@@ -61,6 +62,12 @@ void translate(pages::PageItem& item, QPoint d) {
 
 BandType typeOf(const ReportBand& b) {
     return BandType(b.BANDTYPE);
+}
+
+// A question waits for the user: the portion's reads let go of the files first.
+int ask(const QString& text, const QString& caption, Icon icon, int buttons, int defaultButton = 0) {
+    storage::endSharedReads();
+    return message(text, caption, icon, buttons, defaultButton);
 }
 
 }  // namespace
@@ -164,6 +171,7 @@ void PrintEngine::Prepare() {
 
 void PrintEngine::Start() {
     if (state_ != State::Prepared) return;
+    storage::ReadScope reads;
     try {
         f_.OpenView();
         f_.PAGECOUNTER = 1;
@@ -268,6 +276,9 @@ void PrintEngine::Step(int records) {
     // step of the same print may start under it.
     if (state_ != State::Running || inStep_) return;
     inStep_ = true;
+    // The records of one portion come from one read of each file; the reads
+    // end with the portion, before the thread waits for its next event.
+    storage::ReadScope reads;
     try {
         for (int i = 0; i < records && state_ == State::Running; ++i) RecordCycle();
     } catch (const Abandon& a) {
@@ -347,6 +358,7 @@ void PrintEngine::ReadNextRecord() {
         if (f_.FETCHERRORCODE != kEndOfData) {
             // The data could not be read to their end: a report of part of
             // them would print wrong totals as if complete.
+            storage::endSharedReads();
             f_.Message(kFetchFailedMessage, f_.REPORTTYPE);
             throw Abandon{Reason::FetchFailed};
         }
@@ -527,7 +539,7 @@ void PrintEngine::CheckOverflow() {
     const int finished = int(f_.PRINTPREVIEWQUEUE.size());
     if (int(f_.PAGECOUNTER) == finished + 1) return;
     const int answer =
-        message(QStringLiteral("Premature Page Overflow. Do You want to cancel process?"),
+        ask(QStringLiteral("Premature Page Overflow. Do You want to cancel process?"),
                 QStringLiteral("Internal Error"), Icon::Exclamation, Button::Abort | Button::Ignore,
                 Button::Abort);
     if (answer != Button::Ignore) throw Abandon{Reason::OverflowAborted};
@@ -616,7 +628,7 @@ void PrintEngine::FinishLayoutPage() {
                              .arg(pagesWritten_ + 1, 5, 10, QLatin1Char('0'));
     QString error;
     if (folder_->removed || !pages::writePageFile(page_, path, &error)) {
-        message(LocalText(QStringLiteral("Page can not be written: "),
+        ask(LocalText(QStringLiteral("Page can not be written: "),
                           QStringLiteral("Невозможно записать страницу: "),
                           QStringLiteral("PageWriteError"), kProgressSection) +
                     u'"' + path + u'"' +
