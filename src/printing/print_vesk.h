@@ -47,10 +47,23 @@ protected:
     // The document prints through the engine (its dialog first when the run has one).
     virtual void PrintDocument();
 
+    // The record a join read last for its identifier: documents of one
+    // organization and currency follow each other, and each is read once.
+    template <class J, class Id>
+    struct LastJoined {
+        bool valid = false;
+        Id id{};
+        J rec;
+    };
+    template <class J, class Id>
+    static void JoinBy(RunTable<J>& t, LastJoined<J, Id>& last, Id J::*field, Id id);
+
     RunTable<R> doc_;
     RunTable<OrganizRecord> aorg_;
     RunTable<OrganizRecord> org_;
     RunTable<ValutaRecord> val_;
+    LastJoined<OrganizRecord, quint32> aorgJoined_, orgJoined_;
+    LastJoined<ValutaRecord, quint8> valJoined_;
     QString* docPath_;
     Own own_;
     RecordSnapshots<Own> ownSnapshots_;
