@@ -55,6 +55,7 @@ const QFontMetricsF& MeasuringSurface::metrics(const pages::FontSpec& font) {
     if (!chars) chars = std::make_shared<CharAdvances>();
     lastFont_ = font;
     last_ = slot.get();
+    lastHeight_ = last_->height();
     lastText_.clear();
     lastChars_ = chars.get();
     return *slot;
@@ -101,7 +102,8 @@ int MeasuringSurface::toUnits(double advance, double unitsPerInch) {
 }
 
 int MeasuringSurface::lineHeight(const pages::FontSpec& font, double unitsPerInch) {
-    return std::max(1, int(std::ceil(metrics(font).height() * unitsPerInch / kMeasureDpi - 1e-9)));
+    metrics(font);
+    return std::max(1, int(std::ceil(lastHeight_ * unitsPerInch / kMeasureDpi - 1e-9)));
 }
 
 }  // namespace vesk

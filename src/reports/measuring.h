@@ -58,6 +58,8 @@ private:
     QString lastText_;
     double lastAdvance_ = 0;
     const QFontMetricsF* last_ = nullptr;
+    // The line height of the last font at the measuring resolution.
+    double lastHeight_ = 0;
 };
 
 }  // namespace vesk
