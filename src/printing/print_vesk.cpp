@@ -129,14 +129,16 @@ template <class J, class Id>
 void FormRun<R>::JoinBy(RunTable<J>& t, LastJoined<J, Id>& last, Id J::*field, Id id) {
     // The buffer may hold a record changed after its join (a blanked BIK):
     // the record as read is given back, not the buffer.
-    if (last.valid && last.id == id) {
-        t.rec() = last.rec;
+    const auto found = last.read.constFind(id);
+    if (found != last.read.constEnd()) {
+        t.rec() = found.value();
         return;
     }
     t.table().clear();
     t.rec().*field = id;
     Lookup(t, QStringLiteral("BY_ID"));
-    last = {true, id, t.rec()};
+    if (last.read.size() >= last.kMostKept) last.read.clear();
+    last.read.insert(id, t.rec());
 }
 
 template <class R>

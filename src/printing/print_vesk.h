@@ -3,6 +3,8 @@
 // "F:Vesk", "Print:Treb" payment requests on one of kind "F:Treb". The list
 // sets CurrentRec to the document's number; the template's filter picks it.
 
+#include <QHash>
+
 #include "data/tables.h"
 #include "printing/print_run.h"
 
@@ -47,13 +49,13 @@ protected:
     // The document prints through the engine (its dialog first when the run has one).
     virtual void PrintDocument();
 
-    // The record a join read last for its identifier: documents of one
-    // organization and currency follow each other, and each is read once.
+    // The records a join read, by identifier, as they were read: each
+    // organization and currency is read once a print (at most so many are
+    // kept; then they are read again).
     template <class J, class Id>
     struct LastJoined {
-        bool valid = false;
-        Id id{};
-        J rec;
+        static constexpr qsizetype kMostKept = 4096;
+        QHash<Id, J> read;
     };
     template <class J, class Id>
     static void JoinBy(RunTable<J>& t, LastJoined<J, Id>& last, Id J::*field, Id id);
