@@ -104,6 +104,8 @@ struct PrintEngine::BandPage {
     ReportBand* band = nullptr;
     std::vector<ReportFrame*> frames;
     std::vector<bool> formula;                    // CONTENTS begins with "="
+    std::vector<QString> expression;              // a formula's text after the "="
+    std::vector<QString> picture;                 // PICTURE without trailing blanks
     std::vector<QVector<pages::PageItem>> items;  // per frame, relative to the band
     // The trailing text: a multi-line control as wide as the band, in its font.
     bool trailing = false;
@@ -249,6 +251,10 @@ void PrintEngine::BuildLayout() {
             scratch.items.clear();
             fr->ShowOnPage(scratch, QPoint(0, 0), scale_, contents);
             bp->formula.push_back(isFormula);
+            // Taken once: a formula is evaluated for every record.
+            bp->expression.push_back(
+                isFormula ? QString(fr->CONTENTS.mid(1).left(kTextWidth)) : QString());
+            bp->picture.push_back(clipped(fr->PICTURE));
             bp->items.push_back(scratch.items);
 
             // Border lines reach beyond the frame by their thickness.
@@ -494,8 +500,8 @@ void PrintEngine::FillFrames(BandPage& bp) {
     for (size_t i = 0; i < bp.frames.size(); ++i) {
         if (!bp.formula[i]) continue;
         ReportFrame& fr = *bp.frames[i];
-        QString value = EvaluateExpression(kTextWidth, fr.CONTENTS.mid(1)).left(kTextWidth);
-        const QString picture = clipped(fr.PICTURE);
+        QString value = EvaluateExpression(kTextWidth, bp.expression[i]).left(kTextWidth);
+        const QString& picture = bp.picture[i];
         if (!picture.isEmpty() && (picture.size() < 2 || picture[1].toUpper() != u'S'))
             value = clipped(format(Value(value), picture));
         if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
