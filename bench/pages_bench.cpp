@@ -48,6 +48,12 @@ void BM_WritePageFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePageFile)->Unit(benchmark::kMicrosecond)->MinTime(minTime());
 
+// The bytes of that file alone: what a page costs before the disk.
+void BM_EncodePage(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(encodePage(fullPage()));
+}
+BENCHMARK(BM_EncodePage)->Unit(benchmark::kMicrosecond)->MinTime(minTime());
+
 void BM_ReadPageFile(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("page.vpg");

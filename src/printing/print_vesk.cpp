@@ -125,17 +125,28 @@ bool FormRun<R>::MayPrint() {
 }
 
 template <class R>
+template <class J, class Id>
+void FormRun<R>::JoinBy(RunTable<J>& t, LastJoined<J, Id>& last, Id J::*field, Id id) {
+    // The buffer may hold a record changed after its join (a blanked BIK):
+    // the record as read is given back, not the buffer.
+    const auto found = last.read.constFind(id);
+    if (found != last.read.constEnd()) {
+        t.rec() = found.value();
+        return;
+    }
+    t.table().clear();
+    t.rec().*field = id;
+    Lookup(t, QStringLiteral("BY_ID"));
+    if (last.read.size() >= last.kMostKept) last.read.clear();
+    last.read.insert(id, t.rec());
+}
+
+template <class R>
 void FormRun<R>::Join() {
     const R& d = doc_.rec();
-    aorg_.table().clear();
-    aorg_.rec().ID_ORG = d.ID_SELF;
-    Lookup(aorg_, QStringLiteral("BY_ID"));
-    val_.table().clear();
-    val_.rec().ID_VAL = d.ID_VAL;
-    Lookup(val_, QStringLiteral("BY_ID"));
-    org_.table().clear();
-    org_.rec().ID_ORG = d.ID_ORG;
-    Lookup(org_, QStringLiteral("BY_ID"));
+    JoinBy(aorg_, aorgJoined_, &OrganizRecord::ID_ORG, d.ID_SELF);
+    JoinBy(val_, valJoined_, &ValutaRecord::ID_VAL, d.ID_VAL);
+    JoinBy(org_, orgJoined_, &OrganizRecord::ID_ORG, d.ID_ORG);
 }
 
 template <class R>

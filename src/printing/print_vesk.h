@@ -3,6 +3,8 @@
 // "F:Vesk", "Print:Treb" payment requests on one of kind "F:Treb". The list
 // sets CurrentRec to the document's number; the template's filter picks it.
 
+#include <QHash>
+
 #include "data/tables.h"
 #include "printing/print_run.h"
 
@@ -47,10 +49,23 @@ protected:
     // The document prints through the engine (its dialog first when the run has one).
     virtual void PrintDocument();
 
+    // The records a join read, by identifier, as they were read: each
+    // organization and currency is read once a print (at most so many are
+    // kept; then they are read again).
+    template <class J, class Id>
+    struct LastJoined {
+        static constexpr qsizetype kMostKept = 4096;
+        QHash<Id, J> read;
+    };
+    template <class J, class Id>
+    static void JoinBy(RunTable<J>& t, LastJoined<J, Id>& last, Id J::*field, Id id);
+
     RunTable<R> doc_;
     RunTable<OrganizRecord> aorg_;
     RunTable<OrganizRecord> org_;
     RunTable<ValutaRecord> val_;
+    LastJoined<OrganizRecord, quint32> aorgJoined_, orgJoined_;
+    LastJoined<ValutaRecord, quint8> valJoined_;
     QString* docPath_;
     Own own_;
     RecordSnapshots<Own> ownSnapshots_;

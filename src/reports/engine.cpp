@@ -9,6 +9,7 @@
 #include "platform/expr/evaluate.h"
 #include "platform/pages/page_file.h"
 #include "platform/picture/picture.h"
+#include "platform/storage/read_scope.h"
 #include "platform/ui/dialogs.h"
 #include "platform/values/value.h"
 #include "reports/data_source.h"
@@ -61,6 +62,12 @@ void translate(pages::PageItem& item, QPoint d) {
 
 BandType typeOf(const ReportBand& b) {
     return BandType(b.BANDTYPE);
+}
+
+// A question waits for the user: the portion's reads let go of the files first.
+int ask(const QString& text, const QString& caption, Icon icon, int buttons, int defaultButton = 0) {
+    storage::endSharedReads();
+    return message(text, caption, icon, buttons, defaultButton);
 }
 
 }  // namespace
@@ -123,6 +130,8 @@ struct PrintEngine::BandPage {
     ReportBand* band = nullptr;
     std::vector<ReportFrame*> frames;
     std::vector<bool> formula;                    // CONTENTS begins with "="
+    std::vector<QString> expression;              // a formula's text after the "="
+    std::vector<QString> picture;                 // PICTURE without trailing blanks
     std::vector<QVector<pages::PageItem>> items;  // per frame, relative to the band
     // The trailing text: a multi-line control as wide as the band, in its font.
     bool trailing = false;
@@ -190,6 +199,7 @@ void PrintEngine::Prepare() {
 
 void PrintEngine::Start() {
     if (state_ != State::Prepared) return;
+    storage::ReadScope reads;
     try {
         f_.OpenView();
         f_.PAGECOUNTER = 1;
@@ -258,7 +268,12 @@ void PrintEngine::BuildLayout() {
         for (ReportFrame* fr : bp->frames) {
             scratch.items.clear();
             ShowFrameOnPage(f_, *fr, fr->CONTENTS, scratch, QPoint(0, 0), scale_);
-            bp->formula.push_back(fr->CONTENTS.startsWith(u'='));
+            const bool isFormula = fr->CONTENTS.startsWith(u'=');
+            bp->formula.push_back(isFormula);
+            // Taken once: a formula is evaluated for every record.
+            bp->expression.push_back(
+                isFormula ? QString(fr->CONTENTS.mid(1).left(kTextWidth)) : QString());
+            bp->picture.push_back(clipped(fr->PICTURE));
             bp->items.push_back(scratch.items);
 
             // Border lines reach beyond the frame by their thickness.
@@ -286,6 +301,9 @@ void PrintEngine::Step(int records) {
     // step of the same print may start under it.
     if (state_ != State::Running || inStep_) return;
     inStep_ = true;
+    // The records of one portion come from one read of each file; the reads
+    // end with the portion, before the thread waits for its next event.
+    storage::ReadScope reads;
     try {
         for (int i = 0; i < records && state_ == State::Running; ++i) RecordCycle();
     } catch (const Abandon& a) {
@@ -365,6 +383,7 @@ void PrintEngine::ReadNextRecord() {
         if (f_.FETCHERRORCODE != kEndOfData) {
             // The data could not be read to their end: a report of part of
             // them would print wrong totals as if complete.
+            storage::endSharedReads();
             f_.Message(kFetchFailedMessage, f_.REPORTTYPE);
             throw Abandon{Reason::FetchFailed};
         }
@@ -500,8 +519,8 @@ void PrintEngine::FillFrames(BandPage& bp) {
     for (size_t i = 0; i < bp.frames.size(); ++i) {
         if (!bp.formula[i]) continue;
         ReportFrame& fr = *bp.frames[i];
-        QString value = EvaluateExpression(kTextWidth, fr.CONTENTS.mid(1)).left(kTextWidth);
-        const QString picture = clipped(fr.PICTURE);
+        QString value = EvaluateExpression(kTextWidth, bp.expression[i]).left(kTextWidth);
+        const QString& picture = bp.picture[i];
         if (!picture.isEmpty() && (picture.size() < 2 || picture[1].toUpper() != u'S'))
             value = clipped(format(Value(value), picture));
         if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
@@ -545,7 +564,7 @@ void PrintEngine::CheckOverflow() {
     const int finished = int(f_.PRINTPREVIEWQUEUE.size());
     if (int(f_.PAGECOUNTER) == finished + 1) return;
     const int answer =
-        message(QStringLiteral("Premature Page Overflow. Do You want to cancel process?"),
+        ask(QStringLiteral("Premature Page Overflow. Do You want to cancel process?"),
                 QStringLiteral("Internal Error"), Icon::Exclamation, Button::Abort | Button::Ignore,
                 Button::Abort);
     if (answer != Button::Ignore) throw Abandon{Reason::OverflowAborted};
@@ -634,6 +653,8 @@ void PrintEngine::FinishLayoutPage() {
                              .arg(pagesWritten_ + 1, 5, 10, QLatin1Char('0'));
     QString error;
     if (folder_->removed || !pages::writePageFile(page_, path, &error)) {
+        // The question waits for the user: the portion's reads let go of the files first.
+        storage::endSharedReads();
         PageWriteFailed(path, error);
         throw Abandon{Reason::PageFailed};
     }

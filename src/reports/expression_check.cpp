@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/expr/evaluate.h"
+#include "platform/storage/read_scope.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "reports/dictionary.h"
@@ -63,6 +64,8 @@ QString EvaluateExpression(int size, const QString& expression) {
             LocalText(QStringLiteral("Evaluate error"), QStringLiteral("Ошибка"),
                       QStringLiteral("Caption"), QStringLiteral("EvaluateError")) +
             u' ' + QString::number(e.errorCode) + QStringLiteral(" - ") + e.errorText;
+        // No read transaction is held while the user decides.
+        storage::endSharedReads();
         if (message(shown, caption, Icon::Stop, Button::Abort | Button::Ignore, Button::Abort) ==
             Button::Abort)
             ExpressionAborted = 1;

@@ -9,6 +9,8 @@ namespace vesk {
 namespace {
 // The resolution pages' qfontFor() sizes its fonts for.
 constexpr double kMeasureDpi = pages::kMeasureDpi;
+// Characters below this code (Latin, Cyrillic, general punctuation) have their advances in a table.
+constexpr char16_t kCommonChars = 0x2200;
 
 std::weak_ptr<MeasuringSurface>& openSurface() {
     static std::weak_ptr<MeasuringSurface> surface;
@@ -50,9 +52,10 @@ const QFontMetricsF& MeasuringSurface::metrics(const pages::FontSpec& font) {
     auto& slot = metrics_[key];
     if (!slot) slot = std::make_shared<QFontMetricsF>(pages::qfontFor(font));
     auto& chars = charAdvances_[key];
-    if (!chars) chars = std::make_shared<QHash<char16_t, double>>();
+    if (!chars) chars = std::make_shared<CharAdvances>();
     lastFont_ = font;
     last_ = slot.get();
+    lastHeight_ = last_->height();
     lastText_.clear();
     lastChars_ = chars.get();
     return *slot;
@@ -74,12 +77,22 @@ double MeasuringSurface::advance(const pages::FontSpec& font, const QString& tex
 std::vector<double> MeasuringSurface::prefixAdvances(const pages::FontSpec& font,
                                                      const QString& text) {
     const QFontMetricsF& m = metrics(font);
+    CharAdvances& chars = *lastChars_;
+    if (chars.common.empty()) chars.common.assign(kCommonChars, -1.0);
     std::vector<double> sums(size_t(text.size()) + 1, 0.0);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        auto it = lastChars_->constFind(c);
-        if (it == lastChars_->constEnd()) it = lastChars_->insert(c, m.horizontalAdvance(QChar(c)));
-        sums[size_t(i) + 1] = sums[size_t(i)] + it.value();
+        double advance;
+        if (c < kCommonChars) {
+            double& known = chars.common[c];
+            if (known < 0) known = m.horizontalAdvance(QChar(c));
+            advance = known;
+        } else {
+            auto it = chars.other.constFind(c);
+            if (it == chars.other.constEnd()) it = chars.other.insert(c, m.horizontalAdvance(QChar(c)));
+            advance = it.value();
+        }
+        sums[size_t(i) + 1] = sums[size_t(i)] + advance;
     }
     return sums;
 }
@@ -89,7 +102,8 @@ int MeasuringSurface::toUnits(double advance, double unitsPerInch) {
 }
 
 int MeasuringSurface::lineHeight(const pages::FontSpec& font, double unitsPerInch) {
-    return std::max(1, int(std::ceil(metrics(font).height() * unitsPerInch / kMeasureDpi - 1e-9)));
+    metrics(font);
+    return std::max(1, int(std::ceil(lastHeight_ * unitsPerInch / kMeasureDpi - 1e-9)));
 }
 
 }  // namespace vesk

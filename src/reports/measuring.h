@@ -46,12 +46,20 @@ private:
     pages::FontSpec defaultFont_;
     QHash<QString, std::shared_ptr<QFontMetricsF>> metrics_;
     pages::FontSpec lastFont_;
-    QHash<QString, std::shared_ptr<QHash<char16_t, double>>> charAdvances_;
-    QHash<char16_t, double>* lastChars_ = nullptr;
+    // The advances of single characters per font: the common ones (Latin,
+    // Cyrillic, punctuation) in a table by code, -1 until measured; the rest by code.
+    struct CharAdvances {
+        std::vector<double> common;
+        QHash<char16_t, double> other;
+    };
+    QHash<QString, std::shared_ptr<CharAdvances>> charAdvances_;
+    CharAdvances* lastChars_ = nullptr;
     // The text measured last: a layout asks for the line it just chose again.
     QString lastText_;
     double lastAdvance_ = 0;
     const QFontMetricsF* last_ = nullptr;
+    // The line height of the last font at the measuring resolution.
+    double lastHeight_ = 0;
 };
 
 }  // namespace vesk

@@ -238,6 +238,35 @@ TEST_F(PrintRunsTest, AWholeAmountPrintsWithEqualsAndNoKopecksInWords) {
     EXPECT_FALSE(pages[0].contains(QStringLiteral("00 копеек")));
 }
 
+// Orders of the same organizations follow each other on one form: each is
+// joined to them as they are stored, so a BIK blanked for one order does not
+// stay blank for the next.
+TEST_F(PrintRunsTest, OrdersOfTheSameOrganizationsEachShowTheirOwnAdditionalBik) {
+    const QString text = QStringLiteral(
+        "report kind=\"F:Vesk\" name=\"Поручения подряд\"\n"
+        "page width=420 height=594 left=30 right=20 top=20 bottom=20 landscape=0\n"
+        "font name=\"Arial\" size=8\n"
+        "filter | VES:NOM >= 17\n"
+        "band type=detail height=12\n"
+        "frame x=0 y=0 w=370 h=10 | ='Поручение ' & VES:NOM & ' БИК ' & CLIP(ORG:BIK1) & '/' & "
+        "CLIP(AORG:BIK1) & '.'\n");
+    {
+        ReportFormatter f;
+        f.ReportInit();
+        QString error;
+        ASSERT_TRUE(ReadTemplateText(text, f, &error)) << error.toStdString();
+        ASSERT_TRUE(WriteTemplateFile(f, templates_ + QStringLiteral("/both.rpt")));
+        f.ReportKill();
+    }
+    const QString pdf = data_.path() + QStringLiteral("/both.pdf");
+    EXPECT_EQ(print(QStringLiteral("Print:Vesk"), QStringLiteral("both.rpt"), 17, pdf), 1);
+    const QStringList pages = pdfText(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Поручение 17 БИК /."))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Поручение 18 БИК 044599003/044599001.")))
+        << pages[0].toStdString();
+}
+
 // A request: the engine's print dialog comes first; cancelled, nothing is made.
 TEST_F(PrintRunsTest, ARequestPrintsThroughThePrintDialogAndACancelledDialogPrintsNothing) {
     addRequest(41, kDate, "987.65", 1, kRomashka, kOwn);

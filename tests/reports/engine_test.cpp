@@ -10,8 +10,11 @@
 #include "engine_fixture.h"
 #include "platform/ini/ini.h"
 #include "platform/pages/text_measure.h"
+#include "platform/storage/read_scope.h"
+#include "platform/storage/test_tables.h"
 #include "reports/built_in.h"
 #include "support/answers.h"
+#include "support/data_folder.h"
 
 namespace vesk::test {
 
@@ -428,6 +431,76 @@ TEST_F(EngineTest, AnExpressionAbortEndsThePrintWithNothingKept) {
     EXPECT_EQ(src.RESPONSE, 2);
     EXPECT_TRUE(src.PRINTPREVIEWQUEUE.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// Each record looks its organization up in a real table file, as a print run
+// joins its tables. The reads of a portion share one read of the file, and
+// nothing is held while a question waits for the user or between portions.
+TEST_F(EngineTest, APortionReadsItsFilesOnceAndHoldsNothingWhileAsking) {
+    DataFolder folder;
+    storage::setDataFolder(folder.path());
+    OrgFile = QStringLiteral(".\\ORGAN.TPS");
+    storage::Table<OrgRecord> org{OrgDecl};
+    ASSERT_EQ(org.create(), 0);
+    ASSERT_EQ(org.open(), 0);
+    org.clear();
+    org->ID = 1;
+    org->NAME = QStringLiteral("Ромашка");
+    ASSERT_EQ(org.add(), 0);
+
+    // Answers every message box with Ignore, noting the reads held meanwhile.
+    struct Asked : Answerer {
+        std::vector<int> reads;
+        Answer answer(const Question&) override {
+            reads.push_back(storage::sharedReadCount());
+            return Answer{Button::Ignore};
+        }
+    };
+    const struct {
+        const char* what;
+        int failAfter;  // the fetch after this many records fails (message 35)
+        const char* detail;
+    } cases[] = {
+        {"an expression error asks Abort or Ignore", -1,
+         "=R:NAME & CHOOSE(R:NAME = 'N40', NOSUCH, '')"},
+        {"a failed fetch is reported", 40, "=R:NAME"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySource src(numbered(60));
+        src.failAfter = c.failAfter;
+        src.failCode = 90;
+        std::vector<int> readsPerRecord;
+        src.onNextRecord = [&](MemorySource&) {
+            org.clear();
+            org->ID = 1;
+            EXPECT_EQ(org.get(org.key(0)), 0);
+            readsPerRecord.push_back(storage::sharedReadCount());
+        };
+        Asked asked;
+        src.onMessage = [&](int, const QString&) { return asked.answer({}).button; };
+        setAnswerer(&asked);
+        addBand(src, BandType::Detail, 0, 10, QString::fromUtf8(c.detail));
+        {
+            Print p(src);
+            p.engine.Prepare();
+            p.engine.Start();
+            EXPECT_EQ(storage::sharedReadCount(), 0) << "after the first record";
+            while (p.engine.state() == PrintEngine::State::Running) {
+                p.engine.Step(25);
+                EXPECT_EQ(storage::sharedReadCount(), 0) << "between portions";
+            }
+            EXPECT_EQ(p.engine.state(), c.failAfter < 0 ? PrintEngine::State::Finished
+                                                        : PrintEngine::State::Abandoned);
+        }
+        setAnswerer(nullptr);
+        ASSERT_FALSE(readsPerRecord.empty());
+        for (int n : readsPerRecord) EXPECT_EQ(n, 1);
+        ASSERT_EQ(asked.reads.size(), 1u);
+        EXPECT_EQ(asked.reads[0], 0);
+    }
+    org.close();
+    storage::setDataFolder(QString());
 }
 
 TEST_F(EngineTest, BuiltInNamesReachTheSameCountersInEitherSpelling) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace vesk::pages {
 
@@ -45,51 +46,53 @@ constexpr qint32 kMaxCoordinate = (1 << 21) - 1;
 constexpr char kHash = '#';
 constexpr char kEscape = '\x7f';
 
+// Bytes are put into a plain buffer: a page of text is thousands of small fields.
 class Writer {
 public:
-    explicit Writer(qsizetype reserve) { bytes_.reserve(reserve); }
-    void u8(quint8 v) { bytes_.append(char(v)); }
+    explicit Writer(qsizetype reserve) { bytes_.reserve(size_t(reserve)); }
+    void u8(quint8 v) { bytes_.push_back(char(v)); }
     void u16(quint16 v) { raw(qToLittleEndian(v)); }
     void u32(quint32 v) { raw(qToLittleEndian(v)); }
     void i32(qint32 v) { raw(qToLittleEndian(v)); }
     void coordinate(int v) {
         const qint32 c = std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
-        bytes_.append(char(c & 0xff));
-        bytes_.append(char((c >> 8) & 0xff));
-        bytes_.append(char((c >> 16) & 0xff));
+        const char three[3] = {char(c & 0xff), char((c >> 8) & 0xff), char((c >> 16) & 0xff)};
+        bytes_.append(three, 3);
     }
     void point(QPoint p) { coordinate(p.x()), coordinate(p.y()); }
     void rect(const QRect& r) { point(r.topLeft()), coordinate(r.width()), coordinate(r.height()); }
     void text(const QByteArray& utf8) {
         u32(quint32(utf8.size()));
-        bytes_.append(utf8);
+        bytes_.append(utf8.constData(), size_t(utf8.size()));
     }
     void picture(const QByteArray& data) {
         const qsizetype escapes = data.count(kHash) + data.count(kEscape);
         u32(quint32(data.size()));
         u32(quint32(data.size() + escapes));
         if (escapes == 0) {
-            bytes_.append(data);
+            bytes_.append(data.constData(), size_t(data.size()));
             return;
         }
         for (const char c : data) {
             if (c == kHash || c == kEscape) {
-                bytes_.append(kEscape);
-                bytes_.append(c == kHash ? '\0' : '\1');
+                bytes_.push_back(kEscape);
+                bytes_.push_back(c == kHash ? '\0' : '\1');
             } else {
-                bytes_.append(c);
+                bytes_.push_back(c);
             }
         }
     }
-    qsizetype size() const { return bytes_.size(); }
-    QByteArray take() { return std::move(bytes_); }
+    void append(const Writer& other) { bytes_.append(other.bytes_); }
+    qsizetype size() const { return qsizetype(bytes_.size()); }
+    char* data() { return bytes_.data(); }
+    QByteArray take() const { return QByteArray(bytes_.data(), qsizetype(bytes_.size())); }
 
 private:
     template <typename T>
     void raw(T v) {
         bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
     }
-    QByteArray bytes_;
+    std::string bytes_;
 };
 
 // Reads with every length checked against what is left: a damaged file
@@ -247,11 +250,10 @@ QByteArray encodePage(const PageImage& page) {
         out.u32(styleOf(f));
     }
     for (const QByteArray& data : tables.pictures) out.picture(data);
-    QByteArray bytes = out.take();
-    bytes.append(items.take());
-    const quint32 size = qToLittleEndian(quint32(bytes.size()));
-    std::memcpy(bytes.data() + sizeAt, &size, sizeof size);
-    return bytes;
+    out.append(items);
+    const quint32 size = qToLittleEndian(quint32(out.size()));
+    std::memcpy(out.data() + sizeAt, &size, sizeof size);
+    return out.take();
 }
 
 std::optional<PageImage> decodePage(const QByteArray& bytes, QString* error) {
