@@ -150,6 +150,8 @@ void Window::open() {
     bool child = a && !topLevel_ && !qobject_cast<QDialog*>(root_) && a->window() != root_;
     // The window this one is opened over, to hand input back when it closes.
     if (child) {
+        if (QMdiSubWindow* under = a->activeSubWindow(); under && under->isMaximized())
+            d_->maximizedUnder = under;
         QMdiSubWindow* sub = a->addSubWindow(root_);
         putInputFilterFirst();
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -199,6 +201,9 @@ void Window::close() {
         if (d_->sub && area()) area()->removeSubWindow(d_->sub);
     }
     d_->closingByProgram = false;
+    if (QMdiSubWindow* under = d_->maximizedUnder; under && area() && area()->subWindowList().contains(under) &&
+                                                   !under->isMaximized())
+        under->showMaximized();
     // The thread's previous window takes input again.
     QList<Window*> left;
     for (Window* w : Private::openList())

@@ -25,6 +25,9 @@ inline constexpr char OwnCloseProperty[] = "_vesk_own_close";
 struct Window::Private {
     QPointer<QWidget> outer;
     QPointer<QMdiSubWindow> sub;
+    // The sub-window this one was opened over while it was maximized: it is
+    // maximized again when this one closes (the area keeps only one so).
+    QPointer<QMdiSubWindow> maximizedUnder;
     std::unique_ptr<QObject> context;  // owns the signal connections
     std::unique_ptr<QTimer> timer;
     QHash<QString, QSet<int>> alerts;  // "" = the whole window

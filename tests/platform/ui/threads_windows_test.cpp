@@ -229,6 +229,46 @@ TEST_F(Threads, ChildWindowsOpenInTheFramesArea) {
     setMdiArea(nullptr);
 }
 
+// A window opened over a maximized one and closed again leaves it maximized,
+// as the user left it.
+TEST_F(Threads, AMaximizedWindowStaysMaximizedAfterAWindowOverItCloses) {
+    QMainWindow frame;
+    auto* area = new QMdiArea;
+    frame.setCentralWidget(area);
+    frame.resize(800, 600);
+    frame.show();
+    setMdiArea(area);
+    runOnNewThread([&] {
+        Window desk(buttons({"show"}), "desk");
+        for (const Event& e : desk.events())
+            if (e.is(Event::Accepted, QStringLiteral("show"))) {
+                Window preview(buttons({"x"}), "preview");
+                for (const Event& p : preview.events()) (void)p;
+            }
+    });
+    Window* desk = findWindow("desk");
+    ASSERT_NE(desk, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(desk->frameWidget());
+    sub->showMaximized();
+    post(Event(Event::Accepted, QStringLiteral("show")), desk->thread());
+    ASSERT_TRUE(runUntil([] { return findWindow("preview") != nullptr; }));
+    closeWindow(findWindow("preview"));
+    runUntilIdle();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(area->activeSubWindow(), sub);
+
+    // One that was not maximized stays as it was.
+    sub->showNormal();
+    post(Event(Event::Accepted, QStringLiteral("show")), desk->thread());
+    ASSERT_TRUE(runUntil([] { return findWindow("preview") != nullptr; }));
+    closeWindow(findWindow("preview"));
+    runUntilIdle();
+    EXPECT_FALSE(sub->isMaximized());
+    requestShutdown();
+    runUntilIdle();
+    setMdiArea(nullptr);
+}
+
 TEST_F(Threads, AWindowLearnsWhenItGainsAndLosesTheFocus) {
     QMainWindow frame;
     auto* area = new QMdiArea;
