@@ -1,6 +1,7 @@
 #include "browse/browse_list.h"
 
 #include <QApplication>
+#include <QHash>
 #include <algorithm>
 #include <memory>
 
@@ -32,6 +33,15 @@ void tell(int number, const QString& name = QString()) {
     StandardMessage(number, name);
 }
 
+// The designed formats are the program's own few texts, and every list
+// window opened parses its own again: each is parsed once.
+const ListFormat& parsedDesigned(const QString& text) {
+    static QHash<QString, ListFormat> parsed;
+    auto it = parsed.constFind(text);
+    if (it == parsed.constEnd()) it = parsed.insert(text, ListFormat(text));
+    return *it;
+}
+
 bool blankValue(const Value& v) {
     if (v.isString()) return v.toString().trimmed().isEmpty();
     return !v.isTrue();
@@ -44,7 +54,7 @@ BrowseList::BrowseList(BrowseView& view) : view_(&view) {}
 // --- Configuration ------------------------------------------------------------
 
 void BrowseList::setColumns(const QString& designedFormat, const QStringList& fields) {
-    designed_ = ListFormat(designedFormat);
+    designed_ = parsedDesigned(designedFormat);
     format_ = designed_;
     fields_.clear();
     const auto& tables = view_->tables();
