@@ -107,6 +107,13 @@ void BrowseList::keepFields() {
                     kept_[t].push_back(Kept{FieldRef{f, e}, slot});
             }
         slotCounts_[t] = slot;
+        // A lookup's record is read for the fields its rows keep.
+        if (t > 0) {
+            std::vector<int> fields;
+            for (const Kept& k : kept_[t]) fields.push_back(k.field.field);
+            if (fields.empty()) fields.push_back(0);
+            view_->setReadFields(int(t), std::move(fields));
+        }
     }
 }
 
