@@ -429,9 +429,14 @@ void TableCore::loadColumn(sqlite3_stmt* s, int col, int column, void* record) c
         case FieldType::Real:
             static_cast<double*>(base)[c.element] = sqlite3_column_double(s, col);
             break;
-        case FieldType::Decimal:
-            static_cast<Decimal*>(base)[c.element] = decodeDecimal(textColumn(s, col), f.scale);
+        case FieldType::Decimal: {
+            // Decoded from the engine's own text, without a copy of it.
+            const void* p = sqlite3_column_text16(s, col);
+            static_cast<Decimal*>(base)[c.element] = decodeDecimal(
+                QStringView(static_cast<const QChar*>(p), p ? sqlite3_column_bytes16(s, col) / 2 : 0),
+                f.scale);
             break;
+        }
         case FieldType::String:
         case FieldType::CString: {
             // A buffer that holds the text already keeps it: no copy.
