@@ -1,6 +1,7 @@
 #include "browse/browse_list.h"
 
 #include <QApplication>
+#include <QHash>
 #include <algorithm>
 #include <memory>
 
@@ -32,6 +33,15 @@ void tell(int number, const QString& name = QString()) {
     StandardMessage(number, name);
 }
 
+// The designed formats are the program's own few texts, and every list
+// window opened parses its own again: each is parsed once.
+const ListFormat& parsedDesigned(const QString& text) {
+    static QHash<QString, ListFormat> parsed;
+    auto it = parsed.constFind(text);
+    if (it == parsed.constEnd()) it = parsed.insert(text, ListFormat(text));
+    return *it;
+}
+
 bool blankValue(const Value& v) {
     if (v.isString()) return v.toString().trimmed().isEmpty();
     return !v.isTrue();
@@ -44,15 +54,17 @@ BrowseList::BrowseList(BrowseView& view) : view_(&view) {}
 // --- Configuration ------------------------------------------------------------
 
 void BrowseList::setColumns(const QString& designedFormat, const QStringList& fields) {
-    designed_ = ListFormat(designedFormat);
+    designed_ = parsedDesigned(designedFormat);
     format_ = designed_;
     fields_.clear();
     const auto& tables = view_->tables();
     for (const QString& name : fields) {
         ColumnField cf;
-        const QString prefix = name.section(u':', 0, 0);
+        const qsizetype colon = name.indexOf(u':');
+        const QStringView prefix = colon < 0 ? QStringView(name) : QStringView(name).left(colon);
         for (int t = 0; t < int(tables.size()); ++t) {
-            if (tables[t]->prefix().compare(prefix, Qt::CaseInsensitive) != 0) continue;
+            if (QStringView(tables[t]->prefix()).compare(prefix, Qt::CaseInsensitive) != 0)
+                continue;
             const FieldRef ref = tables[t]->findField(name);
             if (!ref.isValid()) continue;
             cf.table = t;
@@ -97,6 +109,20 @@ void BrowseList::keepFields() {
                     kept_[t].push_back(Kept{FieldRef{f, e}, slot});
             }
         slotCounts_[t] = slot;
+        // A lookup's record is read for the fields its rows keep.
+        if (t > 0) {
+            std::vector<int> fields;
+            for (const Kept& k : kept_[t]) fields.push_back(k.field.field);
+            if (fields.empty()) fields.push_back(0);
+            view_->setReadFields(int(t), std::move(fields));
+        }
+    }
+    for (ColumnField& cf : fields_) {
+        cf.kept = -1;
+        if (cf.slot < 0) continue;
+        const std::vector<Kept>& kept = kept_[std::size_t(cf.table)];
+        for (std::size_t i = 0; i < kept.size() && cf.kept < 0; ++i)
+            if (kept[i].slot == cf.slot) cf.kept = int(i);
     }
 }
 
@@ -135,20 +161,21 @@ void BrowseList::RowFromRecord(PageRow& row) const {
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const TableBase& table = *tables[t];
         std::vector<Value>& values = row.records[t];
-        values.assign(std::size_t(slotCounts_[t]), Value());
+        const std::vector<Kept>& kept = kept_[t];
+        values.resize(kept.size());
         const void* record = table.recordBuffer();
-        for (const Kept& k : kept_[t]) values[std::size_t(k.slot)] = table.value(k.field, record);
+        for (std::size_t i = 0; i < kept.size(); ++i) values[i] = table.value(kept[i].field, record);
     }
     row.texts.clear();
     const int columns = std::min(int(fields_.size()), format_.columnCount());
     row.texts.reserve(columns);
     for (int c = 0; c < columns; ++c) {
         const ColumnField& cf = fields_[std::size_t(c)];
-        if (cf.slot < 0) {
+        if (cf.kept < 0) {
             row.texts << QString();
             continue;
         }
-        const Value& v = row.records[std::size_t(cf.table)][std::size_t(cf.slot)];
+        const Value& v = row.records[std::size_t(cf.table)][std::size_t(cf.kept)];
         row.texts << (std::size_t(c) < pictures_.size() ? format(v, pictures_[std::size_t(c)])
                                                         : format(v, format_.column(c).picture));
     }
@@ -164,9 +191,9 @@ void BrowseList::RecordFromRow(const PageRow& row) const {
         table.clear();
         const std::vector<Value>& values = row.records[t];
         if (t < kept_.size()) {
-            for (const Kept& k : kept_[t])
-                if (std::size_t(k.slot) < values.size())
-                    table.setValue(k.field, values[std::size_t(k.slot)]);
+            const std::vector<Kept>& kept = kept_[t];
+            for (std::size_t i = 0; i < kept.size() && i < values.size(); ++i)
+                table.setValue(kept[i].field, values[i]);
             continue;
         }
         std::size_t i = 0;

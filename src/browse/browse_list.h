@@ -190,7 +190,8 @@ public:
 private:
     struct ColumnField {
         int table = 0;  // index in view().tables()
-        int slot = -1;  // index in that table's values of a row
+        int slot = -1;  // the field's slot in that table (DIM elements count one each)
+        int kept = -1;  // index in that table's values of a row
     };
     // Where a field of a view table stands among a row's values.
     int slotOf(int table, storage::FieldRef ref) const;
@@ -203,9 +204,9 @@ private:
     void emitNewSelection() const;
     void focus() const;
 
-    // What a row keeps of a table: every field of the main record (all are
-    // bound: the window's code reads them once a row is selected), of a
-    // lookup only what the columns show.
+    // What a row keeps of a table, in slot order: every field of the main
+    // record (all are bound: the window's code reads them once a row is
+    // selected), of a lookup only what the columns show.
     struct Kept {
         storage::FieldRef field;
         int slot = 0;

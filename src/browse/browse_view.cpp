@@ -1,5 +1,8 @@
 #include "browse/browse_view.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/expr/evaluate.h"
 #include "platform/storage/errors.h"
 #include "platform/storage/table_ops.h"
@@ -127,6 +130,41 @@ int BrowseView::setAtPosition(const QString& position, bool inclusive) {
     return rc;
 }
 
+void BrowseView::setReadFields(int table, std::vector<int> fields) {
+    if (table < 0 || table >= int(tables_.size())) return;
+    if (readFields_.size() < tables_.size()) readFields_.resize(tables_.size());
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    readFields_[std::size_t(table)] = std::move(fields);
+}
+
+class BrowseView::PartReads {
+public:
+    explicit PartReads(BrowseView& v) : view_(v) {
+        if (!v.filter_.isEmpty() || v.readingParts_) return;
+        for (std::size_t t = 0; t < v.readFields_.size() && t < 64; ++t)
+            if (!v.readFields_[t].empty()) {
+                std::swap(v.tables_[t]->threadState().readFields, v.readFields_[t]);
+                swapped_ |= std::uint64_t(1) << t;
+            }
+        v.readingParts_ = on_ = true;
+    }
+    ~PartReads() {
+        if (!on_) return;
+        for (std::size_t t = 0; t < view_.readFields_.size(); ++t)
+            if (swapped_ & (std::uint64_t(1) << t))
+                std::swap(view_.tables_[t]->threadState().readFields, view_.readFields_[t]);
+        view_.readingParts_ = false;
+    }
+    PartReads(const PartReads&) = delete;
+    PartReads& operator=(const PartReads&) = delete;
+
+private:
+    BrowseView& view_;
+    std::uint64_t swapped_ = 0;  // the tables whose fields are swapped in
+    bool on_ = false;
+};
+
 int BrowseView::readDown() {
     return read(true);
 }
@@ -144,6 +182,7 @@ int BrowseView::read(bool down) {
         return RecordNotAvailable;
     }
     const bool forward = down != reversed_;
+    PartReads parts(*this);
     bool sought = false;
     for (;;) {
         const int rc = forward ? main_->next() : main_->previous();
@@ -183,8 +222,10 @@ bool BrowseView::lookupKnown(Lookup& l, std::vector<Value>& key) const {
     key.clear();
     for (const FieldRef& f : l.from) key.push_back(main_->value(f));
     if (!l.known || key != l.knownKey) return false;
-    // Only while nothing has put another record (or none) into the buffer.
+    // Only while nothing has put another record (or none) into the buffer,
+    // and a part of it only while the view reads on.
     const storage::detail::TableState& st = l.table->threadState();
+    if (st.partial && !readingParts_) return false;
     return st.id == l.knownId && st.uid == l.knownUid && st.revision == l.knownRevision;
 }
 

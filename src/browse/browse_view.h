@@ -91,6 +91,12 @@ public:
     // the view reads on from one place, a lookup whose key value is the one
     // of the row before keeps the record it has.
     void readLookups();
+    // While the view reads on (readDown, readUp), table `table` of the view
+    // (0 the main table) loads only these fields and its key fields (see
+    // TableBase::setReadFields): a list reads only what its rows keep. Not
+    // while a filter is set, which may read any field; reget() and
+    // readLookups() read whole records.
+    void setReadFields(int table, std::vector<int> fields);
     // Whether two positions name the same record (whatever its version).
     static bool samePlace(const QString& a, const QString& b);
 
@@ -116,6 +122,8 @@ private:
     // The next lookups read their records again (the view moved or reopened:
     // what the buffers hold may be another's).
     void forgetLookups();
+    // Puts the read fields in force for one read, and back as they were.
+    class PartReads;
     bool lookupKnown(Lookup& l, std::vector<Value>& key) const;
     int read(bool down);
     // Where the main record stands against the key range: 0 inside, -1
@@ -126,6 +134,8 @@ private:
     storage::TableBase* main_;
     std::vector<storage::TableBase*> tables_;
     std::vector<Lookup> lookups_;
+    std::vector<std::vector<int>> readFields_;  // per table; empty: whole records
+    bool readingParts_ = false;
     QString keyLabel_;
     storage::Key key_;  // of keyLabel_, found once
     QString filter_;

@@ -18,7 +18,10 @@ namespace vesk {
 
 struct PageRow {
     QStringList texts;                        // one formatted text per column
-    std::vector<std::vector<Value>> records;  // per view table (main first): its fields, by slot
+    // Per view table (main first), the values of the fields the row keeps
+    // in slot order: of the main table every field (so by slot), of a lookup
+    // its shown fields.
+    std::vector<std::vector<Value>> records;
     QString position;                         // the view position of the main record
 };
 

@@ -93,6 +93,48 @@ TEST(ListLookupsKept, NeverOutliveTheReadingThatFoundThem) {
         EXPECT_EQ(o.list.page().row(r).texts[kOrgColumn].trimmed(), QStringLiteral("Альфа-Плюс"));
 }
 
+// An organization whose fields the columns do not show are set as well.
+void addFullOrganization(quint32 id, const QString& name, const QString& okpo) {
+    UseTable(ALIAS_ORG);
+    ALIAS_ORG.clear();
+    ALIAS_ORG->ID_ORG = id;
+    ALIAS_ORG->NAME = name;
+    ALIAS_ORG->OKPO = okpo;
+    ALIAS_ORG->DOP_SVED = QStringLiteral("сведения ") + name;
+    ASSERT_EQ(ALIAS_ORG.add(), 0);
+    ReleaseTable(ALIAS_ORG);
+}
+
+TEST(ListLookupsRead, ForTheirShownFieldsYetWholeForTheFormAndTheFilter) {
+    BrowseData data;
+    addCurrency(1, QStringLiteral("Рубль"));
+    addFullOrganization(1, QStringLiteral("Альфа"), QStringLiteral("111"));
+    addFullOrganization(2, QStringLiteral("Бета"), QStringLiteral("222"));
+    for (quint32 n = 1; n <= 4; ++n) addOrder(n, 80000, n % 2 + 1);
+    OrderList o(10);
+    QString seenInForm;
+    bool partInForm = true;
+    o.form = [&] {
+        seenInForm = ORGANIZ->DOP_SVED;
+        partInForm = ORGANIZ.holdsPart();
+        ActionOutcome.get() = Outcome::Cancelled;
+    };
+    o.list.ListRefresh();
+    ASSERT_EQ(o.list.rows(), 4);
+    // The selected row's buffers: the shown fields of the lookup, as ever.
+    EXPECT_EQ(ORGANIZ->NAME, QStringLiteral("Бета"));
+    EXPECT_TRUE(ORGANIZ->DOP_SVED.isEmpty());
+    o.list.pressChange();
+    EXPECT_EQ(seenInForm, QStringLiteral("сведения Бета"));
+    EXPECT_FALSE(partInForm);
+
+    // A filter may name a field no column shows.
+    o.list.addTab({.key = QStringLiteral("VES:BY_NOM"), .filter = QStringLiteral("ORG:OKPO = '111'")});
+    o.list.selectTab(4);
+    o.list.ListRefresh();
+    EXPECT_EQ(numbersOf(o.list), (QList<qint64>{2, 4}));
+}
+
 // Records what the program held while it asked the user.
 class HeldWhileAsked : public Answers {
 public:

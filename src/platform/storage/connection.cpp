@@ -172,8 +172,18 @@ int Connection::shared(const QString& path, bool readOnly, std::shared_ptr<Conne
 }
 
 sqlite3_stmt* Connection::prepare(const QByteArray& sql) {
+    // A list reads record after record with one statement: found again
+    // without hashing its text.
+    if (last_ && sql.size() == lastSql_.size() &&
+        (sql.constData() == lastSql_.constData() ||
+         std::memcmp(sql.constData(), lastSql_.constData(), std::size_t(sql.size())) == 0))
+        return last_;
     auto it = statements_.constFind(sql);
-    if (it != statements_.constEnd()) return it.value();
+    if (it != statements_.constEnd()) {
+        lastSql_ = it.key();
+        last_ = it.value();
+        return last_;
+    }
     sqlite3_stmt* s = nullptr;
     const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
@@ -181,7 +191,8 @@ sqlite3_stmt* Connection::prepare(const QByteArray& sql) {
         setSqliteError(db_, rc);
         return nullptr;
     }
-    statements_.insert(sql, s);
+    lastSql_ = statements_.insert(sql, s).key();
+    last_ = s;
     return s;
 }
 

@@ -45,6 +45,8 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     QHash<QByteArray, sqlite3_stmt*> statements_;
+    QByteArray lastSql_;  // the statement prepare() gave last
+    sqlite3_stmt* last_ = nullptr;
 };
 
 // Resets a statement when the scope ends (every use binds all it needs), so that no

@@ -47,6 +47,14 @@ QString withoutPrefix(const QString& label, const QString& prefix) {
 }  // namespace
 
 int Layout::fieldIndex(const QString& name) const {
+    // Names are mostly written as declared ("VES:NOM"): those are found
+    // without building a folded copy.
+    QStringView bare = QStringView(name).trimmed();
+    if (bare.size() > prefix.size() && bare.at(prefix.size()) == QLatin1Char(':') &&
+        bare.left(prefix.size()) == prefix)
+        bare = bare.mid(prefix.size() + 1);
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].label == bare) return i;
     const QString wanted = toUpperRu(withoutPrefix(name.trimmed(), prefix));
     // Labels are declared in capitals: the plain comparison finds them
     // without folding every label again.

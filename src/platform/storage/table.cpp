@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -55,9 +56,16 @@ Key TableBase::key(const QString& label) const {
 void TableBase::clear() {
     resetRecord();
     detail::TableState& st = state();
+    st.partial = false;
     st.id = 0;
     st.uid = 0;
     st.revision = 0;
+}
+
+void TableBase::setReadFields(std::vector<int> fields) {
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    state().readFields = std::move(fields);
 }
 
 FieldRef TableBase::findField(const QString& name) const {

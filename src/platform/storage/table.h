@@ -96,6 +96,10 @@ struct TableState {
     qint64 atId = 0;
     bool atInclusive = false;
     bool atStart = true;  // no value: start (next) or end (previous) of the order
+    // Fields the reads load (TableBase::setReadFields); empty: all. Whether
+    // the buffer holds only those of its record.
+    std::vector<int> readFields;
+    bool partial = false;
 };
 }  // namespace detail
 
@@ -171,8 +175,18 @@ public:
     int next();                          // 33 at the end of the order
     int previous();                      // 33 at the start
     int get(const Key& k);               // the first record whose key equals the buffer's (35)
-    int reget(const QString& position);  // the record of a position (35 if deleted)
+    int reget(const QString& position);  // the record of a position (35 if deleted), whole
     int watch();                         // the next reget counts the version it reads
+    // This thread's reads from now on load only these fields (indices) and
+    // the key fields, and clear the others: for reading many records of
+    // which only a few fields are used (a list's rows). The buffer then
+    // holds a part of its record, and put() refuses it (33) until a read
+    // loads the whole record again. reget(), reads inside a transaction and
+    // reads after setReadFields({}) load whole records.
+    void setReadFields(std::vector<int> fields);
+    std::vector<int> readFields() const { return threadState().readFields; }
+    // Whether the buffer holds only a part of the record it was read from.
+    bool holdsPart() const { return threadState().partial; }
     // The buffer's key value and record identity, at most a few hundred
     // characters (with no stored record the identity part is empty).
     QString position(const Key& k) const;

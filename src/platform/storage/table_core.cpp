@@ -170,18 +170,41 @@ QByteArray TableCore::optCondition(int key) const {
     return '(' + parts.join(" OR ") + ')';
 }
 
-QByteArray TableCore::selectFrom(const QByteArray& r) const {
+QByteArray TableCore::selectFrom(const QByteArray& r, const std::vector<int>& loaded) const {
     QByteArray s = "SELECT \"_id\", \"_uid\", \"_rev\"";
-    for (const Column& c : columns) s += ", " + c.name;
+    if (loaded.empty())
+        for (const Column& c : columns) s += ", " + c.name;
+    else
+        for (int c : loaded) s += ", " + columns[c].name;
     return s + " FROM " + r;
 }
 
-const SqlSet& TableCore::sql(const QString& schema, const QString& table) {
-    const QString id = schema + QLatin1Char('\n') + toUpperRu(table);
+const SqlSet& TableCore::sql(const QString& schema, const QString& table,
+                             const std::vector<int>& fields) {
+    QString id = schema + QLatin1Char('\n') + toUpperRu(table);
+    std::vector<int> loaded;
+    if (!fields.empty()) {
+        std::vector<bool> wanted(layout.fields.size(), false);
+        for (int f : fields)
+            if (f >= 0 && f < layout.fields.size()) wanted[f] = true;
+        for (const std::vector<int>& key : keyFields)
+            for (int f : key) wanted[f] = true;
+        for (int i = 0; i < columns.size(); ++i)
+            if (wanted[columns[i].field]) loaded.push_back(i);
+        if (int(loaded.size()) == columns.size()) loaded.clear();
+        id += QLatin1Char('\n');
+        for (int c : loaded) id += QString::number(c) + QLatin1Char(',');
+    }
     if (auto it = cache_.constFind(id); it != cache_.constEnd()) return *it.value();
     auto set = std::make_shared<SqlSet>();
+    set->loaded = loaded;
+    set->resultOf.assign(std::size_t(columns.size()), loaded.empty() ? 0 : -1);
+    if (loaded.empty())
+        for (int i = 0; i < columns.size(); ++i) set->resultOf[std::size_t(i)] = i;
+    else
+        for (std::size_t i = 0; i < loaded.size(); ++i) set->resultOf[std::size_t(loaded[i])] = int(i);
     const QByteArray r = ref(schema, table);
-    const QByteArray select = selectFrom(r);
+    const QByteArray select = selectFrom(r, loaded);
 
     QByteArray cols, params, assigns;
     for (int i = 0; i < columns.size(); ++i) {
@@ -368,51 +391,108 @@ bool TableCore::bindRecord(sqlite3_stmt* s, void* record) const {
     return true;
 }
 
-void TableCore::loadRecord(sqlite3_stmt* s, int firstCol, void* record) const {
+void TableCore::loadRecord(sqlite3_stmt* s, int firstCol, void* record, const SqlSet& set) const {
+    if (set.loaded.empty()) {
+        for (int i = 0; i < columns.size(); ++i) loadColumn(s, firstCol + i, i, record);
+        return;
+    }
     for (int i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        const FieldDecl& f = layout.fields[c.field];
-        void* base = f.address(record);
-        const int col = firstCol + i;
-        switch (f.type) {
-            case FieldType::Byte:
-                static_cast<quint8*>(base)[c.element] = quint8(sqlite3_column_int64(s, col));
-                break;
-            case FieldType::Short:
-                static_cast<qint16*>(base)[c.element] = qint16(sqlite3_column_int64(s, col));
-                break;
-            case FieldType::UShort:
-                static_cast<quint16*>(base)[c.element] = quint16(sqlite3_column_int64(s, col));
-                break;
-            case FieldType::Long:
-                static_cast<qint32*>(base)[c.element] = qint32(sqlite3_column_int64(s, col));
-                break;
-            case FieldType::ULong:
-            case FieldType::Date:
-                static_cast<quint32*>(base)[c.element] = quint32(sqlite3_column_int64(s, col));
-                break;
-            case FieldType::Real:
-                static_cast<double*>(base)[c.element] = sqlite3_column_double(s, col);
-                break;
-            case FieldType::Decimal:
-                static_cast<Decimal*>(base)[c.element] = decodeDecimal(textColumn(s, col), f.scale);
-                break;
-            case FieldType::String:
-            case FieldType::CString: {
-                // A buffer that holds the text already keeps it: no copy.
-                QString& text = static_cast<QString*>(base)[c.element];
-                const void* p = sqlite3_column_text16(s, col);
-                const QStringView stored(static_cast<const QChar*>(p),
-                                         p ? sqlite3_column_bytes16(s, col) / 2 : 0);
-                if (text != stored || text.isNull() != !p) text = stored.toString();
-                break;
-            }
-            case FieldType::Blob: {
-                const char* p = static_cast<const char*>(sqlite3_column_blob(s, col));
-                static_cast<QByteArray*>(base)[c.element] =
-                    QByteArray(p, sqlite3_column_bytes(s, col));
-                break;
-            }
+        const int at = set.resultOf[std::size_t(i)];
+        if (at < 0)
+            clearColumn(i, record);
+        else
+            loadColumn(s, firstCol + at, i, record);
+    }
+}
+
+void TableCore::loadColumn(sqlite3_stmt* s, int col, int column, void* record) const {
+    const Column& c = columns[column];
+    const FieldDecl& f = layout.fields[c.field];
+    void* base = f.address(record);
+    switch (f.type) {
+        case FieldType::Byte:
+            static_cast<quint8*>(base)[c.element] = quint8(sqlite3_column_int64(s, col));
+            break;
+        case FieldType::Short:
+            static_cast<qint16*>(base)[c.element] = qint16(sqlite3_column_int64(s, col));
+            break;
+        case FieldType::UShort:
+            static_cast<quint16*>(base)[c.element] = quint16(sqlite3_column_int64(s, col));
+            break;
+        case FieldType::Long:
+            static_cast<qint32*>(base)[c.element] = qint32(sqlite3_column_int64(s, col));
+            break;
+        case FieldType::ULong:
+        case FieldType::Date:
+            static_cast<quint32*>(base)[c.element] = quint32(sqlite3_column_int64(s, col));
+            break;
+        case FieldType::Real:
+            static_cast<double*>(base)[c.element] = sqlite3_column_double(s, col);
+            break;
+        case FieldType::Decimal: {
+            // Decoded from the engine's own text, without a copy of it.
+            const void* p = sqlite3_column_text16(s, col);
+            static_cast<Decimal*>(base)[c.element] = decodeDecimal(
+                QStringView(static_cast<const QChar*>(p), p ? sqlite3_column_bytes16(s, col) / 2 : 0),
+                f.scale);
+            break;
+        }
+        case FieldType::String:
+        case FieldType::CString: {
+            // A buffer that holds the text already keeps it: no copy.
+            QString& text = static_cast<QString*>(base)[c.element];
+            const void* p = sqlite3_column_text16(s, col);
+            const QStringView stored(static_cast<const QChar*>(p),
+                                     p ? sqlite3_column_bytes16(s, col) / 2 : 0);
+            if (text != stored || text.isNull() != !p) text = stored.toString();
+            break;
+        }
+        case FieldType::Blob: {
+            const char* p = static_cast<const char*>(sqlite3_column_blob(s, col));
+            static_cast<QByteArray*>(base)[c.element] =
+                QByteArray(p, sqlite3_column_bytes(s, col));
+            break;
+        }
+    }
+}
+
+void TableCore::clearColumn(int column, void* record) const {
+    const Column& c = columns[column];
+    const FieldDecl& f = layout.fields[c.field];
+    void* base = f.address(record);
+    switch (f.type) {
+        case FieldType::Byte:
+            static_cast<quint8*>(base)[c.element] = 0;
+            break;
+        case FieldType::Short:
+            static_cast<qint16*>(base)[c.element] = 0;
+            break;
+        case FieldType::UShort:
+            static_cast<quint16*>(base)[c.element] = 0;
+            break;
+        case FieldType::Long:
+            static_cast<qint32*>(base)[c.element] = 0;
+            break;
+        case FieldType::ULong:
+        case FieldType::Date:
+            static_cast<quint32*>(base)[c.element] = 0;
+            break;
+        case FieldType::Real:
+            static_cast<double*>(base)[c.element] = 0;
+            break;
+        case FieldType::Decimal:
+            static_cast<Decimal*>(base)[c.element] = Decimal();
+            break;
+        case FieldType::String:
+        case FieldType::CString: {
+            QString& text = static_cast<QString*>(base)[c.element];
+            if (!text.isNull()) text = QString();
+            break;
+        }
+        case FieldType::Blob: {
+            QByteArray& bytes = static_cast<QByteArray*>(base)[c.element];
+            if (!bytes.isNull()) bytes = QByteArray();
+            break;
         }
     }
 }
@@ -452,8 +532,8 @@ Value TableCore::storedKeyValue(int field, const void* record) const {
     return Value();
 }
 
-Value TableCore::rowKeyValue(sqlite3_stmt* s, int firstCol, int field) const {
-    const int col = firstCol + firstColumn[field];
+Value TableCore::rowKeyValue(sqlite3_stmt* s, int firstCol, int field, const SqlSet& set) const {
+    const int col = firstCol + set.resultOf[std::size_t(firstColumn[field])];
     switch (layout.fields[field].type) {
         case FieldType::Real:
             return Value(sqlite3_column_double(s, col));

@@ -34,6 +34,10 @@ public:
     std::shared_ptr<Connection> connection;
     std::unique_ptr<FileLock> lock;
     const SqlSet* mainSql = nullptr;  // the SQL on the shared connection
+    // The SQL of reads that load only some fields (TableBase::readFields),
+    // for the fields it was made for.
+    const SqlSet* partSql = nullptr;
+    std::vector<int> partFields;
     // The SQL on the running transaction's connection, while it is the same.
     const Connection* transactionConnection = nullptr;
     QString transactionSchema;
@@ -52,6 +56,7 @@ public:
     sqlite3_stmt* scanStatement(const QByteArray& sql);  // nullptr (error set) when it fails
     QHash<QByteArray, sqlite3_stmt*> scans;
     sqlite3_stmt* live = nullptr;  // stepping; its last row is where the reading stands
+    const SqlSet* liveSql = nullptr;
     int liveOrder = -1;
     bool liveForward = true;
     std::vector<Value> liveAt;
@@ -78,6 +83,11 @@ struct KeySql {
 };
 
 struct SqlSet {
+    // The stored columns its reads select, in their order after the first
+    // three; empty: every column. resultOf: per stored column, its place
+    // among them (-1: not read).
+    std::vector<int> loaded;
+    std::vector<int> resultOf;
     QByteArray insert, update, erase, byId, count, removeAll;
     QByteArray fileFirst, fileLast;
     QByteArray fileAfter[2][2];  // [forward][inclusive]
@@ -102,7 +112,10 @@ public:
     std::vector<std::vector<int>> keyFields;  // per key: field indices
     QString signature;                        // the layout's, checked at every open
 
-    const SqlSet& sql(const QString& schema, const QString& table);
+    // With `fields` (field indices), the reads select only those fields and
+    // every key field; the writes stay the same.
+    const SqlSet& sql(const QString& schema, const QString& table,
+                      const std::vector<int>& fields = {});
     QByteArray createTable(const QString& schema, const QString& table) const;
     std::vector<QByteArray> createIndexes(const QString& schema, const QString& table) const;
     std::vector<QByteArray> dropIndexes(const QString& schema, const QString& table) const;
@@ -114,17 +127,20 @@ public:
     // the record to their width. False (the error set) when a value cannot
     // be stored.
     bool bindRecord(sqlite3_stmt* s, void* record) const;
-    // Fills the record from a row whose first stored column is `firstCol`.
-    void loadRecord(sqlite3_stmt* s, int firstCol, void* record) const;
+    // Fills the record from a row of `set` whose first stored column is
+    // `firstCol`; the fields the set does not read are cleared.
+    void loadRecord(sqlite3_stmt* s, int firstCol, void* record, const SqlSet& set) const;
     // A key field's value in the buffer, as stored (strings clipped,
     // decimals encoded).
     Value storedKeyValue(int field, const void* record) const;
-    Value rowKeyValue(sqlite3_stmt* s, int firstCol, int field) const;
+    Value rowKeyValue(sqlite3_stmt* s, int firstCol, int field, const SqlSet& set) const;
 
 private:
     QByteArray keyExpr(int key, int field) const;
     QByteArray optCondition(int key) const;
-    QByteArray selectFrom(const QByteArray& ref) const;
+    QByteArray selectFrom(const QByteArray& ref, const std::vector<int>& loaded) const;
+    void loadColumn(sqlite3_stmt* s, int col, int column, void* record) const;
+    void clearColumn(int column, void* record) const;
     QHash<QString, std::shared_ptr<SqlSet>> cache_;
 };
 

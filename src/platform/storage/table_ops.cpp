@@ -95,7 +95,7 @@ bool decodePosition(const QString& text, Position& p) {
     return true;
 }
 
-int routeOf(TableBase& table, bool write, Route& route) {
+int routeOf(TableBase& table, bool write, Route& route, bool whole) {
     TableState& st = table.threadState();
     if (!st.open) return fail(FileNotOpen);
     if (write && !st.open->writable()) return fail(AccessDenied);
@@ -105,9 +105,17 @@ int routeOf(TableBase& table, bool write, Route& route) {
     if (!c) {
         if (!write) beforeSharedRead(st.open->connection);
         c = st.open->connection.get();
-        if (!st.open->mainSql)
-            st.open->mainSql = &table.core().sql(QStringLiteral("main"), st.open->table);
-        route = Route{c, st.open->mainSql, QStringLiteral("main")};
+        OpenFile& o = *st.open;
+        if (!o.mainSql) o.mainSql = &table.core().sql(QStringLiteral("main"), o.table);
+        const SqlSet* sql = o.mainSql;
+        if (!write && !whole && !st.readFields.empty()) {
+            if (!o.partSql || o.partFields != st.readFields) {
+                o.partSql = &table.core().sql(QStringLiteral("main"), o.table, st.readFields);
+                o.partFields = st.readFields;
+            }
+            sql = o.partSql;
+        }
+        route = Route{c, sql, QStringLiteral("main")};
         return 0;
     }
     OpenFile& o = *st.open;

@@ -48,7 +48,8 @@ struct Route {
     const SqlSet* sql = nullptr;
     QString schema;  // the file's schema on that connection
 };
-int routeOf(TableBase& table, bool write, Route& route);
+// A read with `whole` loads whole records whatever the thread's read fields.
+int routeOf(TableBase& table, bool write, Route& route, bool whole = false);
 
 QString upperTable(const QString& table);
 

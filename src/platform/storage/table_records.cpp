@@ -51,10 +51,11 @@ std::vector<Value> bufferKeyValues(const TableBase& t, int key, bool* blank = nu
     return values;
 }
 
-std::vector<Value> rowKeyValues(const TableBase& t, sqlite3_stmt* s, int key) {
+std::vector<Value> rowKeyValues(const TableBase& t, sqlite3_stmt* s, int key,
+                                const detail::SqlSet& set) {
     std::vector<Value> values;
     for (int f : t.core().keyFields[key])
-        values.push_back(t.core().rowKeyValue(s, detail::kFirstColumn, f));
+        values.push_back(t.core().rowKeyValue(s, detail::kFirstColumn, f, set));
     return values;
 }
 
@@ -69,10 +70,12 @@ int step(Connection& c, sqlite3_stmt* s) {
     return -1;
 }
 
-// The buffer takes the row (identity and version included).
-void takeRow(TableBase& t, sqlite3_stmt* s) {
+// The buffer takes the row of a statement of `set` (identity and version
+// included).
+void takeRow(TableBase& t, sqlite3_stmt* s, const detail::SqlSet& set) {
     TableState& st = t.threadState();
-    t.core().loadRecord(s, detail::kFirstColumn, t.recordBuffer());
+    t.core().loadRecord(s, detail::kFirstColumn, t.recordBuffer(), set);
+    st.partial = !set.loaded.empty();
     st.id = sqlite3_column_int64(s, 0);
     st.uid = sqlite3_column_int64(s, 1);
     st.revision = sqlite3_column_int64(s, 2);
@@ -193,7 +196,7 @@ int TableBase::setAtPosition(const Key& k, const QString& position) {
         if (found < 0) return errorCode();
         if (found == 0 || (p.uid != 0 && sqlite3_column_int64(s, 1) != p.uid))
             return fail(RecordNotFound);
-        st.at = rowKeyValues(*this, s, k.index());
+        st.at = rowKeyValues(*this, s, k.index(), *r.sql);
     }
     st.order = k.index();
     st.atId = p.id;
@@ -245,7 +248,8 @@ int TableBase::read(bool forward) {
     const bool scanning = &c == o.connection.get() && detail::inSharedRead(&c);
     sqlite3_stmt* found = nullptr;
 
-    if (scanning && o.live && sqlite3_stmt_busy(o.live) && o.liveOrder == st.order &&
+    if (scanning && o.live && sqlite3_stmt_busy(o.live) && o.liveSql == r.sql &&
+        o.liveOrder == st.order &&
         o.liveForward == forward && !st.atStart && !st.atInclusive && st.atId == o.liveId &&
         st.at == o.liveAt) {
         // Reading on from where the last row left the reading.
@@ -304,13 +308,14 @@ int TableBase::read(bool forward) {
         if (!found) return fail(RecordNotAvailable);
         if (scanning) {
             o.live = found;
+            o.liveSql = r.sql;
             o.liveOrder = st.order;
             o.liveForward = forward;
         }
     }
     StatementScope scope(scanning ? nullptr : found);
-    takeRow(*this, found);
-    if (st.order >= 0) st.at = rowKeyValues(*this, found, st.order);
+    takeRow(*this, found, *r.sql);
+    if (st.order >= 0) st.at = rowKeyValues(*this, found, st.order, *r.sql);
     st.atId = st.id;
     st.atInclusive = false;
     st.atStart = false;
@@ -335,13 +340,14 @@ int TableBase::get(const Key& k) {
     const int got = step(*r.connection, s);
     if (got < 0) return errorCode();
     if (got == 0) return fail(RecordNotFound);
-    takeRow(*this, s);
+    takeRow(*this, s, *r.sql);
     return succeed();
 }
 
 int TableBase::reget(const QString& position) {
+    // The record is read again to be written or shown whole.
     Route r;
-    if (int rc = routeOf(*this, false, r)) return rc;
+    if (int rc = routeOf(*this, false, r, true)) return rc;
     Position p;
     if (!detail::decodePosition(position, p) || p.id == 0) return fail(RecordNotFound);
     sqlite3_stmt* s = r.connection->prepare(r.sql->byId);
@@ -355,7 +361,7 @@ int TableBase::reget(const QString& position) {
         return fail(RecordNotFound);
     TableState& st = state();
     const bool watched = st.watchNext;
-    takeRow(*this, s);
+    takeRow(*this, s, *r.sql);
     // The version the position was taken from stays the one a write checks.
     if (!watched && p.revision != 0) st.revision = p.revision;
     return succeed();
@@ -411,6 +417,7 @@ int TableBase::add() {
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return writeFailed(*this, r, rc, 0);
     TableState& st = state();
+    st.partial = false;
     st.id = sqlite3_last_insert_rowid(r.connection->db());
     st.uid = uid;
     st.revision = 1;
@@ -421,7 +428,8 @@ int TableBase::put() {
     Route r;
     if (int rc = routeOf(*this, true, r)) return rc;
     TableState& st = state();
-    if (st.id == 0) return fail(RecordNotAvailable);
+    // A buffer that holds only a part of its record would blank the rest.
+    if (st.id == 0 || st.partial) return fail(RecordNotAvailable);
     sqlite3_stmt* s = r.connection->prepare(r.sql->update);
     if (!s) return errorCode();
     StatementScope scope(s);
