@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "designer/desk_top.h"
 #include "platform/expr/binding.h"
+#include "platform/ui/window.h"
 #include "reports/dictionary.h"
 #include "reports/report_formatter.h"
+#include "support/driver.h"
 #include "support/report_settings.h"
 
 namespace vesk::test {
@@ -38,6 +41,41 @@ protected:
     }
     ReportFormatter f;
     BindScope scope;
+};
+
+// The real desk top on a formatter of the test's own: a payment-order
+// template on 420 x 594 units unless `prepare` says otherwise, opened on a
+// thread of its own by open() and closed after the test without the save
+// question.
+template <class Formatter = ReportFormatter>
+class DeskTopTestBase : public DesignerTest {
+protected:
+    void SetUp() override {
+        DesignerTest::SetUp();
+        f.InitFormatter();
+        f.PAPERWIDTH = 420;
+        f.PAPERHEIGHT = 594;
+        f.REPORTTYPE = QStringLiteral("Платежное поручение");
+        prepare(f);
+        f.NewTemplate();
+    }
+    void TearDown() override {
+        if (desk()) {
+            f.MODIFIEDFLAG = 0;
+            closeWindow(desk());
+        }
+        DesignerTest::TearDown();
+    }
+    // Before the new template is set up.
+    virtual void prepare(Formatter&) {}
+    void open() {
+        runOnNewThread([this] { DeskTop(f); });
+        ASSERT_TRUE(runUntil([] { return desk() != nullptr; }));
+    }
+    static Window* desk() { return findWindow(QStringLiteral("DeskTop")); }
+    static QWidget* view() { return findControl(QStringLiteral("desk")); }
+
+    Formatter f;
 };
 
 }  // namespace vesk::test

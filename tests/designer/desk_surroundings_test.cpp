@@ -44,16 +44,8 @@ struct Other {
     }
 };
 
-class DeskSurroundingsTest : public test::DesignerTest {
+class DeskSurroundingsTest : public test::DeskTopTestBase<> {
 protected:
-    void SetUp() override {
-        DesignerTest::SetUp();
-        f.InitFormatter();
-        f.PAPERWIDTH = 420;
-        f.PAPERHEIGHT = 594;
-        f.REPORTTYPE = QStringLiteral("Платежное поручение");
-        f.NewTemplate();
-    }
     void TearDown() override {
         if (desk()) {
             f.MODIFIEDFLAG = 0;
@@ -107,11 +99,7 @@ protected:
         post(Event(Event::Accepted, QStringLiteral("design")), o.thread);
         ASSERT_TRUE(test::runUntil([] { return desk() != nullptr; }));
     }
-    void openDesigner() {
-        test::runOnNewThread([this] { DeskTop(f); });
-        ASSERT_TRUE(test::runUntil([] { return desk() != nullptr; }));
-    }
-    static Window* desk() { return test::findWindow(QStringLiteral("DeskTop")); }
+    void openDesigner() { open(); }
     static QMdiSubWindow* deskSub() {
         return desk() ? qobject_cast<QMdiSubWindow*>(desk()->frameWidget()) : nullptr;
     }
@@ -133,7 +121,6 @@ protected:
         EXPECT_FALSE(waitShown());
     }
 
-    ReportFormatter f;
     std::unique_ptr<QMainWindow> frame;
     QMdiArea* area = nullptr;
     Other a, b, d;  // two lists of other threads, and the one the designer is opened from

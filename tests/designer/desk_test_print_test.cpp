@@ -18,7 +18,6 @@
 namespace vesk {
 namespace {
 
-using test::DesignerTest;
 
 // The run's preview, as far as the desk can tell: it keeps the page files
 // it was given and reads the first one back while it exists.
@@ -36,31 +35,18 @@ public:
     std::optional<pages::PageImage> first;
 };
 
-class DeskTestPrintTest : public DesignerTest {
+class DeskTestPrintTest : public test::DeskTopTestBase<PreviewingFormatter> {
 protected:
-    void SetUp() override {
-        DesignerTest::SetUp();
-        f.InitFormatter();
-        f.MetricUnits = true;
-        f.REPORTTYPE = QStringLiteral("F:Vesk");
-        f.NewTemplate();  // margins 40, 30, 20, 20 on 420 x 594
+    // The new template: margins 40, 30, 20, 20 on 420 x 594.
+    void prepare(PreviewingFormatter& formatter) override {
+        formatter.MetricUnits = true;
+        formatter.REPORTTYPE = QStringLiteral("F:Vesk");
     }
-    void TearDown() override {
-        if (desk()) {
-            f.MODIFIEDFLAG = 0;
-            test::closeWindow(desk());
-        }
-        DesignerTest::TearDown();
-    }
-    static Window* desk() { return test::findWindow(QStringLiteral("DeskTop")); }
-
-    PreviewingFormatter f;
 };
 
 TEST_F(DeskTestPrintTest, TheMenuAndTheToolButtonShowTheTemplateAndLeaveNothingSelected) {
     test::Answers answers;
-    test::runOnNewThread([this] { DeskTop(f); });
-    ASSERT_TRUE(test::runUntil([] { return desk() != nullptr; }));
+    open();
     ASSERT_EQ(f.LEFTINDENT, 40);
     ASSERT_EQ(f.TOPINDENT, 20);
 

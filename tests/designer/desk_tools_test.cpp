@@ -32,27 +32,9 @@ const QStringList kTools = {"toolAlignLeft",   "toolAlignCentre", "toolAlignRigh
 
 const QString kOrderKind = QStringLiteral("Платежное поручение");
 
-class DeskToolsTest : public test::DesignerTest {
+class DeskToolsTest : public test::DeskTopTestBase<> {
 protected:
-    void SetUp() override {
-        DesignerTest::SetUp();
-        f.InitFormatter();
-        f.REPORTTYPE = kOrderKind;
-        f.NewTemplate();
-    }
-    void TearDown() override {
-        if (desk()) {
-            f.MODIFIEDFLAG = 0;
-            test::closeWindow(desk());
-        }
-        DesignerTest::TearDown();
-    }
-    void open() {
-        test::runOnNewThread([this] { DeskTop(f); });
-        ASSERT_TRUE(test::runUntil([this] { return desk() != nullptr; }));
-    }
-    static Window* desk() { return test::findWindow(QStringLiteral("DeskTop")); }
-    static QWidget* view() { return test::findControl(QStringLiteral("desk")); }
+    void prepare(ReportFormatter& formatter) override { formatter.REPORTTYPE = kOrderKind; }
     static QAction* tool(const QString& name) { return desk()->action(name); }
     // The tool bar's button of `name`, as the user sees it.
     static QWidget* button(const QString& name) {
@@ -95,7 +77,6 @@ protected:
     QString file(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    ReportFormatter f;
 };
 
 TEST_F(DeskToolsTest, TheGroupsShowTheFirstSelectedFrame) {

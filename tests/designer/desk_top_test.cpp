@@ -21,31 +21,9 @@ namespace vesk {
 namespace {
 
 using test::Answers;
-using test::DesignerTest;
 
-class DeskTopTest : public DesignerTest {
+class DeskTopTest : public test::DeskTopTestBase<> {
 protected:
-    void SetUp() override {
-        DesignerTest::SetUp();
-        f.InitFormatter();
-        f.PAPERWIDTH = 420;
-        f.PAPERHEIGHT = 594;
-        f.REPORTTYPE = QStringLiteral("Платежное поручение");
-        f.NewTemplate();
-    }
-    void TearDown() override {
-        if (desk()) {
-            f.MODIFIEDFLAG = 0;
-            test::closeWindow(desk());
-        }
-        DesignerTest::TearDown();
-    }
-    void open() {
-        test::runOnNewThread([this] { DeskTop(f); });
-        ASSERT_TRUE(test::runUntil([this] { return desk() != nullptr; }));
-    }
-    static Window* desk() { return test::findWindow(QStringLiteral("DeskTop")); }
-    QWidget* view() const { return test::findControl(QStringLiteral("desk")); }
     // The pointer pressed at `from`, moved to `to` and let go, on the real surface.
     void drag(QPoint from, QPoint to) {
         QTest::mousePress(view(), Qt::LeftButton, {}, from);
@@ -83,7 +61,6 @@ protected:
     QString file(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    ReportFormatter f;
     QPointer<QMenu> menu;
 };
 
