@@ -161,6 +161,7 @@ int PrintRun::Run() {
         // The view goes before the tables it reads.
         CloseView();
         ReleaseTables();
+        bound_.clear();
     }
     ActionOutcome.get() = outcome_ == 1 ? Outcome::Completed : Outcome::Cancelled;
     return outcome_;

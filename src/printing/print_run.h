@@ -13,6 +13,11 @@
 // Each run describes its data once, in a table of entries: every entry is a
 // line of the designer's data description, and every entry with a value is
 // also bound under its name for the template's expressions.
+//
+// The view reads the main table in key order and keeps the records the
+// template's filter selects. When the filter itself says that the key must
+// equal one value for the whole print (a form picks its document by number),
+// only the records of that key value are read; the filter still decides.
 
 #include <QString>
 #include <functional>
