@@ -611,14 +611,18 @@ TEST_F(PrintRunsTest, AFormReadsOnlyTheOrdersItsFilterCanSelectAndPrintsWhatItSe
         });
         ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
         reportPrinter().setOutputFileName(QString());
-        if (!c.printed.isEmpty()) EXPECT_EQ(outcome_, 1);
+        if (!c.printed.isEmpty()) {
+            EXPECT_EQ(outcome_, 1);
+        }
         QStringList printed;
         for (const QString& line : pdfText(pdf).join(QString()).split(u'\n')) {
             const QString t = line.simplified();
             if (t.startsWith(QStringLiteral("Поручение "))) printed << t.section(u' ', 1, 1);
         }
         EXPECT_EQ(printed, c.printed) << printed.join(u' ').toStdString();
-        if (c.read >= 0) EXPECT_EQ(read, c.read);
+        if (c.read >= 0) {
+            EXPECT_EQ(read, c.read);
+        }
     }
 }
 
