@@ -1,5 +1,7 @@
 #include "printing/print_run.h"
 
+#include <cmath>
+
 #include "data/globals.h"
 #include "data/standard_message.h"
 #include "data/table_use.h"
@@ -45,6 +47,58 @@ QString DescriptionText(const std::vector<RunEntry>& entries) {
                     .arg(e.level)
                     .arg(e.name, e.picture);
     return text;
+}
+
+std::optional<Value> RequiredKeyValue(const QString& filter,
+                                      const std::function<bool(const QString&)>& isKeyField,
+                                      const std::function<bool(const QString&)>& isStable) {
+    for (const RequiredEquality& e : requiredEqualities(filter)) {
+        // Equality compares alike either way round.
+        for (const auto& [key, other] : {std::pair{&e.left, &e.right}, std::pair{&e.right, &e.left}}) {
+            if (key->name.isEmpty() || !isKeyField(key->name)) continue;
+            if (other->name.isEmpty()) return other->constant;
+            if (!isStable(other->name)) continue;
+            if (std::optional<Value> v = boundValue(other->name)) return v;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> IntegerFieldValue(const Value& v, storage::FieldType type) {
+    qint64 low = 0, high = 0;
+    switch (type) {
+        case storage::FieldType::Byte: high = 255; break;
+        case storage::FieldType::Short: low = -32768; high = 32767; break;
+        case storage::FieldType::UShort: high = 65535; break;
+        case storage::FieldType::Long: low = -2147483648LL; high = 2147483647; break;
+        case storage::FieldType::ULong:
+        case storage::FieldType::Date: high = 4294967295LL; break;
+        default: return std::nullopt;
+    }
+    // An integer field's value is an integer, so the language compares it
+    // with `v` as a number: a blank as 0, a real as a real, a decimal or a
+    // text as a decimal.
+    std::optional<qint64> n;
+    switch (v.kind()) {
+        case Value::Kind::Blank: n = 0; break;
+        case Value::Kind::Int: n = v.toInt(); break;
+        case Value::Kind::Real: {
+            const double d = v.toDouble();
+            if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9007199254740992.0)
+                n = qint64(d);
+            break;
+        }
+        case Value::Kind::Decimal:
+        case Value::Kind::String: {
+            const Decimal d = v.toDecimal();
+            if (d.isOverflow()) break;
+            const qint64 whole = d.toInt64();
+            if ((Decimal(whole) <=> d) == 0) n = whole;
+            break;
+        }
+    }
+    if (n && (*n < low || *n > high)) return std::nullopt;
+    return n;
 }
 
 // ---- The run's tables ---------------------------------------------------------
@@ -107,6 +161,7 @@ int PrintRun::Run() {
         // The view goes before the tables it reads.
         CloseView();
         ReleaseTables();
+        bound_.clear();
     }
     ActionOutcome.get() = outcome_ == 1 ? Outcome::Completed : Outcome::Cancelled;
     return outcome_;
@@ -126,8 +181,12 @@ void PrintRun::ReleaseTables() {
 }
 
 void PrintRun::BindNames() {
-    for (RunEntry& e : Entries())
-        if (e.get && !e.name.isEmpty()) bindVariable(e.name, std::move(e.get));
+    bound_.clear();
+    for (RunEntry& e : Entries()) {
+        if (!e.get || e.name.isEmpty()) continue;
+        bindVariable(e.name, std::move(e.get));
+        bound_.emplace_back(e.name, bindingHandle(e.name));
+    }
     BindExtra();
 }
 
@@ -239,10 +298,11 @@ int PrintRun::Message(int code, const QString& text) {
 
 void PrintRun::OpenTheView() {
     storage::TableBase& main = opened_.front()->table();
-    main.setKey(main.key(MainKey()));
+    const storage::Key key = main.key(MainKey());
     atStart_ = true;
     sorted_.reset();
     sortError_ = 0;
+    if (!RestrictView(main, key)) main.setKey(key);
     const QStringList order = SplitOrder(ORDER);
     if (order.isEmpty()) return;
     // The records the filter selects, in the template's order: one pass
@@ -250,7 +310,7 @@ void PrintRun::OpenTheView() {
     sorted_ = std::make_unique<SortedView>(int(order.size()));
     std::vector<Value> values(size_t(order.size()));
     int rc;
-    while ((rc = ReadSelected([&main] { return main.next(); })) == kRecordRead) {
+    while ((rc = ReadSelected([this] { return ReadView(); })) == kRecordRead) {
         // A sort expression in error sorts as blank; the group break of the
         // same expression asks the user when the record prints.
         for (qsizetype i = 0; i < order.size(); ++i) {
@@ -267,6 +327,60 @@ void PrintRun::OpenTheView() {
 void PrintRun::CloseTheView() {
     atStart_ = false;
     sorted_.reset();
+    restrictedTo_.reset();
+}
+
+bool PrintRun::RestrictView(storage::TableBase& main, const storage::Key& key) {
+    restrictedTo_.reset();
+    pastRestriction_ = false;
+    const QString filter = FILTER.trimmed();
+    if (filter.isEmpty() || !key.isValid() || key.decl().fields.size() != 1) return false;
+    const QString keyName = main.prefix() + u':' + key.decl().fields.front();
+    // A name counts only while it still stands for what the run bound: a
+    // template's own variable of the same name hides it during the print.
+    const auto boundByRun = [this](const QString& name, const auto& accept) {
+        const std::shared_ptr<const void> now = bindingHandle(name);
+        if (!now) return false;
+        for (const auto& [boundName, binding] : bound_)
+            if (binding == now && accept(boundName)) return true;
+        return false;
+    };
+    const QStringList stable = StableNames();
+    const std::optional<Value> value = RequiredKeyValue(
+        filter,
+        [&](const QString& name) {
+            return boundByRun(name, [&](const QString& n) {
+                return n.compare(keyName, Qt::CaseInsensitive) == 0;
+            });
+        },
+        [&](const QString& name) {
+            return boundByRun(name, [&](const QString& n) {
+                return stable.contains(n, Qt::CaseInsensitive);
+            });
+        });
+    if (!value) return false;
+    const storage::FieldRef field = main.findField(key.decl().fields.front());
+    if (!field.isValid()) return false;
+    const std::optional<qint64> n = IntegerFieldValue(*value, main.field(field.field).type);
+    if (!n) return false;
+    main.clear();
+    main.setValue(field, Value(*n));
+    if (main.setAtValue(key) != storage::NoError) return false;
+    restrictedTo_ = n;
+    keyField_ = field;
+    return true;
+}
+
+int PrintRun::ReadView() {
+    storage::TableBase& main = opened_.front()->table();
+    if (!restrictedTo_) return main.next();
+    if (pastRestriction_) return storage::RecordNotAvailable;
+    const int rc = main.next();
+    if (rc == storage::NoError && main.value(keyField_).toInt() != *restrictedTo_) {
+        pastRestriction_ = true;
+        return storage::RecordNotAvailable;
+    }
+    return rc;
 }
 
 int PrintRun::ReadSelected(const std::function<int()>& read) {
@@ -288,7 +402,7 @@ int PrintRun::ReadSelected(const std::function<int()>& read) {
 void PrintRun::NextRecord() {
     storage::TableBase& main = opened_.front()->table();
     if (!sorted_) {
-        FETCHERRORCODE = ReadSelected([&main] { return main.next(); });
+        FETCHERRORCODE = ReadSelected([this] { return ReadView(); });
         return;
     }
     if (sortError_ != 0) {

@@ -13,10 +13,16 @@
 // Each run describes its data once, in a table of entries: every entry is a
 // line of the designer's data description, and every entry with a value is
 // also bound under its name for the template's expressions.
+//
+// The view reads the main table in key order and keeps the records the
+// template's filter selects. When the filter itself says that the key must
+// equal one value for the whole print (a form picks its document by number),
+// only the records of that key value are read; the filter still decides.
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/expr/binding.h"
@@ -40,6 +46,19 @@ struct RunEntry {
 
 // The data description text of the entries ("caption|icon|level|name|picture|" each).
 QString DescriptionText(const std::vector<RunEntry>& entries);
+
+// The one value a filter lets the view's key field have: when the whole
+// filter, or an operand of its top-level AND, is an equality between a name
+// `isKeyField` accepts and a constant or a name `isStable` accepts (a value
+// that stays the same for the whole print), that value as it is now.
+std::optional<Value> RequiredKeyValue(const QString& filter,
+                                      const std::function<bool(const QString&)>& isKeyField,
+                                      const std::function<bool(const QString&)>& isStable);
+
+// The one value a field of `type` can hold that the expression language
+// finds equal to `v`; none when no value is, or for a type whose stored
+// values do not compare as integers.
+std::optional<qint64> IntegerFieldValue(const Value& v, storage::FieldType type);
 
 // A table the run reads, with the two snapshots of its buffer.
 class RunTableBase {
@@ -122,6 +141,10 @@ protected:
     virtual void UsePreviousOwn() {}
     // Extra names (procedures) bound with the entries.
     virtual void BindExtra() {}
+    // Names of the run's own values that keep one value for the whole print:
+    // a filter that asks for the view's key to equal one of them lets the
+    // view read only the records of that key value.
+    virtual QStringList StableNames() { return {}; }
 
     void OpenTheView() override;
     void CloseTheView() override;
@@ -145,6 +168,11 @@ private:
     // Reads records with `read` until the filter selects one, joins it and
     // computes the run's own values; kRecordRead, kEndOfData or the error.
     int ReadSelected(const std::function<int()>& read);
+    // Reads by key only the records the filter can select, when it says
+    // which those are (see RequiredKeyValue); false leaves the whole view.
+    bool RestrictView(storage::TableBase& main, const storage::Key& key);
+    // The next record of the view in key order (33 past its last).
+    int ReadView();
 
     std::vector<RunTableBase*> opened_;
     bool atStart_ = false;
@@ -152,6 +180,12 @@ private:
     std::unique_ptr<SortedView> sorted_;
     qsizetype nextSorted_ = 0;
     int sortError_ = 0;
+    // The names the run bound, with their bindings as it bound them.
+    std::vector<std::pair<QString, std::shared_ptr<const void>>> bound_;
+    // The key value a restricted view reads, and whether it read past it.
+    std::optional<qint64> restrictedTo_;
+    storage::FieldRef keyField_;
+    bool pastRestriction_ = false;
 
 protected:
     // The pages as the engine made them, before the preview rewrote the queue.

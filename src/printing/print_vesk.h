@@ -46,6 +46,8 @@ protected:
     void UseCurrentOwn() override { ownSnapshots_.useCurrent(own_); }
     void UsePreviousOwn() override { ownSnapshots_.usePrevious(own_); }
     void BindExtra() override;
+    // The document to print stays the same for the whole print.
+    QStringList StableNames() override { return {QStringLiteral("CurrentRec")}; }
     // The document prints through the engine (its dialog first when the run has one).
     virtual void PrintDocument();
 

@@ -536,5 +536,95 @@ TEST_F(PrintRunsTest, TheOrganizationRegisterListsEveryOrganization) {
                    QStringLiteral("АКБ Надежный"));
 }
 
+// An order printed on a form whose filter picks it by number reads only that
+// order; every other filter reads them all. Either way exactly the orders
+// the filter selects are printed. Seen() counts the records the filter was
+// asked about (it comes first, so it sees every record read).
+TEST_F(PrintRunsTest, AFormReadsOnlyTheOrdersItsFilterCanSelectAndPrintsWhatItSelects) {
+    addOrder(3, "30.00", QStringLiteral("Номер как у получателя"));  // VES:NOM = ORG:ID_ORG
+    orders.close();
+    const struct {
+        const char* filter;
+        const char* extra;  // more template lines
+        QStringList printed;
+        int read;
+    } cases[] = {
+        {"VES:NOM = CurrentRec", "", {"17"}, -1},
+        {"Seen() AND VES:NOM = CurrentRec", "", {"17"}, 1},
+        {"Seen() AND CurrentRec = VES:NOM", "", {"17"}, 1},
+        {"Seen() AND VES:NOM = 18", "", {"18"}, 1},
+        {"Seen() AND VES:NOM = '16'", "", {"16"}, 1},
+        {"Seen() AND VES:NOM = CurrentRec AND VES:SUMMA1 > 1000", "", {"17"}, 1},
+        {"Seen() AND VES:NOM = 17.5 OR VES:NOM = 16", "", {"16"}, 4},
+        {"Seen() AND (VES:NOM = CurrentRec OR VES:NOM = 18)", "", {"17", "18"}, 4},
+        {"Seen() AND NOT VES:NOM = CurrentRec", "", {"3", "16", "18"}, 4},
+        {"Seen() AND VES:NOM = ORG:ID_ORG", "", {"3"}, 4},
+        {"Seen() AND VES:NOM <> CurrentRec AND VES:NOM = 16", "", {"16"}, 1},
+        // Sorted by the group break, still only the order asked for: asked
+        // about once when sorted and once more when read again to print.
+        {"Seen() AND VES:NOM = CurrentRec",
+         "band type=groupbreak level=1 | ORG:NAME\nband type=groupheader level=1 parent=1 height=9\n"
+         "frame x=0 y=0 w=200 h=9 | ='Получатель ' & CLIP(ORG:NAME)\n",
+         {"17"}, 2},
+        {"Seen() AND VES:NOM > 0",
+         "band type=groupbreak level=1 | VES:PRIM\nband type=groupheader level=1 parent=1 height=9\n"
+         "frame x=0 y=0 w=200 h=9 | =VES:PRIM\n",
+         {"16", "3", "17", "18"}, 8},
+        // The template's own CurrentRec hides the run's: nothing to read by.
+        {"Seen() AND VES:NOM = CurrentRec",
+         "variable name=CurrentRec type=count on=3 reset=1 | VES:NOM\n", {}, 4},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const QString text = QStringLiteral(
+                                 "report kind=\"F:Vesk\" name=\"Отбор\"\n"
+                                 "page width=420 height=594 left=30 right=20 top=20 bottom=20\n"
+                                 "font name=\"Arial\" size=8\n"
+                                 "filter | %1\n%2"
+                                 "band type=detail height=9\n"
+                                 "frame x=0 y=0 w=80 h=9 | ='Поручение ' & VES:NOM\n")
+                                 .arg(QString::fromUtf8(c.filter), QString::fromUtf8(c.extra));
+        ReportFormatter f;
+        f.ReportInit();
+        QString error;
+        ASSERT_TRUE(ReadTemplateText(text, f, &error)) << error.toStdString();
+        const QString file = QStringLiteral("select%1.rpt").arg(++n);
+        ASSERT_TRUE(WriteTemplateFile(f, templates_ + u'/' + file));
+        f.ReportKill();
+
+        const QString pdf = data_.path() + QStringLiteral("/select%1.pdf").arg(n);
+        ChosenReportPath = templates_;
+        ChosenReportFile = file;
+        CurrentRec = 17;
+        reportPrinter().setOutputFormat(QPrinter::PdfFormat);
+        reportPrinter().setOutputFileName(pdf);
+        int read = 0;
+        outcome_ = -1;
+        runOnNewThread([this, &read] {
+            bindProcedure(QStringLiteral("Seen"), 0, [&read](const QStringList&) {
+                ++read;
+                return Value(qint64(1));
+            });
+            callProcedure(QStringLiteral("Print:Vesk"));
+            outcome_ = int(ActionOutcome.get());
+        });
+        ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+        reportPrinter().setOutputFileName(QString());
+        if (!c.printed.isEmpty()) {
+            EXPECT_EQ(outcome_, 1);
+        }
+        QStringList printed;
+        for (const QString& line : pdfText(pdf).join(QString()).split(u'\n')) {
+            const QString t = line.simplified();
+            if (t.startsWith(QStringLiteral("Поручение "))) printed << t.section(u' ', 1, 1);
+        }
+        EXPECT_EQ(printed, c.printed) << printed.join(u' ').toStdString();
+        if (c.read >= 0) {
+            EXPECT_EQ(read, c.read);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vesk::test

@@ -147,4 +147,10 @@ bool setBoundValue(const QString& name, const Value& value) {
     return true;
 }
 
+std::shared_ptr<const void> bindingHandle(const QString& name) {
+    Binding* b = bindingState().find(nameKey(name));
+    if (!b) return {};
+    return b->shared_from_this();
+}
+
 }  // namespace vesk

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -86,5 +87,10 @@ std::optional<Value> boundValue(const QString& name);
 // Writes through the binding's setter; false when the name is not bound, is
 // a procedure, or is read-only.
 bool setBoundValue(const QString& name, const Value& value);
+
+// The innermost binding of a name as an opaque handle; empty when unbound.
+// Two handles are the same binding exactly when they hold the same pointer:
+// a handle keeps its binding alive, so its address is not reused meanwhile.
+std::shared_ptr<const void> bindingHandle(const QString& name);
 
 }  // namespace vesk

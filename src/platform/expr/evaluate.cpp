@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "platform/expr/expression_tree.h"
+#include "platform/expr/nodes.h"
 #include "platform/fiber/thread_local.h"
 
 namespace vesk {
@@ -88,6 +88,41 @@ Evaluation checkExpression(const QString& expression) {
     std::shared_ptr<const Parsed> p = parsedOf(expression);
     if (p->errorCode) return failed(p->errorCode, p->errorDetail);
     return finish({});
+}
+
+namespace {
+
+bool plainOperand(const Node* node, EqualityOperand& out) {
+    if (const auto* name = dynamic_cast<const NameNode*>(node)) {
+        out.name = name->written;
+        return true;
+    }
+    if (const auto* constant = dynamic_cast<const ConstNode*>(node)) {
+        out.constant = constant->value;
+        return true;
+    }
+    return false;
+}
+
+void collectEqualities(const Node* node, std::vector<RequiredEquality>& out) {
+    if (const auto* all = dynamic_cast<const AndNode*>(node)) {
+        for (const NodePtr& part : all->parts) collectEqualities(part.get(), out);
+        return;
+    }
+    const auto* equal = dynamic_cast<const CompareNode*>(node);
+    if (!equal || equal->op != CompareNode::Equal) return;
+    RequiredEquality e;
+    if (plainOperand(equal->left.get(), e.left) && plainOperand(equal->right.get(), e.right))
+        out.push_back(std::move(e));
+}
+
+}  // namespace
+
+std::vector<RequiredEquality> requiredEqualities(const QString& expression) {
+    std::shared_ptr<const Parsed> p = parsedOf(expression);
+    std::vector<RequiredEquality> out;
+    if (!p->errorCode && p->root) collectEqualities(p->root.get(), out);
+    return out;
 }
 
 int lastErrorCode() {

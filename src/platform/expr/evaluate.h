@@ -50,6 +50,7 @@
 // bindings change.
 
 #include <QString>
+#include <vector>
 
 #include "platform/values/value.h"
 
@@ -82,6 +83,21 @@ Evaluation evaluate(const QString& expression);
 // without evaluating and without looking names up (names may be bound only
 // later, at print time). Sets the thread's last error.
 Evaluation checkExpression(const QString& expression);
+
+// One side of an equality: a bound name as written, or a constant.
+struct EqualityOperand {
+    QString name;  // empty for a constant
+    Value constant;
+};
+struct RequiredEquality {
+    EqualityOperand left, right;
+};
+// The equalities `a = b` of two plain operands (a bound name or a constant)
+// that hold wherever the expression is true: the whole expression when it is
+// one, and every operand of its top-level AND (and of ANDs directly within
+// it). Read from the evaluator's own parse; none for a blank text or a text
+// that does not parse.
+std::vector<RequiredEquality> requiredEqualities(const QString& expression);
 
 // The error of the running thread's last evaluate() or checkExpression().
 int lastErrorCode();

@@ -212,6 +212,24 @@ TEST_F(Binding, UnbindAllClearsOnlyTheInnermostScope) {
     EXPECT_EQ(valueOf("SUMMA"), Value(qint64(3)));
 }
 
+// A handle tells one binding from another of the same name, whatever scope
+// or rebinding put the other there.
+TEST_F(Binding, AHandleIsTheSameOnlyForTheSameBinding) {
+    EXPECT_EQ(bindingHandle("CurrentRec"), nullptr);
+    bindVariable("CurrentRec", [] { return Value(qint64(1)); });
+    const std::shared_ptr<const void> outer = bindingHandle("CurrentRec");
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(bindingHandle("currentrec"), outer);
+    {
+        BindScope inner;
+        bindVariable("CurrentRec", [] { return Value(qint64(2)); });
+        EXPECT_NE(bindingHandle("CurrentRec"), outer);
+    }
+    EXPECT_EQ(bindingHandle("CurrentRec"), outer);
+    bindVariable("CurrentRec", [] { return Value(qint64(3)); });  // replaced in its scope
+    EXPECT_NE(bindingHandle("CurrentRec"), outer);
+}
+
 TEST(BindingScopes, PoppingTheBottomScopeIsIgnored) {
     int depth = bindScopeDepth();
     for (int i = 0; i < depth + 3; ++i) popBindScope();

@@ -204,6 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Choose, Expressions, ::testing::Values(
     Case{"choose(1, 5, 6, 7) * 2", "10", K::Int}));
 // clang-format on
 
+// The equalities listed as "left=right" with names as written and constants
+// as their text in quotes.
+TEST(Expressions, RequiredEqualitiesAreTheTopLevelOperandsOfAnd) {
+    const auto listed = [](const char* text) {
+        QStringList out;
+        const auto side = [](const EqualityOperand& o) {
+            return o.name.isEmpty() ? u'\'' + o.constant.toString() + u'\'' : o.name;
+        };
+        for (const RequiredEquality& e : requiredEqualities(QString::fromUtf8(text)))
+            out << side(e.left) + u'=' + side(e.right);
+        return out.join(u' ');
+    };
+    EXPECT_EQ(listed("Ves:Nom = CurrentRec"), "Ves:Nom=CurrentRec");
+    EXPECT_EQ(listed("A = 1 AND (B = 'x' AND C > 2) AND -4 = D"), "A='1' B='x' '-4'=D");
+    EXPECT_EQ(listed("A = 1 OR B = 2"), "");
+    EXPECT_EQ(listed("NOT A = 1"), "");
+    EXPECT_EQ(listed("A = B + 1 AND F(A) = 1 AND A[1] = 1 AND (A = 1) = 1"), "");
+    EXPECT_EQ(listed("A = 1 AND"), "");
+    EXPECT_EQ(listed(""), "");
+}
+
 TEST(Expressions, TodayIsTheSystemDate) {
     EXPECT_EQ(evaluate("TODAY()").value, Value(qint64(todayDay())));
     EXPECT_EQ(evaluate("AGE(TODAY() - 400)").value, Value(qint64(1)));
