@@ -29,6 +29,7 @@
 #include "platform/storage/transaction.h"
 #include "printing/print_registers.h"
 #include "printing/print_vesk.h"
+#include "printing/register_run.h"
 #include "printing/rus_many.h"
 #include "printing/shipped_templates.h"
 #include "reports/built_in.h"
@@ -214,37 +215,13 @@ void makePages(ReportDataSource& f, Made& made, MemoryWatch* watch,
 
 // ---- The order run -------------------------------------------------------------
 
-// "Print:Vesk": the order run's frame, tables, joins and sum texts, with the
-// order's fields as it describes them.
-class OrderRun : public FormRun<VeskRecord> {
+// "Print:Vesk" as the program runs it, up to its pages.
+class OrderRun : public VeskRun {
 public:
-    OrderRun() : FormRun(QStringLiteral("F:Vesk"), veskDeclaration(), &VESK_PATH) {}
     Made made;
     std::function<void(const QString&)> onPage;
 
 protected:
-    std::vector<RunEntry> DocumentEntries() override {
-        static const char* const fields[][3] = {
-            {"НОМЕР", "NOM", "@n13"},
-            {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
-            {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
-            {"СУММА", "SUMMA1", "@n-15.2"},
-            {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
-            {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
-            {"Вид оплаты", "VID_OPL", "@s10"},
-            {"Назначение платежа", "NAZ_VE", "@s10"},
-            {"Код", "KOD", "@s10"},
-            {"Очередной платеж", "OCHER_VESK", "@s20"},
-            {"Рез. поле", "REZ_POLE", "@s10"},
-        };
-        std::vector<RunEntry> out{
-            {QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
-        for (const auto& f : fields)
-            out.push_back({QString::fromUtf8(f[0]), 5, 2,
-                           QStringLiteral("VES:") + QString::fromUtf8(f[1]),
-                           QString::fromUtf8(f[2]), doc_.field(QString::fromUtf8(f[1]))});
-        return out;
-    }
     void PrintDocument() override { makePages(*this, made, nullptr, onPage); }
     void PrintPreviewed() override {}
 };
@@ -290,80 +267,17 @@ BENCHMARK(BM_OrderFromListToPage)
 
 // ---- The order register ----------------------------------------------------------
 
-// "Print:VE:Reestr": the order run's frame and joins with the register's
-// description, its period values (set as the period dialog leaves them) and
-// no sum texts.
-class OrderRegisterRun : public FormRun<VeskRecord> {
+// "Print:VE:Reestr" as the program runs it, up to its pages, over the
+// period the shared values hold (as the period dialog leaves them).
+class OrderRegisterRun : public VeReestrRun {
 public:
-    explicit OrderRegisterRun(const RegisterPeriod& period)
-        : FormRun(QStringLiteral("F:VE:Reestr"), veskDeclaration(), &VESK_PATH),
-          period_(period) {}
     Made made;
     MemoryWatch* watch = nullptr;
 
 protected:
-    std::vector<RunEntry> DocumentEntries() override {
-        static const char* const fields[][3] = {
-            {"НОМЕР", "NOM", "@n13"},
-            {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
-            {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
-            {"СУММА", "SUMMA1", "@n-15.2"},
-            {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
-            {"ИДЕНТИФИКАТОР ВАЛЮТЫ", "ID_VAL", "@n3"},
-            {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
-            {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
-            {"ИДЕНТИФИКАТОР СВОЕЙ ОРГАНИЗАЦИИ", "ID_SELF", "@n13"},
-            {"Вид оплаты", "VID_OPL", "@s10"},
-            {"Назначение платежа", "NAZ_VE", "@s10"},
-            {"Код", "KOD", "@s10"},
-            {"Очередной платеж", "OCHER_VESK", "@s20"},
-            {"Рез. поле", "REZ_POLE", "@s10"},
-        };
-        std::vector<RunEntry> out{
-            {QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
-        for (const auto& f : fields)
-            out.push_back({QString::fromUtf8(f[0]), 5, 2,
-                           QStringLiteral("VES:") + QString::fromUtf8(f[1]),
-                           QString::fromUtf8(f[2]), doc_.field(QString::fromUtf8(f[1]))});
-        return out;
-    }
-    std::vector<RunEntry> Entries() override {
-        const QString dashes(30, u'-');
-        std::vector<RunEntry> e{{QStringLiteral("@ProcessedFiles"), 1, 0, kind_, QString(), {}}};
-        const auto append = [&e](std::vector<RunEntry> more) {
-            for (auto& x : more) e.push_back(std::move(x));
-        };
-        append(DocumentEntries());
-        append(OrganizationEntries(QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ"), QStringLiteral("AORG"),
-                                   aorg_));
-        append(CurrencyEntries(val_));
-        append(OrganizationEntries(QStringLiteral("ОРГАНИЗАЦИЯ РЕСПОНДЕНТА"),
-                                   QStringLiteral("ORG"), org_));
-        e.push_back({QStringLiteral("@Others"), 1, 0, dashes, QString(), {}});
-        e.push_back({QStringLiteral("@Data"), 2, -1, dashes, QString(), {}});
-        append(PeriodEntries(&period_, true));
-        e.push_back({QStringLiteral("@Functions"), 2, -1, dashes, QString(), {}});
-        e.push_back({QStringLiteral("Перевод числа в строку"), 5, 2,
-                     QStringLiteral("RusMany(String)"), QStringLiteral("@s255"), {}});
-        return e;
-    }
     bool MayPrint() override { return true; }
     void PrintLoaded() override { makePages(*this, made, watch, {}); }
-    void Computed() override {}
-    void TakeOwn() override { snapshots_.take(period_); }
-    void UseCurrentOwn() override {
-        snapshots_.useCurrent(period_);
-        SetSharedPeriod(period_, true);
-    }
-    void UsePreviousOwn() override {
-        snapshots_.usePrevious(period_);
-        SetSharedPeriod(period_, true);
-    }
     void PrintPreviewed() override {}
-
-private:
-    RegisterPeriod period_;
-    RecordSnapshots<RegisterPeriod> snapshots_;
 };
 
 void BM_OrderRegister(benchmark::State& state) {
@@ -382,7 +296,7 @@ void BM_OrderRegister(benchmark::State& state) {
         ChosenReportPath = data.templates;
         ChosenReportFile = QStringLiteral("ve_reestr.rpt");
         MemoryWatch watch;
-        OrderRegisterRun run(period);
+        OrderRegisterRun run;
         run.watch = &watch;
         run.Run();
         if (!run.made.finished || run.made.records != orders) {

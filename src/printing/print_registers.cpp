@@ -1,4 +1,5 @@
 #include "printing/print_registers.h"
+#include "printing/register_run.h"
 
 #include "data/globals.h"
 #include "platform/fiber/thread_local.h"
@@ -9,12 +10,6 @@
 #include "reports/print_report.h"
 
 namespace vesk {
-
-namespace {
-
-const QString kDashes(30, u'-');
-
-}  // namespace
 
 std::vector<RunEntry> PeriodEntries(RegisterPeriod* p, bool withRegister) {
     std::vector<RunEntry> e{
@@ -55,120 +50,37 @@ void SetSharedPeriod(const RegisterPeriod& p, bool withRegister) {
     NOM_REESTR = p.NOM_REESTR;
 }
 
-namespace {
+VeReestrRun::VeReestrRun()
+    : RegisterRun(QStringLiteral("F:VE:Reestr"), veskDeclaration(), &VESK_PATH, false) {}
 
-// What both register runs share over their document table.
-template <class R>
-class RegisterRun : public FormRun<R> {
-public:
-    RegisterRun(const QString& kind, const storage::Declaration<R>& declaration, QString* path,
-                bool requests)
-        : FormRun<R>(kind, declaration, path), requests_(requests) {
-        own_.period = CopyRegisterPeriod();
-    }
-
-protected:
-    struct Own {
-        RegisterPeriod period;
-        Decimal SUMMA_REESTR;
+std::vector<RunEntry> VeReestrRun::DocumentEntries() {
+    static const struct {
+        const char *caption, *name, *picture;
+    } fields[] = {
+        {"НОМЕР", "NOM", "@n13"},
+        {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
+        {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
+        {"СУММА", "SUMMA1", "@n-15.2"},
+        {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
+        {"ИДЕНТИФИКАТОР ВАЛЮТЫ", "ID_VAL", "@n3"},
+        {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
+        {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
+        {"ИДЕНТИФИКАТОР СВОЕЙ ОРГАНИЗАЦИИ", "ID_SELF", "@n13"},
+        {"Вид оплаты", "VID_OPL", "@s10"},
+        {"Назначение платежа", "NAZ_VE", "@s10"},
+        {"Код", "KOD", "@s10"},
+        {"Очередной платеж", "OCHER_VESK", "@s20"},
+        {"Рез. поле", "REZ_POLE", "@s10"},
     };
+    std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
+    for (const auto& f : fields)
+        out.push_back({QString::fromUtf8(f.caption), 5, 2,
+                       QStringLiteral("VES:") + QString::fromUtf8(f.name),
+                       QString::fromUtf8(f.picture), doc_.field(QString::fromUtf8(f.name))});
+    return out;
+}
 
-    std::vector<RunEntry> Entries() override {
-        std::vector<RunEntry> e{{QStringLiteral("@ProcessedFiles"), 1, 0, this->kind_, QString(), {}}};
-        for (auto&& x : this->DocumentEntries()) e.push_back(std::move(x));
-        for (auto&& x : OrganizationEntries(QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ"), QStringLiteral("AORG"),
-                                            this->aorg_))
-            e.push_back(std::move(x));
-        for (auto&& x : CurrencyEntries(this->val_)) e.push_back(std::move(x));
-        for (auto&& x : OrganizationEntries(QStringLiteral("ОРГАНИЗАЦИЯ РЕСПОНДЕНТА"),
-                                            QStringLiteral("ORG"), this->org_))
-            e.push_back(std::move(x));
-        e.push_back({QStringLiteral("@Others"), 1, 0, kDashes, QString(), {}});
-        e.push_back({QStringLiteral("@Data"), 2, -1, kDashes, QString(), {}});
-        for (auto&& x : PeriodEntries(&own_.period, true)) e.push_back(std::move(x));
-        // Bound with Calc_Total, over the run's own total.
-        if (requests_)
-            e.push_back({QStringLiteral("Сумма реестра"), 5, 2, QStringLiteral("SUMMA_REESTR"),
-                         QStringLiteral("@n10.2"), {}});
-        e.push_back({QStringLiteral("@Functions"), 2, -1, kDashes, QString(), {}});
-        e.push_back({QStringLiteral("Перевод числа в строку"), 5, 2, QStringLiteral("RusMany(String)"),
-                     QStringLiteral("@s255"), {}});
-        if (requests_)
-            e.push_back({QStringLiteral("Подсчет итоговых значений для реестра"), 5, 2,
-                         QStringLiteral("Calc_Total(string)"), QStringLiteral("@S20"), {}});
-        return e;
-    }
-
-    void BindExtra() override {
-        bindRusMany();
-        if (requests_) bindCalcTotal(own_.period, own_.SUMMA_REESTR);
-    }
-
-    // The period comes first; a cancelled dialog prints nothing.
-    bool MayPrint() override {
-        SetupPrint();
-        if (ActionOutcome.get() != Outcome::Completed) return false;
-        own_.period = CopyRegisterPeriod();
-        return true;
-    }
-
-    // Without the preview the print dialog comes first, and nothing is made when it is cancelled.
-    void PrintLoaded() override {
-        if (!this->PRINTPREVIEWFLAG && !AskBeforePrinting(*this)) return;
-        PrintReport(*this);
-    }
-
-    void PrintPreviewed() override { this->RESPONSE = AskAfterPreview(*this, this->madePages_); }
-
-    void Computed() override {}
-    void TakeOwn() override { snapshots_.take(own_); }
-    void UseCurrentOwn() override {
-        snapshots_.useCurrent(own_);
-        SetSharedPeriod(own_.period, true);
-    }
-    void UsePreviousOwn() override {
-        snapshots_.usePrevious(own_);
-        SetSharedPeriod(own_.period, true);
-    }
-
-    bool requests_;
-    Own own_;
-    RecordSnapshots<Own> snapshots_;
-};
-
-class VeReestrRun : public RegisterRun<VeskRecord> {
-public:
-    VeReestrRun()
-        : RegisterRun(QStringLiteral("F:VE:Reestr"), veskDeclaration(), &VESK_PATH, false) {}
-
-protected:
-    std::vector<RunEntry> DocumentEntries() override {
-        static const struct {
-            const char *caption, *name, *picture;
-        } fields[] = {
-            {"НОМЕР", "NOM", "@n13"},
-            {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
-            {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
-            {"СУММА", "SUMMA1", "@n-15.2"},
-            {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
-            {"ИДЕНТИФИКАТОР ВАЛЮТЫ", "ID_VAL", "@n3"},
-            {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
-            {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
-            {"ИДЕНТИФИКАТОР СВОЕЙ ОРГАНИЗАЦИИ", "ID_SELF", "@n13"},
-            {"Вид оплаты", "VID_OPL", "@s10"},
-            {"Назначение платежа", "NAZ_VE", "@s10"},
-            {"Код", "KOD", "@s10"},
-            {"Очередной платеж", "OCHER_VESK", "@s20"},
-            {"Рез. поле", "REZ_POLE", "@s10"},
-        };
-        std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
-        for (const auto& f : fields)
-            out.push_back({QString::fromUtf8(f.caption), 5, 2,
-                           QStringLiteral("VES:") + QString::fromUtf8(f.name),
-                           QString::fromUtf8(f.picture), doc_.field(QString::fromUtf8(f.name))});
-        return out;
-    }
-};
+namespace {
 
 class TrReestrRun : public RegisterRun<TrebRecord> {
 public:

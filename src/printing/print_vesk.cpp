@@ -183,53 +183,43 @@ template class FormRun<TrebRecord>;
 
 // ---- Payment orders -----------------------------------------------------------
 
-namespace {
+VeskRun::VeskRun() : FormRun(QStringLiteral("F:Vesk"), veskDeclaration(), &VESK_PATH) {}
 
-class VeskRun : public FormRun<VeskRecord> {
-public:
-    VeskRun()
-        : FormRun(QStringLiteral("F:Vesk"), veskDeclaration(), &VESK_PATH) {}
+std::vector<RunEntry> VeskRun::DocumentEntries() {
+    static const struct {
+        const char *caption, *name, *picture;
+    } fields[] = {
+        {"НОМЕР", "NOM", "@n13"},
+        {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
+        {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
+        {"СУММА", "SUMMA1", "@n-15.2"},
+        {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
+        {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
+        {"Вид оплаты", "VID_OPL", "@s10"},
+        {"Назначение платежа", "NAZ_VE", "@s10"},
+        {"Код", "KOD", "@s10"},
+        {"Очередной платеж", "OCHER_VESK", "@s20"},
+        {"Рез. поле", "REZ_POLE", "@s10"},
+    };
+    std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
+    for (const auto& f : fields)
+        out.push_back(field(doc_, QStringLiteral("VES"), QString::fromUtf8(f.caption),
+                            QString::fromUtf8(f.name), QString::fromUtf8(f.picture), 2));
+    return out;
+}
 
-protected:
-    std::vector<RunEntry> DocumentEntries() override {
-        static const struct {
-            const char *caption, *name, *picture;
-        } fields[] = {
-            {"НОМЕР", "NOM", "@n13"},
-            {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
-            {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
-            {"СУММА", "SUMMA1", "@n-15.2"},
-            {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
-            {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
-            {"Вид оплаты", "VID_OPL", "@s10"},
-            {"Назначение платежа", "NAZ_VE", "@s10"},
-            {"Код", "KOD", "@s10"},
-            {"Очередной платеж", "OCHER_VESK", "@s20"},
-            {"Рез. поле", "REZ_POLE", "@s10"},
-        };
-        std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
-        for (const auto& f : fields)
-            out.push_back(field(doc_, QStringLiteral("VES"), QString::fromUtf8(f.caption),
-                                QString::fromUtf8(f.name), QString::fromUtf8(f.picture), 2));
-        return out;
+void VeskRun::PrintPreviewed() {
+    PrintJob job;
+    job.title = REPORTNAME;
+    job.landscape = LANDSCAPEFLAG == 1;
+    QString error;
+    if (PrintChosenPages(job, PRINTPREVIEWQUEUE, &error) < 0) {
+        message(NotPrintedText() + error, REPORTNAME.trimmed(), Icon::Exclamation, Button::OK);
+        RESPONSE = 2;
+        return;
     }
-
-    // The preview's print dialog chose the pages and copies: they go to the printer as listed.
-    void PrintPreviewed() override {
-        PrintJob job;
-        job.title = REPORTNAME;
-        job.landscape = LANDSCAPEFLAG == 1;
-        QString error;
-        if (PrintChosenPages(job, PRINTPREVIEWQUEUE, &error) < 0) {
-            message(NotPrintedText() + error, REPORTNAME.trimmed(), Icon::Exclamation, Button::OK);
-            RESPONSE = 2;
-            return;
-        }
-        RESPONSE = 1;
-    }
-};
-
-}  // namespace
+    RESPONSE = 1;
+}
 
 void PrintVesk() {
     VeskRun run;

@@ -73,6 +73,17 @@ protected:
     RecordSnapshots<Own> ownSnapshots_;
 };
 
+// "Print:Vesk": payment orders on a template of kind "F:Vesk".
+class VeskRun : public FormRun<VeskRecord> {
+public:
+    VeskRun();
+
+protected:
+    std::vector<RunEntry> DocumentEntries() override;
+    // The preview's print dialog chose the pages and copies: they go to the printer as listed.
+    void PrintPreviewed() override;
+};
+
 // The procedure "Print:Vesk".
 void PrintVesk();
 
