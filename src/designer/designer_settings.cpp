@@ -1,11 +1,11 @@
 #include "designer/designer_settings.h"
 
 #include <QAction>
-#include <QMenu>
 
 #include "platform/ini/ini.h"
 #include "platform/ui/window.h"
 #include "reports/local_text.h"
+#include "reports/window_texts.h"
 #include "reports/report_formatter.h"
 
 namespace vesk {
@@ -20,15 +20,8 @@ QString file(const QString& profile) {
     return profile.isEmpty() ? userProfileFile() : profile;
 }
 
-struct DeskText {
-    const char* control;
-    const char* english;
-    const char* key;
-    const char* section;
-};
-
 // Object names of the designer window's menu items and tool buttons.
-constexpr DeskText kDeskTexts[] = {
+constexpr WindowText kDeskTexts[] = {
     {"menuFile", "&File", "MenuFile", "DeskTop"},
     {"fileNew", "&New", "MenuFileCreate", "DeskTop"},
     {"fileOpen", "&Open", "MenuFileOpen", "DeskTop"},
@@ -70,7 +63,7 @@ constexpr DeskText kDeskTexts[] = {
     {"helpAbout", "&About", "MenuHelpAbout", "DeskTop"},
 };
 
-constexpr DeskText kToolTips[] = {
+constexpr WindowText kToolTips[] = {
     {"toolOpen", "Open file", "ToolFileOpen", "DeskTop"},
     {"toolNew", "New file", "ToolFileCreate", "DeskTop"},
     {"toolSave", "Save file", "ToolFileSave", "DeskTop"},
@@ -83,7 +76,7 @@ constexpr DeskText kToolTips[] = {
     {"toolBorder", "Border color", "ToolBorderColor", "DeskTop"},
 };
 
-QString look(const DeskText& t, const QString& russian) {
+QString look(const WindowText& t, const QString& russian) {
     return LocalText(QString::fromUtf8(t.english), russian, QString::fromLatin1(t.key),
                      QString::fromLatin1(t.section));
 }
@@ -110,17 +103,9 @@ void DesignerSettings::write(const QString& profile) const {
 }
 
 void SetDeskTexts(Window& desk) {
-    for (const DeskText& t : kDeskTexts) {
-        const QString name = QString::fromLatin1(t.control);
-        if (auto* m = desk.control<QMenu>(name))
-            m->setTitle(look(t, m->title()));
-        else if (QAction* a = desk.action(name))
-            a->setText(look(t, a->text()));
-        else if (desk.hasControl(name))
-            desk.setText(name, look(t, desk.text(name)));
-    }
+    LocaliseWindow(desk, kDeskTexts);
     // The tool bar's buttons are actions; a window may also carry them as buttons.
-    for (const DeskText& t : kToolTips) {
+    for (const WindowText& t : kToolTips) {
         const QString name = QString::fromLatin1(t.control);
         if (QWidget* c = desk.control(name))
             c->setToolTip(look(t, c->toolTip()));

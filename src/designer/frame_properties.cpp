@@ -1,7 +1,6 @@
 #include "designer/frame_properties.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -12,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "reports/local_text.h"
+#include "reports/window_texts.h"
 #include "ui_FrameProperties.h"
 
 namespace vesk {
@@ -24,13 +24,7 @@ QString text(const char* english, const QString& russian, const char* key) {
     return LocalText(QString::fromUtf8(english), russian, QString::fromLatin1(key), kSection);
 }
 
-struct Text {
-    const char* control;
-    const char* english;
-    const char* key;
-};
-
-constexpr Text kTexts[] = {
+constexpr WindowText kTexts[] = {
     {"contentsGroup", "&Contents", "ContentsGroupBox"},
     {"imageFrame", "Contents - image file name", "SELF_ImageFrame"},
     {"picturePrompt", "&Picture:", "PicturePrompt"},
@@ -59,13 +53,7 @@ constexpr Text kTexts[] = {
 
 void localise(Window& w) {
     w.setCaption(text("Frame properties", w.caption(), "Caption"));
-    for (const Text& t : kTexts) {
-        const QString c = QString::fromLatin1(t.control);
-        if (auto* box = w.control<QGroupBox>(c))
-            box->setTitle(text(t.english, box->title(), t.key));
-        else
-            w.setText(c, text(t.english, w.text(c), t.key));
-    }
+    LocaliseWindow(w, kTexts, kSection);
     QWidget* search = w.control(QStringLiteral("search"));
     search->setToolTip(text("Name search - F2", search->toolTip(), "TOPWNameSearchTip"));
     QWidget* wizard = w.control(QStringLiteral("wizard"));

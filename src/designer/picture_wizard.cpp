@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "reports/local_text.h"
+#include "reports/window_texts.h"
 #include "ui_PictureWizard.h"
 
 namespace vesk {
@@ -128,13 +129,7 @@ namespace {
 
 const QString kSection = QStringLiteral("MaskWizard");
 
-struct Text {
-    const char* control;
-    const char* english;
-    const char* key;
-};
-
-constexpr Text kTexts[] = {
+constexpr WindowText kTexts[] = {
     {"typePrompt", "Select picture type", "Type:Prompt"},
     {"kind1", "None", "Type:Radio1"},
     {"kind2", "Numeric", "Type:Radio2"},
@@ -345,11 +340,7 @@ void showPage(Window& w, const PictureWizardRules& r) {
 
 void localise(Window& w, QString& title) {
     title = LocalText(QStringLiteral("Picture"), w.caption(), QStringLiteral("Caption"), kSection);
-    for (const Text& t : kTexts) {
-        const QString control = QString::fromLatin1(t.control);
-        w.setText(control, LocalText(QString::fromUtf8(t.english), w.text(control),
-                                     QString::fromLatin1(t.key), kSection));
-    }
+    LocaliseWindow(w, kTexts, kSection);
     auto fill = [&](const char* control, auto& formats, const char* keyFormat) {
         auto* list = w.control<QComboBox>(QString::fromLatin1(control));
         if (!list) return;

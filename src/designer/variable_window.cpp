@@ -1,5 +1,4 @@
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPlainTextEdit>
 
 #include "designer/name_insertion.h"
@@ -9,20 +8,14 @@
 #include "platform/ui/window.h"
 #include "reports/dictionary.h"
 #include "reports/local_text.h"
+#include "reports/window_texts.h"
 #include "ui_VariableProperties.h"
 
 namespace vesk {
 
 namespace {
 
-struct Text {
-    const char* control;
-    const char* english;
-    const char* key;
-    const char* section;
-};
-
-constexpr Text kTexts[] = {
+constexpr WindowText kTexts[] = {
     {"namePrompt", "Assign name:", "UTWFieldNamePrompt", "Dictionary"},
     {"expressionBox", "Field/expression to total", "UTWFieldToTotalBox", "Dictionary"},
     {"picturePrompt", "&Picture:", "PicturePrompt", "ObjectPropertiesWindow"},
@@ -36,15 +29,7 @@ void localise(Window& w) {
     const QString dictionary = QStringLiteral("Dictionary");
     w.setCaption(LocalText(QStringLiteral("Properties"), w.caption(), QStringLiteral("UTWCaption"),
                            dictionary));
-    for (const Text& t : kTexts) {
-        const QString c = QString::fromLatin1(t.control);
-        if (auto* box = w.control<QGroupBox>(c))
-            box->setTitle(LocalText(QString::fromUtf8(t.english), box->title(),
-                                    QString::fromLatin1(t.key), QString::fromLatin1(t.section)));
-        else
-            w.setText(c, LocalText(QString::fromUtf8(t.english), w.text(c),
-                                   QString::fromLatin1(t.key), QString::fromLatin1(t.section)));
-    }
+    LocaliseWindow(w, kTexts);
     if (QWidget* s = w.control(QStringLiteral("search")))
         s->setToolTip(LocalText(QStringLiteral("Name search - F2"), s->toolTip(),
                                 QStringLiteral("UTWNameSearch"), dictionary));
