@@ -54,9 +54,7 @@ VeReestrRun::VeReestrRun()
     : RegisterRun(QStringLiteral("F:VE:Reestr"), veskDeclaration(), &VESK_PATH, false) {}
 
 std::vector<RunEntry> VeReestrRun::DocumentEntries() {
-    static const struct {
-        const char *caption, *name, *picture;
-    } fields[] = {
+    static const RunField fields[] = {
         {"НОМЕР", "NOM", "@n13"},
         {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
         {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
@@ -73,10 +71,7 @@ std::vector<RunEntry> VeReestrRun::DocumentEntries() {
         {"Рез. поле", "REZ_POLE", "@s10"},
     };
     std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
-    for (const auto& f : fields)
-        out.push_back({QString::fromUtf8(f.caption), 5, 2,
-                       QStringLiteral("VES:") + QString::fromUtf8(f.name),
-                       QString::fromUtf8(f.picture), doc_.field(QString::fromUtf8(f.name))});
+    for (auto&& e : FieldEntries(doc_, QStringLiteral("VES"), fields, 2)) out.push_back(std::move(e));
     return out;
 }
 

@@ -38,6 +38,18 @@ const QString kManagerSection = QStringLiteral("ReportManager");
 
 }  // namespace
 
+std::vector<RunEntry> FieldEntries(RunTableBase& t, const QString& prefix,
+                                   std::span<const RunField> fields, int level) {
+    std::vector<RunEntry> out;
+    out.reserve(fields.size());
+    for (const RunField& f : fields) {
+        const QString name = QString::fromUtf8(f.name);
+        out.push_back({QString::fromUtf8(f.caption), 5, level, prefix + u':' + name,
+                       QString::fromUtf8(f.picture), t.field(name)});
+    }
+    return out;
+}
+
 QString DescriptionText(const std::vector<RunEntry>& entries) {
     QString text;
     for (const RunEntry& e : entries)

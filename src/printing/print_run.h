@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/expr/binding.h"
@@ -79,6 +80,17 @@ public:
 private:
     bool opened_ = false;
 };
+
+// One field of a run's table as its description lists it.
+struct RunField {
+    const char* caption;
+    const char* name;
+    const char* picture;
+};
+// The description entries of `fields` of `t` at `level`, each named
+// "<prefix>:<name>" and read from the table's buffer.
+std::vector<RunEntry> FieldEntries(RunTableBase& t, const QString& prefix,
+                                   std::span<const RunField> fields, int level);
 
 template <class R>
 class RunTable : public RunTableBase {

@@ -50,9 +50,7 @@ int AskAfterPreview(ReportFormatter& f, const QStringList& madePages) {
 }
 
 std::vector<RunEntry> RequestEntries(RunTableBase& doc) {
-    static const struct {
-        const char *caption, *name, *picture;
-    } fields[] = {
+    static const RunField fields[] = {
         {"НОМЕР", "NOM", "@n13"},
         {"ДАТА ПЛАТ. ТРЕБОВАНИЯ", "DATA", "@D6."},
         {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
@@ -73,10 +71,7 @@ std::vector<RunEntry> RequestEntries(RunTableBase& doc) {
     };
     std::vector<RunEntry> out{
         {QStringLiteral("ПЛАТЕЖНЫЕ ТРЕБОВАНИЯ"), 2, -1, QString(), QString(), {}}};
-    for (const auto& f : fields)
-        out.push_back({QString::fromUtf8(f.caption), 5, 2,
-                       QStringLiteral("TRB:") + QString::fromUtf8(f.name),
-                       QString::fromUtf8(f.picture), doc.field(QString::fromUtf8(f.name))});
+    for (auto&& e : FieldEntries(doc, QStringLiteral("TRB"), fields, 2)) out.push_back(std::move(e));
     return out;
 }
 

@@ -30,9 +30,7 @@ QString NoCurrentDocumentText() {
 
 std::vector<RunEntry> OrganizationEntries(const QString& caption, const QString& prefix,
                                           RunTableBase& t) {
-    static const struct {
-        const char *caption, *name, *picture;
-    } fields[] = {
+    static const RunField fields[] = {
         {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
         {"ОРГАНИЗАЦИЯ", "NAME", "@s200"},
         {"АДРЕС ОРГАНИЗАЦИИ", "ADRESS", "@s100"},
@@ -47,9 +45,7 @@ std::vector<RunEntry> OrganizationEntries(const QString& caption, const QString&
         {"Дополнительные сведения", "DOP_SVED", "@s200"},
     };
     std::vector<RunEntry> out{{caption, 3, -2, QString(), QString(), {}}};
-    for (const auto& f : fields)
-        out.push_back(field(t, prefix, QString::fromUtf8(f.caption), QString::fromUtf8(f.name),
-                            QString::fromUtf8(f.picture), 3));
+    for (auto&& e : FieldEntries(t, prefix, fields, 3)) out.push_back(std::move(e));
     return out;
 }
 
@@ -186,9 +182,7 @@ template class FormRun<TrebRecord>;
 VeskRun::VeskRun() : FormRun(QStringLiteral("F:Vesk"), veskDeclaration(), &VESK_PATH) {}
 
 std::vector<RunEntry> VeskRun::DocumentEntries() {
-    static const struct {
-        const char *caption, *name, *picture;
-    } fields[] = {
+    static const RunField fields[] = {
         {"НОМЕР", "NOM", "@n13"},
         {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
         {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
@@ -202,9 +196,7 @@ std::vector<RunEntry> VeskRun::DocumentEntries() {
         {"Рез. поле", "REZ_POLE", "@s10"},
     };
     std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
-    for (const auto& f : fields)
-        out.push_back(field(doc_, QStringLiteral("VES"), QString::fromUtf8(f.caption),
-                            QString::fromUtf8(f.name), QString::fromUtf8(f.picture), 2));
+    for (auto&& e : FieldEntries(doc_, QStringLiteral("VES"), fields, 2)) out.push_back(std::move(e));
     return out;
 }
 
