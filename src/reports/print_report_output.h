@@ -32,6 +32,11 @@ QString ReportPrinterName();
 void SetUpReportPrinter(const PrintJob& job);
 // After every print: no file, one copy, no collation.
 void ResetReportPrinter();
+struct PrintChoices;
+// The job as the print dialog's choices, and the choices back into the job.
+PrintChoices ChoicesOf(const PrintJob& job);
+void TakeChoices(PrintJob& job, const PrintChoices& choices);
+
 // Prints the chosen pages of `pages` (page n at position n - 1) on the
 // engine's printer. The number of pages sent, or -1 with `error` set.
 int PrintChosenPages(const PrintJob& job, const QStringList& pages, QString* error);
