@@ -117,7 +117,7 @@ void ShowFrameOnPage(const ReportFormatter& f, ReportFrame& frame, const QString
 }
 
 void PageWriteFailed(const QString& path, const QString& error) {
-    message(LocalText(QStringLiteral("Page can not be written: "),
+    ask(LocalText(QStringLiteral("Page can not be written: "),
                       QStringLiteral("Невозможно записать страницу: "),
                       QStringLiteral("PageWriteError"), kProgressSection) +
                 u'"' + path + u'"' + (error.isEmpty() ? QString() : QStringLiteral(" - ") + error),
@@ -653,8 +653,6 @@ void PrintEngine::FinishLayoutPage() {
                              .arg(pagesWritten_ + 1, 5, 10, QLatin1Char('0'));
     QString error;
     if (folder_->removed || !pages::writePageFile(page_, path, &error)) {
-        // The question waits for the user: the portion's reads let go of the files first.
-        storage::endSharedReads();
         PageWriteFailed(path, error);
         throw Abandon{Reason::PageFailed};
     }
