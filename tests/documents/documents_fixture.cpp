@@ -11,6 +11,7 @@
 #include "directories/directories.h"
 #include "documents/documents_procedures.h"
 #include "platform/fiber/scheduler.h"
+#include "platform/picture/picture.h"
 #include "platform/text/locale.h"
 #include "support/driver.h"
 #include "support/program_state.h"
@@ -166,6 +167,10 @@ void addRequest(const TrebRecord& r) {
         VESK_TREB.rec() = r;
         ASSERT_EQ(VESK_TREB.add(), 0);
     });
+}
+
+QString dateText(int day) {
+    return format(Value(qint64(day)), u"@D6.").trimmed();
 }
 
 Decimal money(const char* text) {

@@ -54,6 +54,9 @@ std::vector<quint32> orderNumbers();
 std::vector<quint32> requestNumbers();
 
 Decimal money(const char* text);
+// A day as the forms show it, without the blank that stands for a leading
+// zero ("4.01.2027"): the tests compare it with trimmed control texts.
+QString dateText(int day);
 
 // Identifiers of the seeded organizations.
 inline constexpr quint32 kOwnRouble = 1;    // "ООО Свои рубли", own, settings row 1

@@ -22,10 +22,6 @@ namespace {
 
 using namespace test;
 
-QString dateText(int day) {
-    return format(Value(qint64(day)), u"@D6.");
-}
-
 // The payment-order form on a thread of its own, as a list calls it.
 class OrderFormTest : public DocumentsTest {
 protected:

@@ -35,10 +35,6 @@ namespace {
 
 using namespace test;
 
-QString dateText(int day) {
-    return format(Value(qint64(day)), u"@D6.");
-}
-
 class DocumentListTest : public DocumentsTest {
 protected:
     void openList(bool requests = false) {

@@ -18,10 +18,6 @@ namespace {
 
 using namespace test;
 
-QString dateText(int day) {
-    return format(Value(qint64(day)), u"@D6.");
-}
-
 class RequestFormTest : public DocumentsTest {
 protected:
     void openForm(Request request, const TrebRecord& record = {}) {
