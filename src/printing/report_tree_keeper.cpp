@@ -127,20 +127,32 @@ void ReportTreeKeeper::designStarted(const ReportTree& tree, int mark) {
     pendingDesign_ = mark;
     countAtDesign_ = int(tree.REPORTTREEQUEUE.size());
     selectedAtDesign_ = tree.selected();
+    filesAtDesign_.clear();
+    for (const auto& e : tree.REPORTTREEQUEUE)
+        if (e.ICON == 3) filesAtDesign_.insert(e.FILENAME);
 }
 
 void ReportTreeKeeper::designReturned(ReportTree& tree) {
     tree.Fill();
     const auto& q = tree.REPORTTREEQUEUE;
     if (int(q.size()) != countAtDesign_) {
-        int newest = 0;
-        for (int p = 1; p <= int(q.size()); ++p) {
-            const auto& e = q[p - 1];
-            if (e.ICON != 3) continue;
-            if (newest == 0 || e.FILEDATE > q[newest - 1].FILEDATE ||
-                (e.FILEDATE == q[newest - 1].FILEDATE && e.FILETIME > q[newest - 1].FILETIME))
-                newest = p;
-        }
+        // The newest of the templates that were not there before the run: the
+        // folder may lie on a station whose clock is behind the others', so a
+        // template saved just now need not be the newest of the folder. When
+        // no file is new (one was removed meanwhile), the newest of all.
+        auto newestOf = [&q](auto&& counts) {
+            int newest = 0;
+            for (int p = 1; p <= int(q.size()); ++p) {
+                const auto& e = q[p - 1];
+                if (e.ICON != 3 || !counts(e)) continue;
+                if (newest == 0 || e.FILEDATE > q[newest - 1].FILEDATE ||
+                    (e.FILEDATE == q[newest - 1].FILEDATE && e.FILETIME > q[newest - 1].FILETIME))
+                    newest = p;
+            }
+            return newest;
+        };
+        int newest = newestOf([this](const ReportTreeEntry& e) { return !filesAtDesign_.contains(e.FILENAME); });
+        if (newest == 0) newest = newestOf([](const ReportTreeEntry&) { return true; });
         if (newest) {
             // Its kind opens, so the user sees what was selected.
             openKindAbove(tree, newest);
@@ -150,6 +162,7 @@ void ReportTreeKeeper::designReturned(ReportTree& tree) {
         tree.select(std::min(selectedAtDesign_, int(q.size())));
     }
     pendingDesign_ = 0;
+    filesAtDesign_.clear();
 }
 
 void ShowReportTreePopup(QWidget* parent, QTreeView* v, const QString& menuName,

@@ -8,6 +8,7 @@
 // settings window's form pages share it.
 
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -42,7 +43,8 @@ public:
     void designAbandoned() { pendingDesign_ = 0; }
     bool designPending() const { return pendingDesign_ != 0; }
     // The designer returned: the tree is read again; a template added meanwhile
-    // (the newest) is selected with its kind open, else the entry selected before.
+    // (the newest of those) is selected with its kind open, else the entry
+    // selected before.
     void designReturned(ReportTree& tree);
 
 private:
@@ -53,6 +55,7 @@ private:
     int pendingDesign_ = 0;
     int countAtDesign_ = 0;
     int selectedAtDesign_ = 0;
+    QSet<QString> filesAtDesign_;  // the templates listed when the run started
 };
 
 // The tree's pop-up at `at` in the view's viewport; its items are named by

@@ -247,12 +247,17 @@ TEST_F(ReportManagerTest, PrintOnAKindOpensOrClosesItAndTheKeysPrint) {
 TEST_F(ReportManagerTest, AfterANewTemplateTheNewestIsSelectedAndOtherwiseTheEntryStays) {
     test::writeTemplate(file("a.rpt"), "F:Vesk", "Первый");
     test::writeTemplate(file("b.rpt"), "F:Vesk", "Второй");
-    test::setChanged(file("a.rpt"), QDateTime::currentDateTime().addDays(-2));
-    test::setChanged(file("b.rpt"), QDateTime::currentDateTime().addDays(-1));
     Window* w = open("Report:Manager:Vesk");
     ASSERT_TRUE(w);
     // The design run saves a new template; the window notices on its return.
-    designed_ = [this] { test::writeTemplate(file("new.rpt"), "F:Vesk", "Новый"); };
+    // The folder's other templates carry later times than the new one, as when
+    // they were written on a station whose clock runs ahead.
+    designed_ = [this] {
+        test::writeTemplate(file("new.rpt"), "F:Vesk", "Новый");
+        const QDateTime saved = QFileInfo(file("new.rpt")).lastModified();
+        test::setChanged(file("a.rpt"), saved.addDays(2));
+        test::setChanged(file("b.rpt"), saved.addSecs(60));
+    };
     choose(w, "a.rpt");
     test::press("buttonNew");
     ASSERT_EQ(starts_.size(), 1u);
@@ -273,6 +278,32 @@ TEST_F(ReportManagerTest, AfterANewTemplateTheNewestIsSelectedAndOtherwiseTheEnt
     w->post(Event::GainedFocus);
     test::runUntilIdle();
     EXPECT_FALSE(entries(w).contains("Позже|later.rpt"));
+}
+
+TEST_F(ReportManagerTest, OfTwoTemplatesSavedTheSameDayTheLaterIsSelected) {
+    test::writeTemplate(file("a.rpt"), "F:Vesk", "Первый");
+    const QDate day(2024, 1, 2);
+    for (const bool secondLater : {true, false}) {
+        SCOPED_TRACE(secondLater);
+        QFile::remove(file("one.rpt"));
+        QFile::remove(file("two.rpt"));
+        Window* w = open("Report:Manager:Vesk");
+        ASSERT_TRUE(w);
+        // One design run saves its template twice, under two names.
+        designed_ = [&] {
+            test::writeTemplate(file("one.rpt"), "F:Vesk", "Один");
+            test::writeTemplate(file("two.rpt"), "F:Vesk", "Два");
+            test::setChanged(file("one.rpt"), QDateTime(day, QTime(secondLater ? 10 : 11, 0)));
+            test::setChanged(file("two.rpt"), QDateTime(day, QTime(secondLater ? 11 : 10, 0)));
+        };
+        choose(w, "a.rpt");
+        test::press("buttonNew");
+        test::activate(w);
+        w->post(Event::GainedFocus);
+        test::runUntilIdle();
+        EXPECT_EQ(current(w), secondLater ? "two.rpt" : "one.rpt");
+        test::press("buttonClose");
+    }
 }
 
 TEST_F(ReportManagerTest, ListSettingsAreWrittenBackOnlyWhenChangedEachUnderItsOwnWindow) {
@@ -312,6 +343,13 @@ TEST_F(ReportManagerTest, ListSettingsAreWrittenBackOnlyWhenChangedEachUnderItsO
     EXPECT_EQ(current(w), "Платежные поручения");
     test::press("buttonClose");
     EXPECT_EQ(test::bytesOf(ini), before);
+    // A second click on the same header turns only the direction; that too is kept.
+    w = open("Report:Manager:Vesk");
+    ASSERT_TRUE(w);
+    clickHeader(tree(w), 1);
+    test::press("buttonClose");
+    EXPECT_EQ(getIni(u"Report:Manager:Vesk", u"SortOrder", u"", kReportListIni), "2");
+    EXPECT_EQ(getIni(u"Report:Manager:Vesk", u"SortDirection", u"", kReportListIni), "1");
 }
 
 TEST_F(ReportManagerTest, TheSavedSelectionIsKeptWithinTheListAndOpensItsKind) {

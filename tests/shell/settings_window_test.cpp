@@ -487,11 +487,12 @@ TEST(SetBlankFormPages, ThePopupDesignsTheKindAndTheTreeShowsTheNewTemplateOnRet
         starts.push_back({ChosenReportFile, ChosenReportPath, ReportDesignMode,
                           stackSizeOf(currentThread())});
         ReportDesignMode = 0;
-        // The designer saves a new template.
+        // The designer saves a new template, on a station whose clock is
+        // behind: its file time is older than the folder's other templates.
         QFile::copy(folder + QStringLiteral("/vesk.rpt"), folder + QStringLiteral("/new.rpt"));
         QFile saved(folder + QStringLiteral("/new.rpt"));
         if (saved.open(QIODevice::ReadWrite))
-            saved.setFileTime(QDateTime::currentDateTime().addSecs(3600),
+            saved.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(12, 0)),
                               QFileDevice::FileModificationTime);
     });
     SettingsRun run;
