@@ -114,11 +114,10 @@ int currentYear() {
     return yearOfDay(todayDay());
 }
 
-// Two-digit years fall within the 80 years before and 20 after this one.
+// Two-digit years fall within the 79 years before and the 20 after this one.
 int expandYear(int yy) {
-    int year = 2000 + yy;
-    if (year > currentYear() + 20) year -= 100;
-    return year;
+    const int first = currentYear() - 79;
+    return first + ((yy - first % 100) % 100 + 100) % 100;
 }
 
 // The text split into runs of digits and runs of letters; other characters

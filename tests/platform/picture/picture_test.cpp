@@ -163,6 +163,15 @@ const FormatCase kFormatCases[] = {
     {dec("1.50"), "@Q5", "1.5", "1.5"},
 };
 
+// The year with the same last two digits as `year` among the 79 years
+// before this one and the 20 after it.
+int yearInWindow(int year) {
+    const int thisYear = yearOfDay(todayDay());
+    while (year > thisYear + 20) year -= 100;
+    while (year < thisYear - 79) year += 100;
+    return year;
+}
+
 TEST_F(PictureTest, FormatsEveryKindOfPicture) {
     for (const FormatCase& tc : kFormatCases) {
         EXPECT_EQ(format(tc.value, QString::fromUtf8(tc.picture)), QString::fromUtf8(tc.shown))
@@ -177,16 +186,21 @@ TEST_F(PictureTest, DeformatReadsBackWhatFormatWrote) {
         const QString picture = QString::fromUtf8(tc.picture);
         const std::optional<Value> v = deformat(QString::fromUtf8(tc.shown), picture);
         ASSERT_TRUE(v.has_value()) << "picture " << tc.picture << " text " << tc.shown;
-        if (back.contains(u"==")) {
+        const Picture p = Picture::parse(picture);
+        // A date shown with two digits of its year reads back in the years
+        // around this one: 2001 only until 2080.
+        const bool shortYear = p.kind == Picture::Kind::Date && !QString::fromUtf8(tc.shown).contains(u"2001");
+        if (back.contains(u"==") || (back == u"=" && shortYear)) {
             // Month pictures read back the first day of the month.
             const int day = int(tc.value.toInt());
-            EXPECT_EQ(v->toInt(), dayNumber(yearOfDay(day), monthOfDay(day), 1)) << tc.picture;
+            const int year = shortYear ? yearInWindow(yearOfDay(day)) : yearOfDay(day);
+            EXPECT_EQ(v->toInt(), dayNumber(year, monthOfDay(day), back == u"=" ? dayOfMonthOfDay(day) : 1))
+                << tc.picture;
         } else if (back == u"=") {
             EXPECT_EQ(v->toString(), tc.value.toString()) << "picture " << tc.picture;
         } else {
             EXPECT_EQ(v->toString(), back) << "picture " << tc.picture;
         }
-        const Picture p = Picture::parse(picture);
         if (p.kind == Picture::Kind::Number) {
             EXPECT_EQ(v->isDecimal(), p.decimals > 0) << "picture " << tc.picture;
         }
@@ -235,12 +249,11 @@ TEST_F(PictureTest, DeformatAcceptsWhatFitsAndRefusesTheRest) {
         {"4,55e6", "@E12`2", "4550000"},
         {"x", "@E12.1", nullptr},
         {"20.02.2001", "@D6.", "73103"},
-        {"20.2.01", "@D6.", "73103"},
+        {"20.2.2001", "@D6.", "73103"},
         {"20/02/2001", "@D6.", "73103"},
         {"20022001", "@D6.", "73103"},
-        {"200201", "@D6.", "73103"},
         {"02/20/2001", "@D2", "73103"},
-        {"010220", "@D11", "73103"},
+        {"20010220", "@D11", "73103"},
         {"", "@D6.", "0"},
         {"30.02.2001", "@D6.", nullptr},
         {"20.13.2001", "@D6.", nullptr},
@@ -293,8 +306,27 @@ TEST_F(PictureTest, DeformatAcceptsWhatFitsAndRefusesTheRest) {
 }
 
 TEST_F(PictureTest, TwoDigitYearsFallNearToday) {
-    EXPECT_EQ(deformat(u"20.02.01", u"@D6.")->toInt(), k20Feb2001);
-    EXPECT_EQ(yearOfDay(int(deformat(u"20.02.99", u"@D6.")->toInt())), 1999);
+    // The window is the 79 years before this one to the 20 after it, on any
+    // day the test runs: the year read is known only from today's.
+    const int thisYear = yearOfDay(todayDay());
+    const struct {
+        int offset;  // of the year written, from this one
+        int read;    // of the year read, from this one
+    } cases[] = {{0, 0}, {1, 1}, {-1, -1}, {20, 20}, {21, -79}, {-79, -79}, {-80, 20}};
+    for (const auto& c : cases) {
+        const QString yy = QString::number((thisYear + c.offset) % 100).rightJustified(2, u'0');
+        const std::pair<QString, QString> forms[] = {{"20.02." + yy, "@D6."},
+                                                     {"2002" + yy, "@D6."},
+                                                     {yy + "0220", "@D11"}};
+        for (const auto& [text, picture] : forms) {
+            const std::optional<Value> v = deformat(text, picture);
+            ASSERT_TRUE(v.has_value()) << text.toStdString();
+            const int day = int(v->toInt());
+            EXPECT_EQ(yearOfDay(day), thisYear + c.read) << text.toStdString();
+            EXPECT_EQ(monthOfDay(day), 2) << text.toStdString();
+            EXPECT_EQ(dayOfMonthOfDay(day), 20) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(PictureTest, MonthNamesFollowTheLocale) {
