@@ -80,6 +80,31 @@ void BM_FirstParse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Formulas a template could hold to stall the program: a search for a
+// pattern that almost matches everywhere, and texts grown to the limit and
+// past it. Goal: each well under 10 ms, whatever the texts.
+void hostile(benchmark::State& state, const QString& text) {
+    vesk::BindScope scope;
+    for (auto _ : state) benchmark::DoNotOptimize(vesk::evaluate(text));
+}
+
+void BM_InstringOfANearMatch(benchmark::State& state) {
+    const QString half = QString::number(vesk::kMaxTextLength / 2);
+    const QString all = QString::number(vesk::kMaxTextLength);
+    hostile(state, "INSTRING(ALL('a'," + half + ")&'b',ALL('a'," + all + "))");
+}
+
+void BM_ConcatenationPastTheLimit(benchmark::State& state) {
+    const QString all = QString::number(vesk::kMaxTextLength);
+    hostile(state, "INSTRING('b',ALL('a'," + all + ")&ALL('a'," + all + ")&'b')");
+}
+
+void BM_TextFunctionsAtTheLimit(benchmark::State& state) {
+    const QString all = QString::number(vesk::kMaxTextLength);
+    hostile(state, "INLIST(UPPER(ALL('a'," + all + ")),LOWER(ALL('A'," + all + ")),SUB(ALL('a'," +
+                       all + "),1," + all + "))");
+}
+
 void configure(benchmark::internal::Benchmark* b) {
     if (smoke()) b->Iterations(3);
 }
@@ -88,6 +113,9 @@ BENCHMARK(BM_FiveTermFormula)->Apply(configure);
 BENCHMARK(BM_FiveTermFormulaWithDivision)->Apply(configure);
 BENCHMARK(BM_FiveTermFilter)->Apply(configure);
 BENCHMARK(BM_FirstParse)->Apply(configure);
+BENCHMARK(BM_InstringOfANearMatch)->Apply(configure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConcatenationPastTheLimit)->Apply(configure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextFunctionsAtTheLimit)->Apply(configure)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -312,7 +312,9 @@ bool FormWindow::handle(const Event& e) {
             display();
             return false;
         case Event::Rejected:
-            if (Field* f = find(e.control)) refuse(*f);
+            // A key the entry refused (the field is full, the character
+            // does not belong): the text and the cursor stay as they were.
+            if (find(e.control)) beep();
             return false;
         case Event::AlertKey:
             if (e.key == kPreviousValueKey) {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kLogWidth = 80;
 constexpr int kAccountWidth = 20;
+constexpr int kAccountsWidth = 65;  // PAR:RSCHET
 constexpr int kLockWaitSeconds = 10;
 
 const QString kCaption = QStringLiteral("Импорт данных справочника партнеров БЭСТ");
@@ -60,7 +61,14 @@ PartnerAccounts splitPartnerAccounts(const QString& accounts) {
     // correspondent account; blanks around either are not part of it.
     const QString text = accounts.trimmed();
     const qsizetype gap = text.indexOf(QLatin1Char(' '));
-    if (gap < 0) return {cut(text, kAccountWidth), QString()};
+    if (gap < 0) {
+        // A field used to its end without a single blank does not say where
+        // one account stops: both take its start. Blanks after an account
+        // leave the correspondent account blank.
+        const QString settlement = cut(text, kAccountWidth);
+        const bool full = accounts.size() >= kAccountsWidth && !accounts.contains(u' ');
+        return {settlement, full ? settlement : QString()};
+    }
     return {cut(text.left(gap), kAccountWidth), cut(text.mid(gap).trimmed(), kAccountWidth)};
 }
 

@@ -35,9 +35,18 @@ int refuse(int code, const QString& why, QString* problem) {
 }  // namespace
 
 bool languageDriverIsDos(unsigned char driver) {
+    // The partner files hold Russian text: a byte that names a Windows
+    // code page means cp1251, whichever one it names.
     switch (driver) {
-        case 0x57:  // the Windows code page of the system: cp1251 here
+        case 0x03:  // Windows ANSI
+        case 0x57:  // the Windows code page of the system
+        case 0x58:  // Western European Windows
+        case 0x59:  // Spanish Windows
+        case 0xc8:  // Eastern European Windows
         case 0xc9:  // Russian Windows
+        case 0xca:  // Turkish Windows
+        case 0xcb:  // Greek Windows
+        case 0xcc:  // Baltic Windows
             return false;
         default:  // 0x26 and 0x65 name cp866; 0 names none
             return true;
@@ -52,7 +61,9 @@ int checkPartnerFile(const QString& hostPath, PartnerFileHeader& header, QString
                       QStringLiteral("файл не найден"), problem);
     }
     QFile file(hostPath);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+    // Only a regular file: opening a pipe or a device would wait for a
+    // writer that never comes.
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return refuse(storage::AccessDenied, QStringLiteral("файл не открывается для чтения"),
                       problem);
     const qint64 size = file.size();

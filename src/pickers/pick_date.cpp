@@ -113,6 +113,14 @@ bool CalendarState::chooseCell(int cell) {
     return true;
 }
 
+void CalendarState::restoreOpening() {
+    // Its month is shown (or the nearest inside the years); the date itself
+    // is the caller's, which the calendar never refuses to give back.
+    setDate(opening_);
+    boundMessage_.clear();
+    date_ = opening_;
+}
+
 QString CalendarState::takeBoundMessage() {
     QString m = boundMessage_;
     boundMessage_.clear();

@@ -48,8 +48,9 @@ public:
     // A click on cell `cell` (1 first): true when it showed a number, which
     // then becomes the date.
     bool chooseCell(int cell);
-    // Esc: back to the date at opening.
-    void restoreOpening() { setDate(opening_); }
+    // Esc: back to the date at opening, as the caller gave it, also when
+    // it lies outside the calendar's years.
+    void restoreOpening();
 
     // The text of the box to show after a move that left the calendar's
     // years ("|" starts a line); empty when none. Reading it clears it.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QProgressBar>
@@ -126,7 +127,7 @@ TEST(PartnerAccounts, SplitAtTheBlanksBetweenThemBothTrimmed) {
         {"two blanks", rc + "  " + kc, rc, kc},
         {"leading blank", ' ' + rc + ' ' + kc, rc, kc},
         {"account and blanks only", rc + QString(45, ' '), rc, {}},
-        {"no blank in all 65 characters", QString(65, '7'), QString(20, '7'), {}},
+        {"no blank in all 65 characters", QString(65, '7'), QString(20, '7'), QString(20, '7')},
         {"blank", QString(65, ' '), {}, {}},
         {"longer parts are cut", QString(25, '1') + ' ' + QString(25, '2'), QString(20, '1'),
          QString(20, '2')},
@@ -225,7 +226,8 @@ TEST_F(ImportPartnerTest, TheCodePageComesFromTheLanguageDriverByte) {
     struct Case {
         int driver;
         bool windowsText;
-    } cases[] = {{0x26, false}, {0x65, false}, {0, false}, {0xc9, true}, {0x57, true}};
+    } cases[] = {{0x26, false}, {0x65, false}, {0, false},  {0xc9, true},
+                 {0x57, true},  {0x03, true},  {0x58, true}};
     quint32 id = 0;
     for (const Case& c : cases) {
         const QString name = QStringLiteral("ООО Ёлка-%1").arg(c.driver);
@@ -292,6 +294,37 @@ TEST_F(ImportPartnerTest, ABrokenFileIsRefusedBeforeAnythingIsWritten) {
         EXPECT_TRUE(answers.lastShown().text.startsWith(kImportCannotStart +
                                                         QStringLiteral("File Not Found (2)")));
     }
+}
+
+// Only a regular file is opened: a pipe would wait for a writer for ever.
+TEST_F(ImportPartnerTest, APipeOrAFolderIsRefusedWithoutWaiting) {
+    const QString pipe = path("pipe.dbf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& file : {pipe, files_.file(QString())}) {
+        Answers answers;
+        answers.push(Button::OK);
+        EXPECT_EQ(importFile(file).result, PartnerImport::Result::NotOpened);
+        EXPECT_TRUE(answers.lastShown().text.startsWith(kImportCannotStart +
+                                                        QStringLiteral("Access Denied (5)")))
+            << answers.lastShown().text.toStdString();
+        EXPECT_TRUE(storedOrganizationIds().isEmpty());
+    }
+}
+
+TEST_F(ImportPartnerTest, AnAccountFieldWithoutABlankGivesBothAccountsItsStart) {
+    const QString digits =
+        QStringLiteral("4070281090000000000130101810400000000225") + QString(25, QChar(u'9'));
+    writePartners(path("p.dbf"), {{QStringLiteral("Аврора"), digits, {}, {}, {}},
+                                  {QStringLiteral("Бета"), digits.left(20), {}, {}, {}}});
+    ASSERT_EQ(importFile(path("p.dbf")).added, 2);
+    OrganizRecord o;
+    ASSERT_TRUE(storedOrganization(1, &o));
+    EXPECT_EQ(o.R_C, digits.left(20));
+    EXPECT_EQ(o.K_C, digits.left(20));
+    // An account followed by blanks only: no correspondent account.
+    ASSERT_TRUE(storedOrganization(2, &o));
+    EXPECT_EQ(o.R_C, digits.left(20));
+    EXPECT_EQ(o.K_C, QString());
 }
 
 TEST_F(ImportPartnerTest, AReadErrorRollsEverythingBack) {

@@ -2,15 +2,17 @@
 // restriction and the identifier carried into the documents.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "data/globals.h"
 #include "data/integrity.h"
 #include "data/table_use.h"
 #include "directories/directories.h"
 #include "directories_support.h"
 #include "platform/ui/dialogs.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 namespace {
@@ -231,6 +233,30 @@ TEST(UpdateOrg, CtrlQuoteCopiesAFieldOfTheLastCompletedOrganization) {
     EXPECT_EQ(findWindow(QStringLiteral("UPDATE:ORG"))->text(QStringLiteral("bank")).trimmed(),
               QStringLiteral("ПАО Сбербанк"));
     press(QStringLiteral("cancel"));
+}
+
+// The user types the account digit by digit and goes on past its 20
+// characters: the keys the full field cannot take are refused, what was
+// typed stays, and the next keys do not replace it.
+TEST(UpdateOrg, KeysPastTheEndOfAFullFieldLeaveItsText) {
+    DirectoryData data;
+    Outcome outcome = Outcome::None;
+    runForm(Request::Insert, 0, outcome);
+    type(QStringLiteral("name"), QStringLiteral("Аврора"));
+    const QString account = QStringLiteral("40702810900000000001");
+    click(QStringLiteral("rc"));
+    for (QChar digit : account + QStringLiteral("567"))
+        pressKey(QStringLiteral("rc"), Qt::Key(Qt::Key_0 + digit.digitValue()));
+    auto* rc = qobject_cast<QLineEdit*>(findControl(QStringLiteral("rc")));
+    ASSERT_NE(rc, nullptr);
+    EXPECT_EQ(rc->text(), account);
+    EXPECT_FALSE(rc->hasSelectedText());
+    EXPECT_EQ(rc->cursorPosition(), account.size());
+    press(QStringLiteral("ok"));
+    ASSERT_EQ(outcome, Outcome::Completed);
+    OrganizRecord stored;
+    ASSERT_TRUE(storedOrganization(1, &stored));
+    EXPECT_EQ(stored.R_C, account);
 }
 
 }  // namespace

@@ -198,5 +198,36 @@ TEST(PickDateWindow, LeavingTheYearsShowsTheBoxAndStaysInside) {
     EXPECT_EQ(date, dayNumber(2099, 12, 31));
 }
 
+// The calendar shows its last or first day, but Esc and the right button
+// give the caller back the date it came with.
+TEST(PickDateWindow, EscGivesBackADateOutsideTheYearsUnchanged) {
+    struct Case {
+        const char* name;
+        int start;
+        Qt::Key key;  // Qt::Key_unknown: the right mouse button
+        const char* shown;
+    } cases[] = {
+        {"Esc after 2099", dayNumber(2150, 6, 15), Qt::Key_Escape, "Декабрь 2099"},
+        {"right button before 1801", dayNumber(1800, 12, 30), Qt::Key_unknown, "Январь 1801"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answers answers;
+        answers.push(Button::OK);
+        qint32 date = c.start;
+        runOnNewThread([&] { PickDate(date, 0); });
+        EXPECT_EQ(answers.lastShown().caption, QStringLiteral("Неверная дата"));
+        Window* w = findWindow(QStringLiteral("PickDate"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->caption(), QString::fromUtf8(c.shown));
+        if (c.key == Qt::Key_unknown)
+            click(QStringLiteral("day10"), Qt::RightButton);
+        else
+            pressKey(QString(), c.key);
+        EXPECT_EQ(findWindow(QStringLiteral("PickDate")), nullptr);
+        EXPECT_EQ(date, c.start);
+    }
+}
+
 }  // namespace
 }  // namespace vesk::test

@@ -45,6 +45,12 @@
 //                                            gives the last value
 // Nothing in the language reads or writes files or runs commands.
 //
+// A text value holds at most kMaxTextLength characters: an operation that
+// would build a longer one (ALL, &, FORMAT, ...) fails with "Invalid
+// argument" naming it. With that bound and no loops in the language, every
+// operation costs at most a pass or two over its texts, so no formula or
+// filter holds the program up for long.
+//
 // Parsed expressions are kept by their text, so evaluating the same text
 // again does no parsing; name look-ups are kept until the thread's
 // bindings change.
@@ -55,6 +61,9 @@
 #include "platform/values/value.h"
 
 namespace vesk {
+
+// Far beyond any field or printed text.
+inline constexpr qsizetype kMaxTextLength = 65536;
 
 // Error codes of an evaluation (0 = none). Texts: errorTextOf().
 enum ExpressionError : int {

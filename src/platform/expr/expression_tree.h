@@ -19,6 +19,11 @@ struct Failure {
     QString detail;
 };
 [[noreturn]] void fail(int code, const QString& detail = {});
+// Fails naming `operation` when the text it builds would be longer than
+// kMaxTextLength.
+void checkTextLength(qsizetype length, const QString& operation);
+// `v`, when it is no text beyond kMaxTextLength.
+Value checkedText(Value v, const QString& operation);
 
 struct Context {
     BindingState& state;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/expr/nodes.h"
 #include "platform/picture/picture.h"
@@ -14,10 +15,6 @@
 namespace vesk::expr_detail {
 
 namespace {
-
-// Longest text a function builds; beyond it the argument is refused rather
-// than the memory exhausted.
-constexpr qint64 kMaxText = 1 << 20;
 
 Value truth(bool b) {
     return Value(qint64(b ? 1 : 0));
@@ -41,11 +38,10 @@ Value realResult(double r, const char* function) {
 Value fnAll(const Values& a) {
     QString unit = a[0].toString();
     qint64 length = a.size() > 1 ? a[1].toInt() : 255;
-    if (length > kMaxText) invalid("ALL");
+    // Refused before a character is built.
+    if (length > kMaxTextLength) invalid("ALL");
     if (unit.isEmpty() || length <= 0) return Value(QString());
-    QString out;
-    out.reserve(length);
-    while (out.size() < length) out += unit;
+    QString out = unit.repeated((length + unit.size() - 1) / unit.size());
     out.truncate(length);
     return Value(out);
 }
@@ -82,6 +78,29 @@ Value fnInlist(const Values& a) {
     return Value(qint64(0));
 }
 
+// The positions (0-based) where `sub` begins in `text`, found in one pass
+// (Knuth-Morris-Pratt): no pair of texts makes the search slower than linear.
+std::vector<bool> occurrences(QStringView sub, QStringView text) {
+    const qsizetype m = sub.size(), n = text.size();
+    // border[i]: the longest proper prefix of sub[0..i] that also ends it.
+    std::vector<qsizetype> border(size_t(m), 0);
+    for (qsizetype i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && sub[i] != sub[k]) k = border[size_t(k - 1)];
+        if (sub[i] == sub[k]) ++k;
+        border[size_t(i)] = k;
+    }
+    std::vector<bool> found(size_t(n), false);
+    for (qsizetype i = 0, k = 0; i < n; ++i) {
+        while (k > 0 && text[i] != sub[k]) k = border[size_t(k - 1)];
+        if (text[i] == sub[k]) ++k;
+        if (k == m) {
+            found[size_t(i - m + 1)] = true;
+            k = border[size_t(k - 1)];
+        }
+    }
+    return found;
+}
+
 // The step number at which `sub` is found: positions start, start + step,
 // ... are tried; a negative step searches from the right.
 Value fnInstring(const Values& a) {
@@ -98,9 +117,9 @@ Value fnInstring(const Values& a) {
     if (sub.isEmpty() || last < 1) return Value(qint64(0));
     if (start < 1) start = 1;
     if (start > last) start = last;
+    const std::vector<bool> found = occurrences(sub, text);
     for (qint64 p = start; p >= 1 && p <= last; p += step) {
-        if (QStringView(text).mid(p - 1, sub.size()) == sub)
-            return Value((p - 1) / (step > 0 ? step : -step) + 1);
+        if (found[size_t(p - 1)]) return Value((p - 1) / (step > 0 ? step : -step) + 1);
     }
     return Value(qint64(0));
 }

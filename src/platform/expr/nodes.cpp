@@ -26,7 +26,7 @@ Value callProcedure(Binding* b, const QString& written, const QStringList& args)
     if (b->parameters >= 0 && b->parameters != args.size()) fail(ExprParameterCount, written);
     if (!b->procedure) return {};
     auto hold = b->shared_from_this();  // the procedure may unbind itself
-    return b->procedure(args);
+    return checkedText(b->procedure(args), written);
 }
 
 NameNode::NameNode(const QString& w) : key(nameKey(w)), written(w) {}
@@ -92,7 +92,11 @@ Value ChainNode::eval(Context& c) const {
 
 Value ConcatNode::eval(Context& c) const {
     QString text;
-    for (const NodePtr& part : parts) text += part->eval(c).toString();
+    for (const NodePtr& part : parts) {
+        const QString piece = part->eval(c).toString();
+        checkTextLength(text.size() + piece.size(), QStringLiteral("&"));
+        text += piece;
+    }
     return Value(text);
 }
 
@@ -137,7 +141,7 @@ Value BuiltinNode::eval(Context& c) const {
     Values values;
     values.reserve(qsizetype(args.size()));
     for (const NodePtr& arg : args) values.append(arg->eval(c));
-    return function->eager(values);
+    return checkedText(function->eager(values), QLatin1String(function->name));
 }
 
 Value ProcedureNode::eval(Context& c) const {

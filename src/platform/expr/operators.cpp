@@ -23,6 +23,15 @@ void fail(int code, const QString& detail) {
     throw Failure{code, detail};
 }
 
+void checkTextLength(qsizetype length, const QString& operation) {
+    if (length > kMaxTextLength) fail(ExprInvalidArgument, operation);
+}
+
+Value checkedText(Value v, const QString& operation) {
+    if (v.isString()) checkTextLength(v.toString().size(), operation);
+    return v;
+}
+
 Value fromDecimal(const Decimal& d) {
     if (d.scale() == 0 && !d.isOverflow() && d.mantissa() >= std::numeric_limits<qint64>::min() &&
         d.mantissa() <= std::numeric_limits<qint64>::max())

@@ -134,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(TextFunctions, Expressions, ::testing::Values(
     Case{"INSTRING('a', 'abab', -1)", "3", K::Int},
     Case{"INSTRING('z', 'abc')", "0", K::Int},
     Case{"INSTRING('abcd', 'abc')", "0", K::Int},
+    // Partial matches that overlap the one sought.
+    Case{"INSTRING('aab', 'aaab')", "2", K::Int},
+    Case{"INSTRING('abcabd', 'abcabcabd')", "4", K::Int},
+    Case{"INSTRING('abab', 'abababab', -1)", "5", K::Int},
+    Case{"INSTRING('aa', 'baaa', 2)", "2", K::Int},
+    Case{"INSTRING('aa', 'aaaa', 2, 2)", "1", K::Int},
     Case{"LEN('abc  ')", "5", K::Int},
     Case{"LEN('Ёжик')", "4", K::Int},
     Case{"LEN(12.50)", "4", K::Int},
@@ -312,6 +318,51 @@ INSTANTIATE_TEST_SUITE_P(All, Errors, ::testing::Values(
     ErrorCase{"(-8)^0.5", ExprInvalidArgument},
     ErrorCase{"ALL('x', 100000000)", ExprInvalidArgument}));
 // clang-format on
+
+// No text grows past the one limit, whichever operation builds it; the
+// operation is named.
+TEST(Errors, NoTextGrowsPastTheLimit) {
+    BindScope scope;
+    bindProcedure("Twice", 1, [](const QStringList& a) { return Value(a[0] + a[0]); });
+    const QString limit = QString::number(kMaxTextLength);
+    const QString half = QString::number(kMaxTextLength / 2 + 1);
+    struct Case {
+        QString expression;
+        const char* operation;
+    } cases[] = {
+        {"ALL('ab', " + limit + " + 1)", "ALL"},
+        {"ALL('a', " + limit + ") & 'b'", "&"},
+        {"'b' & ALL('a', " + half + ") & ALL('a', " + half + ")", "&"},
+        {"FORMAT(1, '@N" + limit + "0')", "FORMAT"},
+        {"Twice(ALL('a', " + half + "))", "Twice"},
+        {"LEN(ALL('a', " + half + ") & ALL('a', " + half + "))", "&"},
+    };
+    for (const Case& c : cases) {
+        const Evaluation e = evaluate(c.expression);
+        EXPECT_EQ(e.errorCode, ExprInvalidArgument) << c.expression.toStdString();
+        EXPECT_EQ(e.errorText, QStringLiteral("Invalid argument: ") + c.operation)
+            << c.expression.toStdString();
+        EXPECT_TRUE(e.value.isBlank());
+    }
+    // Up to the limit every operation works.
+    EXPECT_EQ(evaluate("LEN(ALL('a', " + limit + " - 1) & 'b')").value, Value(kMaxTextLength));
+    EXPECT_EQ(evaluate("LEN(Twice(ALL('a', " + QString::number(kMaxTextLength / 2) + ")))").value,
+              Value(kMaxTextLength));
+}
+
+// A search over texts of the longest kind: a pattern that almost matches
+// everywhere is the case a naive search takes quadratic time on.
+TEST(Expressions, InstringFindsLongPatternsInLongTexts) {
+    const QString limit = QString::number(kMaxTextLength);
+    const QString part = QString::number(kMaxTextLength / 2);
+    const QString needle = "ALL('a', " + part + ") & 'b'";
+    EXPECT_EQ(evaluate("INSTRING(" + needle + ", ALL('a', " + limit + "))").value,
+              Value(qint64(0)));
+    EXPECT_EQ(evaluate("INSTRING(" + needle + ", ALL('a', " + limit + " - 1) & 'b')").value,
+              Value(qint64(kMaxTextLength / 2)));
+    EXPECT_EQ(evaluate("INSTRING(" + needle + ", ALL('a', " + limit + " - 1) & 'b', -1)").value,
+              Value(qint64(kMaxTextLength / 2)));
+}
 
 TEST(Errors, NameTheOffendingNameOrFunction) {
     EXPECT_EQ(evaluate("1 + Nosuch:Field").errorText, "Unknown name: Nosuch:Field");
