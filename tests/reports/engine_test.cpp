@@ -402,6 +402,9 @@ TEST_F(EngineTest, PrematureOverflowAsksAndAbortKeepsNothing) {
         src.rows[1].amount = QString(late.HEIGHT, u'ж');
         Answers answers;
         answers.push(button);
+        // The band keeps the height its lines reached, so the third record's
+        // band is as tall again and overflows the page on its own.
+        if (button == Button::Ignore) answers.push(button);
         Print p(src);
         run(src, p.engine);
         EXPECT_EQ(answers.lastShown().text,
@@ -413,6 +416,42 @@ TEST_F(EngineTest, PrematureOverflowAsksAndAbortKeepsNothing) {
             EXPECT_TRUE(src.PRINTPREVIEWQUEUE.isEmpty());
         } else {
             EXPECT_EQ(p.engine.state(), PrintEngine::State::Finished);
+            EXPECT_EQ(int(src.PAGECOUNTER), src.PRINTPREVIEWQUEUE.size() + 1);
+        }
+    }
+}
+
+TEST_F(EngineTest, ABandTallerThanThePageIsPrintedThenTheOverflowIsAsked) {
+    // 700 units are 14001 report units on a page of 11078.
+    for (int button : {int(Button::Abort), int(Button::Ignore)}) {
+        SCOPED_TRACE(button);
+        MemorySource src(numbered(3));
+        addBand(src, BandType::Detail, 0, 700, QStringLiteral("='D ' & R:NAME"));
+        Answers answers;
+        // Ignore goes on: every record's band overflows its page again.
+        for (int i = 0; i < (button == Button::Abort ? 1 : 3); ++i) answers.push(button);
+        Print p(src);
+        const QString folder = p.engine.pageFolder();
+        run(src, p.engine);
+        ASSERT_EQ(answers.shown().size(), button == Button::Abort ? 1 : 3);
+        for (const Question& q : answers.shown()) {
+            EXPECT_EQ(q.text,
+                      QStringLiteral("Premature Page Overflow. Do You want to cancel process?"));
+            EXPECT_EQ(q.caption, QStringLiteral("Internal Error"));
+            EXPECT_EQ(q.icon, Icon::Exclamation);
+            EXPECT_EQ(q.buttons, Button::Abort | Button::Ignore);
+            EXPECT_EQ(q.defaultButton, Button::Abort);
+        }
+        if (button == Button::Abort) {
+            EXPECT_EQ(p.engine.reason(), PrintEngine::Reason::OverflowAborted);
+            EXPECT_EQ(src.RESPONSE, 2);
+            EXPECT_TRUE(src.PRINTPREVIEWQUEUE.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        } else {
+            ASSERT_EQ(p.engine.state(), PrintEngine::State::Finished);
+            // Each band on a page of its own, and no empty page between them.
+            EXPECT_EQ(allPageTexts(src.PRINTPREVIEWQUEUE),
+                      std::vector<QStringList>({{"D N1"}, {"D N2"}, {"D N3"}}));
             EXPECT_EQ(int(src.PAGECOUNTER), src.PRINTPREVIEWQUEUE.size() + 1);
         }
     }
