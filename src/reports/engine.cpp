@@ -222,7 +222,7 @@ void PrintEngine::Start() {
 void PrintEngine::BuildLayout() {
     const double upi = f_.LAYOUT.unitsPerInch();
     page_ = TemplatePage(f_);
-    pageHasFlow_ = false;
+    pageHasFlow_ = layoutEndedPage_ = false;
     detailOrigin_ = QPoint(hs(f_.LEFTINDENT), vs(f_.TOPINDENT));
     cur_ = Cursor{};
     printableWidth_ = hs(f_.PAPERWIDTH - f_.LEFTINDENT - f_.RIGHTINDENT);
@@ -553,11 +553,19 @@ void PrintEngine::PlaceInFlow(const BandPage& bp) {
     }
     Emit(bp, detailOrigin_ + QPoint(int(std::lround(cur_.x)), int(std::lround(y))));
     pageHasFlow_ = true;
+    layoutEndedPage_ = false;
+    // Taller than a whole page: printed all the same, and the layout ends
+    // the page right after it, which the overflow check reports too.
+    if (y + height > areaHeight_) {
+        FinishLayoutPage();
+        layoutEndedPage_ = true;
+    }
 }
 
 void PrintEngine::PlaceText(const pages::TextRun& run) {
     page_.items.push_back(run);
     pageHasFlow_ = true;
+    layoutEndedPage_ = false;
 }
 
 void PrintEngine::CheckOverflow() {
@@ -620,6 +628,14 @@ void PrintEngine::EndPage() {
     if (cur_.x == 0 && cur_.y == 0 && cur_.w == 0 && cur_.h == 0) return;
     const Cursor last = cur_;
     cur_ = Cursor{};
+    if (layoutEndedPage_) {
+        // The layout has ended this page by itself after a band taller than
+        // the page, and nothing came after it: no empty page follows.
+        layoutEndedPage_ = false;
+        footerAtBottom_ = false;
+        ResetTotals(totals_, -1);
+        return;
+    }
 
     if (pageHeader_ >= 0) {
         BandPage& header = *bands_[pageHeader_];

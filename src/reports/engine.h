@@ -177,6 +177,9 @@ private:
     // The page being filled.
     pages::PageImage page_;
     bool pageHasFlow_ = false;  // something was placed in the flow
+    // The layout ended the page after a band taller than a page, and
+    // nothing has been placed since.
+    bool layoutEndedPage_ = false;
     int pagesWritten_ = 0;
 
     struct Folder;

@@ -61,27 +61,46 @@ QStringList flat(const std::vector<QStringList>& pages) {
 }  // namespace
 
 TEST_F(EngineTest, NestedGroupsCloseInnerFirstAndOpenOuterFirst) {
-    MemorySource src(rows({{"A", "x", "1", "1"}, {"A", "y", "2", "2"}, {"B", "y", "3", "3"}}));
-    addBand(src, BandType::ReportHeader, 0, 10, QStringLiteral("RH"));
-    addGroupBreak(src, 1, QStringLiteral("R:OUTER"));
-    addBand(src, BandType::GroupHeader, 1, 10, QStringLiteral("='H1 ' & R:OUTER"));
-    addGroupBreak(src, 2, QStringLiteral("R:INNER"));
-    addBand(src, BandType::GroupHeader, 2, 10, QStringLiteral("='H2 ' & R:INNER"));
-    addBand(src, BandType::Detail, 0, 10, QStringLiteral("='D ' & R:NAME"));
-    addBand(src, BandType::GroupFooter, 2, 10, QStringLiteral("='F2 ' & R:INNER"));
-    addBand(src, BandType::GroupFooter, 1, 10, QStringLiteral("='F1 ' & R:OUTER"));
-    addBand(src, BandType::ReportFooter, 0, 10, QStringLiteral("='RF ' & R:NAME"));
-    Print p(src);
-    run(src, p.engine);
+    const struct {
+        const char* what;
+        std::vector<Row> rows;
+        QStringList printed;
+    } cases[] = {
+        {"the outer value changes alone",
+         {{"A", "x", "1", "1"}, {"A", "y", "2", "2"}, {"B", "y", "3", "3"}},
+         {"RH", "H1 A", "H2 x", "D 1", "F2 x", "H2 y", "D 2", "F2 y", "F1 A 3", "H1 B", "H2 y",
+          "D 3", "F2 y", "F1 B 3", "RF 3"}},
+        // Both change at once: the break is the outer level, so both groups
+        // end and both start again.
+        {"both values change together",
+         {{"A", "x", "1", "1"}, {"B", "y", "2", "2"}},
+         {"RH", "H1 A", "H2 x", "D 1", "F2 x", "F1 A 1", "H1 B", "H2 y", "D 2", "F2 y", "F1 B 2",
+          "RF 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySource src(c.rows);
+        addTotal(src, "OuterSum", TotalType::Sum, "R:AMOUNT", 3, 1);
+        addBand(src, BandType::ReportHeader, 0, 10, QStringLiteral("RH"));
+        addGroupBreak(src, 1, QStringLiteral("R:OUTER"));
+        addBand(src, BandType::GroupHeader, 1, 10, QStringLiteral("='H1 ' & R:OUTER"));
+        addGroupBreak(src, 2, QStringLiteral("R:INNER"));
+        addBand(src, BandType::GroupHeader, 2, 10, QStringLiteral("='H2 ' & R:INNER"));
+        addBand(src, BandType::Detail, 0, 10, QStringLiteral("='D ' & R:NAME"));
+        addBand(src, BandType::GroupFooter, 2, 10, QStringLiteral("='F2 ' & R:INNER"));
+        addBand(src, BandType::GroupFooter, 1, 10,
+                QStringLiteral("='F1 ' & R:OUTER & ' ' & OuterSum"));
+        addBand(src, BandType::ReportFooter, 0, 10, QStringLiteral("='RF ' & R:NAME"));
+        Print p(src);
+        run(src, p.engine);
 
-    ASSERT_EQ(p.engine.state(), PrintEngine::State::Finished);
-    EXPECT_EQ(src.RESPONSE, 1);
-    EXPECT_EQ(p.engine.detailLevel(), 3);
-    EXPECT_EQ(src.ORDER, QStringLiteral("R:OUTER,R:INNER"));
-    // The footers after the last record still see it in the live record.
-    EXPECT_EQ(flat(allPageTexts(src.PRINTPREVIEWQUEUE)),
-              QStringList({"RH", "H1 A", "H2 x", "D 1", "F2 x", "H2 y", "D 2", "F2 y", "F1 A",
-                           "H1 B", "H2 y", "D 3", "F2 y", "F1 B", "RF 3"}));
+        ASSERT_EQ(p.engine.state(), PrintEngine::State::Finished);
+        EXPECT_EQ(src.RESPONSE, 1);
+        EXPECT_EQ(p.engine.detailLevel(), 3);
+        EXPECT_EQ(src.ORDER, QStringLiteral("R:OUTER,R:INNER"));
+        // The footers after the last record still see it in the live record.
+        EXPECT_EQ(flat(allPageTexts(src.PRINTPREVIEWQUEUE)), c.printed);
+    }
 }
 
 TEST_F(EngineTest, WithoutADetailBandGroupsStillEndAtTheirOwnLevel) {
@@ -198,6 +217,73 @@ TEST_F(EngineTest, WithNextMovesTheDetailWithItsFooterToTheNextPage) {
     EXPECT_EQ(pages[1].mid(0, 4), QStringList({"N55", "Итого A", "N56", "Итого B"}));
 }
 
+TEST_F(EngineTest, KeepTogetherLooksAheadOnlyAtTheBandsThatFollowNow) {
+    // A report header `filler` units high leaves the rest of page 1 (11078
+    // report units) to the bands under test, 201 units a band of 10.
+    struct Band {
+        BandType type;
+        int level;
+        const char* text;
+        int withNext = 0;
+        int withPrior = 0;
+        int height = 10;
+    };
+    const auto H = BandType::GroupHeader, D = BandType::Detail, F = BandType::GroupFooter,
+               RF = BandType::ReportFooter;
+    const struct {
+        const char* what;
+        int filler;  // 540 leaves 277 units (one band), 530 leaves 477 (two), 0 none
+        std::vector<Row> rows;
+        std::vector<Band> bands;
+        std::vector<QStringList> pages;
+    } cases[] = {
+        {"a footer with WITHPRIOR takes the last detail along",
+         540,
+         {{"A", "", "1", ""}},
+         {{D, 0, "='D ' & R:NAME"}, {F, 1, "='F ' & R:OUTER", 0, 1}},
+         {{"RH"}, {"D 1", "F A"}}},
+        {"a detail whose group goes on keeps its place before the footer",
+         540,
+         {{"A", "", "1", ""}, {"A", "", "2", ""}},
+         {{D, 0, "='D ' & R:NAME", 1}, {F, 1, "='F ' & R:OUTER"}},
+         {{"RH", "D 1"}, {"D 2", "F A"}}},
+        {"a group header's chain ends before the group footer",
+         530,
+         {{"A", "", "1", ""}, {"A", "", "2", ""}},
+         {{H, 1, "='H ' & R:OUTER", 1}, {D, 0, "='D ' & R:NAME", 1}, {F, 1, "='F ' & R:OUTER"}},
+         {{"RH", "H A", "D 1"}, {"D 2", "F A"}}},
+        {"the report footer counts only after the last record",
+         540,
+         {{"A", "", "1", ""}, {"A", "", "2", ""}},
+         {{D, 0, "='D ' & R:NAME", 1}, {RF, 0, "Итого"}},
+         {{"RH", "D 1"}, {"D 2", "Итого"}}},
+        {"a group header's chain ends before the report footer",
+         530,
+         {{"A", "", "1", ""}, {"B", "", "2", ""}},
+         {{H, 1, "='H ' & R:OUTER", 1}, {RF, 0, "Итого"}},
+         {{"RH", "H A", "H B"}, {"Итого"}}},
+        {"the first band of a page stays, though its chain outgrows the page",
+         0,
+         {{"A", "", "1", ""}},
+         {{D, 0, "Верх", 1, 0, 300}, {D, 0, "Низ", 0, 0, 300}},
+         {{"Верх"}, {"Низ"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySource src(c.rows);
+        if (c.filler > 0) addBand(src, BandType::ReportHeader, 0, c.filler, QStringLiteral("RH"));
+        addGroupBreak(src, 1, QStringLiteral("R:OUTER"));
+        for (const Band& b : c.bands) {
+            ReportBand& band = addBand(src, b.type, b.level, b.height, QString::fromUtf8(b.text));
+            band.WITHNEXT = std::uint8_t(b.withNext);
+            band.WITHPRIOR = std::uint8_t(b.withPrior);
+        }
+        Print p(src);
+        run(src, p.engine);
+        EXPECT_EQ(allPageTexts(src.PRINTPREVIEWQUEUE), c.pages);
+    }
+}
+
 TEST_F(EngineTest, PageBeforeOnTheFirstBandOfAPageMakesNoEmptyPage) {
     MemorySource src(rows({{"A", "", "1", "1"}, {"A", "", "2", "1"}, {"B", "", "3", "1"}}));
     addGroupBreak(src, 1, QStringLiteral("R:OUTER"));
@@ -283,6 +369,78 @@ TEST_F(EngineTest, TotalsByPageGroupAndReport) {
     EXPECT_EQ(printed, expected);
 }
 
+TEST_F(EngineTest, EveryPageEndCountsItsTotalsAndPlacesTheFooterByWhatBrokeThePage) {
+    // With the page footer 10676 report units are left, 53 bands of 10. The
+    // footer follows the last band unless a page rule after a band or
+    // keep-together broke the page, or it is the last page: then it stands at
+    // the bottom of the printable area.
+    constexpr int top = 20 * 20, bottom = 20 * (594 - 20 - 20);
+    const struct {
+        const char* what;
+        std::vector<Row> rows;
+        std::function<void(MemorySource&)> build;
+        std::vector<QStringList> pages;
+        std::vector<int> footerAt;
+    } cases[] = {
+        {"a full page",
+         numbered(60),
+         [](MemorySource& src) {
+             addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:NAME"));
+         },
+         {},
+         {top + 53 * 201, bottom}},
+        {"a page rule after a band",
+         {{"A", "", "1", ""}, {"B", "", "2", ""}},
+         [](MemorySource& src) {
+             addGroupBreak(src, 1, QStringLiteral("R:OUTER"));
+             addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:NAME"));
+             addBand(src, BandType::GroupFooter, 1, 10, QStringLiteral("='F ' & R:OUTER"))
+                 .PAGEAFTER = 1;
+         },
+         {{"1", "F A", "P 1"}, {"2", "F B", "P 2"}},
+         {bottom, bottom}},
+        {"a page rule before a band",
+         {{"A", "", "1", ""}, {"B", "", "2", ""}, {"B", "", "3", ""}},
+         [](MemorySource& src) {
+             addBand(src, BandType::ReportHeader, 0, 10, QStringLiteral("RH"));
+             addGroupBreak(src, 1, QStringLiteral("R:OUTER"));
+             addBand(src, BandType::GroupHeader, 1, 10, QStringLiteral("='H ' & R:OUTER"))
+                 .PAGEBEFORE = 1;
+             addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:NAME"));
+         },
+         {{"RH", "P 1"}, {"H A", "1", "P 2"}, {"H B", "2", "3", "P 3"}},
+         {top + 201, top + 2 * 201, bottom}},
+        {"a detail moved with its footer",
+         {{"A", "", "1", ""}, {"B", "", "2", ""}},
+         [](MemorySource& src) {
+             addBand(src, BandType::ReportHeader, 0, 520, QStringLiteral("RH"));
+             addGroupBreak(src, 1, QStringLiteral("R:OUTER"));
+             addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:NAME")).WITHNEXT = 1;
+             addBand(src, BandType::GroupFooter, 1, 10, QStringLiteral("='F ' & R:OUTER"));
+         },
+         {{"RH", "P 1"}, {"1", "F A", "2", "F B", "P 2"}},
+         {bottom, bottom}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySource src(c.rows);
+        addTotal(src, "PageEnds", TotalType::Count, "1", -1, 0);
+        c.build(src);
+        addBand(src, BandType::PageFooter, 0, 20, QStringLiteral("='P ' & PageEnds"));
+        Print p(src);
+        run(src, p.engine);
+        ASSERT_EQ(p.engine.state(), PrintEngine::State::Finished);
+        const auto pages = allPageTexts(src.PRINTPREVIEWQUEUE);
+        ASSERT_EQ(pages.size(), c.footerAt.size());
+        if (!c.pages.empty()) EXPECT_EQ(pages, c.pages);
+        for (size_t n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            EXPECT_EQ(pages[n].last(), QStringLiteral("P %1").arg(n + 1));
+            EXPECT_EQ(pageTexts(src.PRINTPREVIEWQUEUE[qsizetype(n)])->back().at.y(), c.footerAt[n]);
+        }
+    }
+}
+
 TEST_F(EngineTest, VariablesOfTheReportStartAreEvaluatedOnce) {
     MemorySource src(numbered(60));
     addTotal(src, "Started", TotalType::Count, "1", 2, 2);
@@ -345,6 +503,18 @@ TEST_F(EngineTest, TrailingTextGoesOnLineByLineAcrossThePage) {
     EXPECT_GE(pages[1].size(), 1);
 }
 
+TEST_F(EngineTest, TrailingTextInABandOneCharacterWideKeepsEveryCharacter) {
+    MemorySource src(numbered(1));
+    addBand(src, BandType::Detail, 0, 10, QStringLiteral("=R:NAME"));
+    ReportBand& footer = addBand(src, BandType::ReportFooter, 0, 1, QString(), 1);
+    footer.TRAILINGTEXT = QStringLiteral("'абвгд'");
+    footer.FONT = {QStringLiteral("Arial"), 8, 0, 400};
+    Print p(src);
+    run(src, p.engine);
+    EXPECT_EQ(allPageTexts(src.PRINTPREVIEWQUEUE),
+              std::vector<QStringList>({{"N1", "а", "б", "в", "г", "д"}}));
+}
+
 TEST_F(EngineTest, RightAlignedAmountsEndInsideTheirFrame) {
     // The engine places a right-aligned line by its laid-out width; the page
     // draws it at its measured width. Should the two differ, wide amounts
@@ -402,6 +572,9 @@ TEST_F(EngineTest, PrematureOverflowAsksAndAbortKeepsNothing) {
         src.rows[1].amount = QString(late.HEIGHT, u'ж');
         Answers answers;
         answers.push(button);
+        // The band keeps the height its lines reached, so the third record's
+        // band is as tall again and overflows the page on its own.
+        if (button == Button::Ignore) answers.push(button);
         Print p(src);
         run(src, p.engine);
         EXPECT_EQ(answers.lastShown().text,
@@ -413,6 +586,42 @@ TEST_F(EngineTest, PrematureOverflowAsksAndAbortKeepsNothing) {
             EXPECT_TRUE(src.PRINTPREVIEWQUEUE.isEmpty());
         } else {
             EXPECT_EQ(p.engine.state(), PrintEngine::State::Finished);
+            EXPECT_EQ(int(src.PAGECOUNTER), src.PRINTPREVIEWQUEUE.size() + 1);
+        }
+    }
+}
+
+TEST_F(EngineTest, ABandTallerThanThePageIsPrintedThenTheOverflowIsAsked) {
+    // 700 units are 14001 report units on a page of 11078.
+    for (int button : {int(Button::Abort), int(Button::Ignore)}) {
+        SCOPED_TRACE(button);
+        MemorySource src(numbered(3));
+        addBand(src, BandType::Detail, 0, 700, QStringLiteral("='D ' & R:NAME"));
+        Answers answers;
+        // Ignore goes on: every record's band overflows its page again.
+        for (int i = 0; i < (button == Button::Abort ? 1 : 3); ++i) answers.push(button);
+        Print p(src);
+        const QString folder = p.engine.pageFolder();
+        run(src, p.engine);
+        ASSERT_EQ(answers.shown().size(), button == Button::Abort ? 1 : 3);
+        for (const Question& q : answers.shown()) {
+            EXPECT_EQ(q.text,
+                      QStringLiteral("Premature Page Overflow. Do You want to cancel process?"));
+            EXPECT_EQ(q.caption, QStringLiteral("Internal Error"));
+            EXPECT_EQ(q.icon, Icon::Exclamation);
+            EXPECT_EQ(q.buttons, Button::Abort | Button::Ignore);
+            EXPECT_EQ(q.defaultButton, Button::Abort);
+        }
+        if (button == Button::Abort) {
+            EXPECT_EQ(p.engine.reason(), PrintEngine::Reason::OverflowAborted);
+            EXPECT_EQ(src.RESPONSE, 2);
+            EXPECT_TRUE(src.PRINTPREVIEWQUEUE.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        } else {
+            ASSERT_EQ(p.engine.state(), PrintEngine::State::Finished);
+            // Each band on a page of its own, and no empty page between them.
+            EXPECT_EQ(allPageTexts(src.PRINTPREVIEWQUEUE),
+                      std::vector<QStringList>({{"D N1"}, {"D N2"}, {"D N3"}}));
             EXPECT_EQ(int(src.PAGECOUNTER), src.PRINTPREVIEWQUEUE.size() + 1);
         }
     }

@@ -125,6 +125,7 @@ TEST(TotalValues, SumsAreExactAndTheOthersFollowTheirEvaluations) {
         {TotalType::Minimum, {"5.5"}, "5.5"},
         {TotalType::Minimum, {"5", "-2", "3"}, "-2"},
         {TotalType::Maximum, {"5", "12", "3"}, "12"},
+        {TotalType::Maximum, {"-7", "-2.5", "-9"}, "-2.5"},
         {TotalType::Evaluate, {"первое", "второе"}, "второе"},
     };
     for (const auto& c : cases) {
