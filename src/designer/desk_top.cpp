@@ -25,6 +25,7 @@
 #include "reports/built_in.h"
 #include "reports/frame_editing.h"
 #include "reports/local_text.h"
+#include "reports/print_pages.h"
 #include "reports/report_formatter.h"
 #include "reports/report_properties.h"
 #include "reports/template_file.h"
@@ -187,8 +188,7 @@ void Desk::command(const QString& c) {
         enableMenus(w, editor);
         view->update();
     } else if (c == u"filePrinter") {
-        QPrinter printer;
-        choosePrinter(printer);
+        choosePrinter(reportPrinter());
     } else if (c == u"fileExit") {
         w.post(Event::CloseRequest);
     } else if (c == u"reportProperties") {

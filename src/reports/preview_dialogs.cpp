@@ -12,6 +12,7 @@
 
 #include "platform/ui/window.h"
 #include "reports/print_dialog.h"
+#include "reports/print_pages.h"
 #include "ui_JumpToPage.h"
 #include "ui_PreviewLayout.h"
 #include "ui_PreviewPrintDialog.h"
@@ -67,7 +68,7 @@ bool PreviewPrintDialog(PreviewPrint& choice, const PreviewState& state, QPrinte
     openAsDialog(w);
     const int count = state.pageCount();
     const QPrinterInfo info(printer);
-    w.setText(QStringLiteral("printerName"), printer.printerName());
+    w.setText(QStringLiteral("printerName"), printerShownName(printer));
     const QString where = info.location().isEmpty() ? info.description() : info.location();
     w.setText(QStringLiteral("printerPort"), QStringLiteral("в ") + where);
     w.setHidden(QStringLiteral("printerPort"), where.isEmpty());

@@ -67,7 +67,7 @@ void localize(Window& w) {
 }
 
 QString printerText(const QPrinter& printer, const QString& buttonText) {
-    const QString name = printer.printerName();
+    const QString name = printerShownName(printer);
     return name.isEmpty() ? buttonText : name;
 }
 
@@ -105,6 +105,16 @@ bool takeChoices(Window& w, PrintChoices& c, int pageCount) {
         refuseList(w, -1);
         return false;
     }
+    const Parity parity = Parity(qBound(1, w.selectedRow(QStringLiteral("parity")), 3));
+    if (pageCount > 0 && pagesToPrint(ranges, parity, pageCount).isEmpty()) {
+        // Pages beyond the report, or none of the parity asked for: printing
+        // nothing would look like a print.
+        message(printDialogText(QStringLiteral("No page was chosen"), noPageChosenText(),
+                                QStringLiteral("PDWNoPageChosen")),
+                w.caption(), Icon::Exclamation, Button::OK);
+        w.setFocusTo(some ? QStringLiteral("pagesString") : QStringLiteral("parity"));
+        return false;
+    }
     const bool toFile = w.checked(QStringLiteral("printToFile"));
     QString fileName = c.printToFileName;
     if (toFile) {
@@ -124,7 +134,7 @@ bool takeChoices(Window& w, PrintChoices& c, int pageCount) {
     c.pageRanges = ranges;
     c.printToFile = toFile;
     c.printToFileName = fileName;
-    c.parity = Parity(qBound(1, w.selectedRow(QStringLiteral("parity")), 3));
+    c.parity = parity;
     return true;
 }
 

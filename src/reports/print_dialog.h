@@ -15,7 +15,9 @@ class Window;
 // Shows the dialog on the calling thread over `choices`. `pages` are the
 // page images already made (page files); with none yet, the dialog only
 // records the choices, which the print then uses; with pages, the chosen
-// ones are printed on `printer` before the dialog returns. Returns 1 when
+// ones are printed (on a printer set up as `printer`) before the dialog
+// returns; a choice that selects none of them is told and the dialog stays.
+// The "&Принтер" button sets `printer` up. Returns 1 when
 // the user confirmed (and the pages, if any, were printed), 0 when the
 // dialog was cancelled or closed, or the printing failed.
 int ReportPrintDialog(PrintChoices& choices, const QStringList& pages, QPrinter& printer);

@@ -1,6 +1,7 @@
 #include "reports/print_pages.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
@@ -68,6 +69,34 @@ QPrinter& reportPrinter() {
     return *printer;
 }
 
+std::unique_ptr<QPrinter> jobPrinter(const QPrinter& setup) {
+    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (setup.outputFormat() == QPrinter::PdfFormat) {
+        job->setOutputFormat(QPrinter::PdfFormat);
+        job->setOutputFileName(setup.outputFileName());
+    } else {
+        job->setPrinterName(setup.printerName());
+    }
+    job->setResolution(setup.resolution());
+    job->setPageLayout(setup.pageLayout());
+    job->setColorMode(setup.colorMode());
+    job->setDuplex(setup.duplex());
+    job->setPageOrder(setup.pageOrder());
+    job->setPaperSource(setup.paperSource());
+    job->setFullPage(setup.fullPage());
+    return job;
+}
+
+QString printerShownName(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return QDir::toNativeSeparators(printer.outputFileName());
+    return printer.printerName();
+}
+
+QString noPageChosenText() {
+    return QStringLiteral("Не выбрано ни одной страницы");
+}
+
 bool printPageFiles(const QStringList& files, QPrinter& printer, QString* error) {
     if (files.isEmpty()) return true;
     QPainter painter;
@@ -98,17 +127,22 @@ bool printPageFiles(const QStringList& files, QPrinter& printer, QString* error)
     return painter.end();
 }
 
-int PrintPageImages(const PrintChoices& choices, const QStringList& pages, QPrinter& printer,
+int PrintPageImages(const PrintChoices& choices, const QStringList& pages, const QPrinter& setup,
                     QString* error) {
     if (pages.isEmpty() || choices.pageRanges.isEmpty()) return 0;
     const QList<int> chosen = pagesToPrint(choices.pageRanges, choices.parity, int(pages.size()));
-    if (chosen.isEmpty()) return 0;
+    if (chosen.isEmpty()) {
+        // Pages typed beyond the report: nothing went out, and the user must know.
+        if (error) *error = noPageChosenText();
+        return -1;
+    }
     QStringList files;
     files.reserve(chosen.size());
     for (int j : chosen) files.append(pages.at(j - 1));
 
     BusyCursor busy;
-    const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
+    const std::unique_ptr<QPrinter> job = jobPrinter(setup);
+    QPrinter& printer = *job;
     if (choices.printToFile) printer.setOutputFileName(choices.printToFileName);
     const int copies = qMax<int>(choices.copies, 1);
     const bool collate = copies > 1 && choices.collateCopies;
@@ -125,13 +159,7 @@ int PrintPageImages(const PrintChoices& choices, const QStringList& pages, QPrin
     printer.setPageOrientation(choices.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!choices.reportName.isEmpty()) printer.setDocName(choices.reportName);
 
-    const bool done = printPageFiles(files, printer, error);
-
-    printer.setOutputFileName(QString());
-    printer.setCopyCount(1);
-    printer.setCollateCopies(false);
-    printer.setPageOrientation(orientation);
-    return done ? int(chosen.size()) : -1;
+    return printPageFiles(files, printer, error) ? int(chosen.size()) : -1;
 }
 
 int PrintPageImages(const PrintChoices& choices, const QStringList& pages) {

@@ -45,23 +45,6 @@ PrintChoices choicesOf(const ReportFormatter& f) {
     return c;
 }
 
-// Before a print: printing to the chosen file, the copies, collation only
-// with more than one copy.
-void setUpPrinter(const PrintChoices& c) {
-    QPrinter& printer = reportPrinter();
-    if (c.printToFile) printer.setOutputFileName(c.printToFileName);
-    printer.setCopyCount(c.copies);
-    printer.setCollateCopies(c.copies > 1 && c.collateCopies);
-}
-
-// After every print: no file, one copy, no collation.
-void resetPrinter() {
-    QPrinter& printer = reportPrinter();
-    printer.setOutputFileName(QString());
-    printer.setCopyCount(1);
-    printer.setCollateCopies(false);
-}
-
 // The progress window: caption, report title, progress bar and line, "Стоп".
 void prepareWindow(Window& w, const ReportFormatter& f) {
     w.setTopLevel(true);
@@ -122,8 +105,9 @@ void PrintReport(ReportDataSource& f) {
 
     const PageScale scale =
         PrinterScales(reportPrinter().printerName(), f.LANDSCAPEFLAG == 1, f.MetricUnits);
+    // The copies, collation and output file go to the print's own printer
+    // when the pages are sent.
     const PrintChoices choices = choicesOf(f);
-    setUpPrinter(choices);
 
     PrintEngine engine(f, scale);
     engine.Prepare();
@@ -150,7 +134,6 @@ void PrintReport(ReportDataSource& f) {
     }
     engine.DiscardPages();
     f.CloseView();
-    resetPrinter();
 }
 
 }  // namespace vesk

@@ -12,8 +12,9 @@ class ReportDataSource;
 // collation, pages, parity, print to file). The outcome is left in RESPONSE:
 // 1 when the pages were previewed (the run's Preview decides) or sent to the
 // printer; 2 when the print was stopped, found no record, failed or was
-// abandoned. Every way out closes the progress window and the run's view,
-// deletes the page files and sets the printer back to one copy, no file.
+// abandoned. Every way out closes the progress window and the run's view
+// and deletes the page files; the program's printer is left as the user set
+// it up (each print has a printer of its own).
 //
 // The records go through the engine 25 a step; between steps the thread
 // waits for its window's next timer event, so every other window of the

@@ -12,21 +12,6 @@ QString ReportPrinterName() {
     return reportPrinter().printerName();
 }
 
-void SetUpReportPrinter(const PrintJob& job) {
-    QPrinter& printer = reportPrinter();
-    if (job.toFile) printer.setOutputFileName(job.fileName);
-    const int copies = std::max(1, job.copies);
-    printer.setCopyCount(copies);
-    printer.setCollateCopies(copies > 1 && job.collate);
-}
-
-void ResetReportPrinter() {
-    QPrinter& printer = reportPrinter();
-    printer.setOutputFileName(QString());
-    printer.setCopyCount(1);
-    printer.setCollateCopies(false);
-}
-
 PrintChoices ChoicesOf(const PrintJob& job) {
     PrintChoices c;
     c.reportName = job.title;

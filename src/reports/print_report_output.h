@@ -27,11 +27,6 @@ struct PrintJob {
 
 // The name of the engine's printer (blank when there is none).
 QString ReportPrinterName();
-// Before a print: printing to the chosen file, the copies, collation only
-// with more than one copy.
-void SetUpReportPrinter(const PrintJob& job);
-// After every print: no file, one copy, no collation.
-void ResetReportPrinter();
 struct PrintChoices;
 // The job as the print dialog's choices, and the choices back into the job.
 PrintChoices ChoicesOf(const PrintJob& job);

@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -27,6 +26,7 @@
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "printing/shipped_templates.h"
+#include "reports/print_pages.h"
 #include "shell/delete_all_documents.h"
 #include "shell/frame_tables.h"
 #include "shell/help_viewer.h"
@@ -103,11 +103,6 @@ void prepareFrame(Window& w) {
     frame->setGeometry(place);
 }
 
-QPrinter& programPrinter() {
-    static QPrinter printer;
-    return printer;
-}
-
 // Cut, copy and paste act on the control that holds the input focus.
 void clipboardCommand(const char* slot) {
     QWidget* focus = QApplication::focusWidget();
@@ -181,7 +176,7 @@ void dispatch(Window& w, const QString& item) {
     if (item == u"actionPreview") {
         togglePreview(w);
     } else if (item == u"actionPrinter") {
-        choosePrinter(programPrinter(), QStringLiteral("Выбор принтера"));
+        choosePrinter(reportPrinter(), QStringLiteral("Выбор принтера"));
     } else if (item == u"actionExit") {
         w.post(Event::CloseRequest);
     } else if (item == u"actionCut") {

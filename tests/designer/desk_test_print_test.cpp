@@ -3,7 +3,10 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "designer/desk_top.h"
@@ -11,6 +14,7 @@
 #include "platform/pages/page_file.h"
 #include "platform/ui/window.h"
 #include "reports/frame_editing.h"
+#include "reports/print_pages.h"
 #include "reports/report_formatter.h"
 #include "support/answers.h"
 #include "support/driver.h"
@@ -96,6 +100,19 @@ TEST_F(DeskTestPrintTest, TheMenuAndTheToolButtonShowTheTemplateAndLeaveNothingS
         EXPECT_NE(desk(), nullptr);
     }
     EXPECT_TRUE(answers.shown().isEmpty());
+}
+
+// The printer chosen on the desk is the one every print then goes to.
+TEST_F(DeskTestPrintTest, ThePrinterChoiceSetsUpTheProgramsPrinter) {
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("бланк.pdf"));
+    test::Answers answers;
+    open();
+    answers.pushPrinterFile(pdf);
+    test::choose(QStringLiteral("filePrinter"));
+    EXPECT_EQ(answers.lastShown().kind, Question::Printer);
+    EXPECT_EQ(printerShownName(reportPrinter()), QDir::toNativeSeparators(pdf));
+    reportPrinter().setOutputFileName(QString());
 }
 
 }  // namespace

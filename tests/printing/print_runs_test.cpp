@@ -238,6 +238,37 @@ TEST_F(PrintRunsTest, AWholeAmountPrintsWithEqualsAndNoKopecksInWords) {
     EXPECT_FALSE(pages[0].contains(QStringLiteral("00 копеек")));
 }
 
+// With no printer at all, the file output chosen in the printer setup takes
+// every order printed after it.
+TEST_F(PrintRunsTest, OrdersPrintIntoTheFileChosenInThePrinterSetup) {
+    const QString pdf = data_.path() + QStringLiteral("/orders.pdf");
+    Answers answers;
+    answers.pushPrinterFile(pdf);
+    ASSERT_TRUE(choosePrinter(reportPrinter(), QStringLiteral("Выбор принтера")));
+    struct Case {
+        quint32 order;
+        const char* purpose;
+    };
+    for (const Case& c : {Case{16, "Аванс по договору 3"}, Case{17, "Оплата по счету 5"}}) {
+        SCOPED_TRACE(c.order);
+        QFile::remove(pdf);
+        ChosenReportPath = templates_;
+        ChosenReportFile = fileOf(QStringLiteral("F:Vesk"));
+        CurrentRec = c.order;
+        outcome_ = -1;
+        runOnNewThread([this] {
+            callProcedure(QStringLiteral("Print:Vesk"));
+            outcome_ = int(ActionOutcome.get());
+        });
+        ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+        EXPECT_EQ(outcome_, 1);
+        const QStringList pages = pdfText(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(c.purpose))) << pages[0].toStdString();
+    }
+    reportPrinter().setOutputFileName(QString());
+}
+
 // Orders of the same organizations follow each other on one form: each is
 // joined to them as they are stored, so a BIK blanked for one order does not
 // stay blank for the next.

@@ -103,6 +103,40 @@ TEST_F(PrintDialogTest, ARefusedListKeepsTheDialogWithTheCursorOnTheFault) {
     EXPECT_TRUE(answers_.shown().isEmpty());
 }
 
+TEST_F(PrintDialogTest, AChoiceOfNoPageOfTheReportIsToldAndTheDialogStays) {
+    struct Case {
+        const char* list;
+        int parity;  // row of the parity list
+    };
+    // Three pages: pages past the last, and the even pages of page 3 alone.
+    const Case cases[] = {{"7-9", 1}, {"3,12", 3}};
+    const QStringList pages = makePageFiles(folder_.path(), 3);
+    open(pages);
+    press(QStringLiteral("printToFile"));
+    press(QStringLiteral("somePages"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        type(QStringLiteral("pagesString"), QString::fromUtf8(c.list));
+        selectRow(QStringLiteral("parity"), c.parity);
+        answers_.push(Button::OK);
+        press(QStringLiteral("ok"));
+        ASSERT_TRUE(stillOpen());
+        EXPECT_EQ(answers_.lastShown().kind, Question::Message);
+        EXPECT_EQ(answers_.lastShown().text, QStringLiteral("Не выбрано ни одной страницы"));
+        EXPECT_EQ(dialog_->focusedControl(), QStringLiteral("pagesString"));
+    }
+    // No file was asked for while nothing could be printed.
+    for (const Question& q : answers_.shown()) EXPECT_NE(q.kind, Question::SaveFile);
+
+    type(QStringLiteral("pagesString"), QStringLiteral("2,7"));
+    selectRow(QStringLiteral("parity"), 1);
+    const QString pdf = folder_.file(QStringLiteral("out.pdf"));
+    answers_.pushPath(pdf);
+    press(QStringLiteral("ok"));
+    EXPECT_EQ(result_, 1);
+    EXPECT_EQ(pdfPageNumbers(pdf), (QList<int>{2}));
+}
+
 TEST_F(PrintDialogTest, BeforePrintingOnlyTheChoicesAreKept) {
     open({});
     EXPECT_EQ(dialog_->text(QStringLiteral("pageCount")), QStringLiteral("0"));

@@ -38,16 +38,23 @@ TEST_P(PrintToFile, ChosenPagesInOrder) {
     choices.printToFile = true;
     choices.printToFileName = folder.file(QStringLiteral("out.pdf"));
     QPrinter printer(QPrinter::HighResolution);
+    const int copies = printer.copyCount();
+    const bool collate = printer.collateCopies();
     QString error;
-    EXPECT_EQ(PrintPageImages(choices, pages, printer, &error), c.sheets.size() / c.copies)
-        << error.toStdString();
+    const int sent = PrintPageImages(choices, pages, printer, &error);
+    if (c.sheets.isEmpty()) {
+        // Nothing selected is told, not printed as nothing.
+        EXPECT_EQ(sent, -1);
+        EXPECT_EQ(error, QStringLiteral("Не выбрано ни одной страницы"));
+    } else {
+        EXPECT_EQ(sent, c.sheets.size() / c.copies) << error.toStdString();
+    }
     EXPECT_EQ(pdfPageNumbers(choices.printToFileName), c.sheets);
     EXPECT_EQ(QFile::exists(choices.printToFileName), !c.sheets.isEmpty());
-    if (c.sheets.isEmpty()) return;  // the printer was not touched
-    // The printer is back to its everyday settings.
+    // The printer the job was made from keeps its own settings.
     EXPECT_TRUE(printer.outputFileName().isEmpty());
-    EXPECT_EQ(printer.copyCount(), 1);
-    EXPECT_FALSE(printer.collateCopies());
+    EXPECT_EQ(printer.copyCount(), copies);
+    EXPECT_EQ(printer.collateCopies(), collate);
 }
 
 INSTANTIATE_TEST_SUITE_P(

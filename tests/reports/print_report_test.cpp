@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "platform/pages/page_file.h"
 #include "platform/ui/window.h"
 #include "print_fixture.h"
+#include "reports/print_pages.h"
 #include "support/answers.h"
 #include "support/driver.h"
 
@@ -46,6 +48,13 @@ protected:
             PrintReport(src);
             src.calls << QStringLiteral("returned");
         });
+    }
+    // The register over 200 records, printed at once (no preview) into `pdf`.
+    static void registerToFile(MemorySource& src, const QString& pdf) {
+        buildRegister(src);
+        src.PRINTPREVIEWFLAG = 0;
+        src.PRINTTOFILE = 1;
+        src.PRINTTOFILENAME = pdf;
     }
     static bool returned(const MemorySource& src) {
         return src.calls.contains(QStringLiteral("returned"));
@@ -201,10 +210,7 @@ TEST_F(PrintReportTest, AMessageBoxInTheCycleHoldsTheRunUntilAnswered) {
 TEST_F(PrintReportTest, PrintedToPdfEveryPageWithItsCountAndTotals) {
     QTemporaryDir out;
     MemorySource src(register200());
-    buildRegister(src);
-    src.PRINTPREVIEWFLAG = 0;
-    src.PRINTTOFILE = 1;
-    src.PRINTTOFILENAME = out.filePath(QStringLiteral("реестр.pdf"));
+    registerToFile(src, out.filePath(QStringLiteral("реестр.pdf")));
     startPrint(src);
     ASSERT_TRUE(runUntil([&] { return returned(src); }, 30000));
     EXPECT_EQ(src.RESPONSE, 1);
@@ -240,6 +246,73 @@ TEST_F(PrintReportTest, APrinterThatCannotPrintIsToldAndTheOutcomeIs2) {
     ASSERT_TRUE(runUntil([&] { return returned(src); }, 30000));
     EXPECT_EQ(src.RESPONSE, 2);
     EXPECT_TRUE(answers.lastShown().text.startsWith(QStringLiteral("Отчет не напечатан: ")));
+}
+
+}  // namespace vesk::test
+
+namespace vesk::test {
+
+// No printer ready (nothing to print on and no file to print to), as on a
+// machine without printers; `reportPrinter()` is given back as it was.
+class NoPrinterReady {
+public:
+    NoPrinterReady() {
+        QPrinter& printer = reportPrinter();
+        format_ = printer.outputFormat();
+        file_ = printer.outputFileName();
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    }
+    ~NoPrinterReady() {
+        reportPrinter().setOutputFormat(format_);
+        reportPrinter().setOutputFileName(file_);
+    }
+    NoPrinterReady(const NoPrinterReady&) = delete;
+    NoPrinterReady& operator=(const NoPrinterReady&) = delete;
+
+private:
+    QPrinter::OutputFormat format_;
+    QString file_;
+};
+
+TEST_F(PrintReportTest, AfterAFailedPrintTheNextPrintsToItsFile) {
+    NoPrinterReady noPrinter;
+    QTemporaryDir out;
+    Answers answers;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        MemorySource failed(register200());
+        buildRegister(failed);
+        failed.PRINTPREVIEWFLAG = 0;
+        answers.push(Button::OK);
+        startPrint(failed);
+        ASSERT_TRUE(runUntil([&] { return returned(failed); }, 30000));
+        EXPECT_EQ(failed.RESPONSE, 2);
+        EXPECT_EQ(answers.lastShown().text,
+                  QStringLiteral("Отчет не напечатан: Принтер не готов к печати"));
+
+        MemorySource src(register200());
+        registerToFile(src, out.filePath(QStringLiteral("реестр%1.pdf").arg(attempt)));
+        startPrint(src);
+        ASSERT_TRUE(runUntil([&] { return returned(src); }, 30000));
+        EXPECT_EQ(src.RESPONSE, 1);
+        EXPECT_EQ(pdfPages(src.PRINTTOFILENAME).size(), 4);
+    }
+}
+
+TEST_F(PrintReportTest, PagesChosenBeyondTheReportAreToldAndTheOutcomeIs2) {
+    QTemporaryDir out;
+    MemorySource src(register200());
+    registerToFile(src, out.filePath(QStringLiteral("реестр.pdf")));
+    src.PAGERANGES = {{7, 9}};  // the register has 4 pages
+    Answers answers;
+    answers.push(Button::OK);
+    startPrint(src);
+    ASSERT_TRUE(runUntil([&] { return returned(src); }, 30000));
+    EXPECT_EQ(src.RESPONSE, 2);
+    EXPECT_EQ(answers.lastShown().text,
+              QStringLiteral("Отчет не напечатан: Не выбрано ни одной страницы"));
+    EXPECT_FALSE(QFileInfo::exists(src.PRINTTOFILENAME));
 }
 
 }  // namespace vesk::test

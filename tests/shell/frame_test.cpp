@@ -1,14 +1,18 @@
-#include <QDir>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <set>
 
 #include "browse/procedure_support.h"
@@ -20,15 +24,18 @@
 #include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
+#include "platform/pages/page_file.h"
 #include "platform/storage/table.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
+#include "reports/print_pages.h"
 #include "shell/main_frame.h"
 #include "shell/shell_procedures.h"
 #include "shell_fixture.h"
 #include "support/answers.h"
 #include "support/driver.h"
+#include "support/private_cups.h"
 
 namespace vesk {
 namespace {
@@ -414,6 +421,85 @@ TEST_F(FrameTest, PrinterSetupGoesThroughTheDialogService) {
     test::choose("actionPrinter");
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.lastShown().kind, Question::Printer);
+}
+
+// Every later print follows the printer chosen here: a queue, or the file
+// output of the print dialog when there is no printer at all.
+TEST_F(FrameTest, PrinterSetupChoosesTheFileEveryPrintGoesTo) {
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("печать.pdf"));
+    const QString page = out.filePath(QStringLiteral("page.vpg"));
+    pages::PageImage image;
+    image.addText({QPoint(800, 900),
+                   QStringLiteral("Страница 1"),
+                   pages::FontSpec{QStringLiteral("Arial"), 28, 0, 700},
+                   {}});
+    ASSERT_TRUE(pages::writePageFile(image, page));
+    test::Answers answers;
+    answers.pushPrinterFile(pdf);
+    test::choose("actionPrinter");
+    EXPECT_EQ(answers.lastShown().kind, Question::Printer);
+    EXPECT_EQ(answers.lastShown().caption, QStringLiteral("Выбор принтера"));
+    EXPECT_EQ(printerShownName(reportPrinter()), QDir::toNativeSeparators(pdf));
+
+    PrintChoices all;
+    all.pageRanges = {{1, 1}};
+    for (int print = 1; print <= 2; ++print) {
+        QFile::remove(pdf);
+        QString error;
+        EXPECT_EQ(PrintPageImages(all, {page}, reportPrinter(), &error), 1) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0) << print;
+    }
+    reportPrinter().setOutputFileName(QString());
+}
+
+// The same through real CUPS queues: the queue chosen takes the prints.
+class FrameWithTwoPrinters : public FrameTest {
+protected:
+    void before() override {
+        const QString missing = test::PrivateCups::missing();
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+        QString why;
+        ASSERT_TRUE(cups_.start(&why)) << why.toStdString();
+        for (const char* queue : {"PDF", "Office"})
+            ASSERT_TRUE(cups_.addPdfQueue(QString::fromLatin1(queue), &why)) << why.toStdString();
+    }
+    test::PrivateCups cups_;
+};
+
+TEST_F(FrameWithTwoPrinters, ThePrinterChosenTakesTheNextPrint) {
+    QTemporaryDir out;
+    const QString page = out.filePath(QStringLiteral("page.vpg"));
+    ASSERT_TRUE(pages::writePageFile(pages::PageImage{}, page));
+    const QString folder = test::PrivateCups::pdfDriverOutFolder(QStringLiteral("Office"));
+    const bool folderExisted = QFileInfo::exists(folder);
+    test::Answers answers;
+    struct Case {
+        const char* chosen;
+        int officeJobs;
+        int pdfJobs;
+    };
+    // Whichever of the two is the system's first printer, one choice is not it.
+    for (const Case& c : {Case{"Office", 1, 0}, Case{"PDF", 1, 1}}) {
+        SCOPED_TRACE(c.chosen);
+        answers.pushPrinter(QString::fromLatin1(c.chosen));
+        test::choose("actionPrinter");
+        EXPECT_EQ(answers.lastShown().kind, Question::Printer);
+
+        PrintChoices all;
+        all.reportName = QStringLiteral("vesk-frame-%1-%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QString::fromLatin1(c.chosen));
+        all.pageRanges = {{1, 1}};
+        QString error;
+        ASSERT_EQ(PrintPageImages(all, {page}, reportPrinter(), &error), 1) << error.toStdString();
+        const QString written = cups_.waitForJobFile(folder, all.reportName);
+        EXPECT_FALSE(written.isEmpty()) << cups_.log().toStdString();
+        QFile::remove(written);
+        EXPECT_EQ(cups_.completedJobs(QStringLiteral("Office")), c.officeJobs);
+        EXPECT_EQ(cups_.completedJobs(QStringLiteral("PDF")), c.pdfJobs);
+    }
+    if (!folderExisted) QDir().rmdir(folder);
 }
 
 TEST_F(FrameTest, ClipboardItemsActOnTheFocusedEntry) {

@@ -30,6 +30,8 @@ public:
     void pushColour(const QColor& colour);
     void pushFont(const QFont& font);
     void pushPrinter(const QString& printerName);
+    // The next printer dialog: accepted with its file (PDF) output to `path`.
+    void pushPrinterFile(const QString& path);
     // The next dialog is cancelled.
     void pushCancel();
 

@@ -95,6 +95,13 @@ void Answers::pushPrinter(const QString& printerName) {
     queue_.push_back({bit(Question::Printer), a});
 }
 
+void Answers::pushPrinterFile(const QString& path) {
+    Answer a;
+    a.accepted = true;
+    a.path = path;
+    queue_.push_back({bit(Question::Printer), a});
+}
+
 void Answers::pushCancel() {
     queue_.push_back({DialogKinds, Answer{}});
 }

@@ -229,14 +229,25 @@ bool chooseFont(QFont& font, const QString& caption) {
 }
 
 bool choosePrinter(QPrinter& printer, const QString& caption) {
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     if (installed()) {
         Answer a;
-        if (!askAnswerer(Question::Printer, caption, a, {}, {}, {}, {}, printer.printerName()))
+        if (!askAnswerer(Question::Printer, caption, a,
+                         toFile ? printer.outputFileName() : QString(), {}, {}, {},
+                         printer.printerName()))
             return false;
-        if (!a.printer.isEmpty()) printer.setPrinterName(a.printer);
+        if (!a.path.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(a.path);
+        } else if (!a.printer.isEmpty()) {
+            printer.setOutputFileName(QString());
+            printer.setPrinterName(a.printer);
+        }
         return true;
     }
     auto* d = new QPrintDialog(&printer, boxParent());
+    // Without any printer the file is the only way out.
+    d->setOption(QAbstractPrintDialog::PrintToFile, true);
     if (!caption.isEmpty()) d->setWindowTitle(caption);
     return runDialog(d, QStringLiteral("PrinterDialog"));
 }

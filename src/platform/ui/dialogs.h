@@ -85,7 +85,9 @@ bool chooseSaveFile(QString& path, const QString& caption, const QString& filter
 bool chooseFolder(QString& path, const QString& caption);
 bool chooseColour(QColor& colour, const QString& caption);
 bool chooseFont(QFont& font, const QString& caption);
-// The printer setup dialog; on OK the printer is set up as chosen.
+// The printer setup dialog; on OK the printer is set up as chosen: a
+// printer, or the dialog's file (PDF) output. An answerer chooses the file
+// output by answering with a path (the question proposes the current one).
 bool choosePrinter(QPrinter& printer, const QString& caption = {});
 
 }  // namespace vesk
