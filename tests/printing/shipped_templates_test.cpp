@@ -252,11 +252,11 @@ TEST_F(ShippedTemplatesTest, AFolderThatHoldsATemplateIsLeftAsItIs) {
 void bindSampleDocument(const QString& prefix) {
     QList<QPair<QString, Value>> values{
         {QStringLiteral("VES:USLOVIE_OPL"), Value(QStringLiteral("с акцептом"))},
-        {QStringLiteral("VES:SROK_AKZ"), Value(qint64(81205))},
-        {QStringLiteral("VES:DATE_OTS"), Value(qint64(81199))},
+        {QStringLiteral("VES:SROK_AKZ"), Value(qint64(dayNumber(2027, 1, 9)))},
+        {QStringLiteral("VES:DATE_OTS"), Value(qint64(dayNumber(2027, 1, 3)))},
         {QStringLiteral("VES:NOM"), Value(qint64(125))},
-        {QStringLiteral("VES:DATA"), Value(qint64(81200))},
-        {QStringLiteral("VES:DATE_POL"), Value(qint64(81200))},
+        {QStringLiteral("VES:DATA"), Value(qint64(dayNumber(2027, 1, 4)))},
+        {QStringLiteral("VES:DATE_POL"), Value(qint64(dayNumber(2027, 1, 7)))},
         {QStringLiteral("VES:VID_VESKEG"), Value(QStringLiteral("электронно"))},
         {QStringLiteral("VES:PRIM"),
          Value(QStringLiteral("Оплата по счету № 17 от 01.03.2024 за поставку "
@@ -377,6 +377,9 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
         const char* prefix;
         const char* picture;
         std::vector<const char*> boxes;
+        // What the frame `offset` frames from a caption prints: the dates
+        // with two-digit days and months, the boxes the bank fills blank.
+        std::vector<std::tuple<const char*, int, const char*>> beside;
     };
     const std::vector<const char*> common{"Поступ. в банк плат.",
                                           "Дата",
@@ -404,7 +407,11 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
          "payment_order.png",
          {"Списано со сч. плат.", "ПЛАТЕЖНОЕ ПОРУЧЕНИЕ №", "0401060", "Отметки банка",
           // the payer is the own organization
-          "ИНН 7701234567"}},
+          "ИНН 7701234567"},
+         {{"Поступ. в банк плат.", -1, ""},
+          {"Списано со сч. плат.", -1, ""},
+          {"Дата", -1, "04.01.2027"},
+          {"Срок плат.", 1, "07.01.2027"}}},
         {":/templates/treb.tpl.txt",
          "TRB",
          "payment_request.png",
@@ -412,7 +419,14 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
           "с акцептом", "Срок для акцепта", "Отметки банка получателя",
           "Дата отсылки (вручения) плательщику предусмотренных договором документов",
           // the payer is the counterparty
-          "ИНН 7812345678"}},
+          "ИНН 7812345678"},
+         {{"Поступ. в банк плат.", -1, ""},
+          {"Окончание срока акцепта", -1, ""},
+          {"Дата", -1, "04.01.2027"},
+          {"Срок плат.", 1, "07.01.2027"},
+          {"Срок для акцепта", 1, "09.01.2027"},
+          {"Дата отсылки (вручения) плательщику предусмотренных договором документов", 1,
+           "03.01.2027"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
@@ -440,6 +454,11 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
         std::vector<const char*> boxes = common;
         boxes.insert(boxes.end(), c.boxes.begin(), c.boxes.end());
         for (const char* box : boxes) EXPECT_TRUE(texts.contains(QString::fromUtf8(box))) << box;
+        for (const auto& [caption, offset, text] : c.beside) {
+            const qsizetype at = texts.indexOf(QString::fromUtf8(caption));
+            ASSERT_GE(at, 0) << caption;
+            EXPECT_EQ(texts.value(at + offset), QString::fromUtf8(text)) << caption;
+        }
         // The payer's INN stands on the payer's line, above the recipient's.
         EXPECT_LT(texts.indexOf(QString::fromUtf8(c.boxes.back())),
                   texts.indexOf(QStringLiteral("Получатель")));
