@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
 #include "data/globals.h"
 #include "data/standard_message.h"
@@ -48,6 +47,15 @@ bool openArchiveFile(TableBase& table) {
     if (rc == NoError || rc == FileAlreadyOpen) return true;
     StandardMessage(30, table.fileName());
     return false;
+}
+
+// Waits for the files' locks, asking the user whether to go on waiting.
+bool beginOn(Transaction& transaction, std::initializer_list<TableBase*> tables,
+             const QString& label) {
+    while (transaction.begin(kLockWaitSeconds, tables) != NoError) {
+        if (StandardMessage(34, QStringLiteral("Put"), label) != Button::Retry) return false;
+    }
+    return true;
 }
 
 void fillPrinterSetup(ArchiveListRecord& r, int pages) {
@@ -106,8 +114,12 @@ bool ReportArchive::open() {
     if (!numberArchive()) return false;
     ArchiveListFileName = folder_ + QStringLiteral("ArchRptS.ARF");
     ArchivePageFileName = pageFileName();
-    if (!openArchiveFile(SubArchivFile) || !openArchiveFile(PageArchivFile)) return false;
-    if (!addListRecord()) {
+    if (!openArchiveFile(SubArchivFile)) return false;
+    // The record comes before the page file and counts the pages as they are
+    // stored: an archive broken off anywhere, the program killed included,
+    // claims no page it does not hold.
+    if (!addListRecord()) return false;
+    if (!openArchiveFile(PageArchivFile)) {
         remove();
         return false;
     }
@@ -119,9 +131,7 @@ bool ReportArchive::open() {
 // take the same number.
 bool ReportArchive::numberArchive() {
     Transaction transaction;
-    while (transaction.begin(kLockWaitSeconds, {&MainArchivFile}) != NoError) {
-        if (StandardMessage(34, QStringLiteral("Put"), kMainLabel) != Button::Retry) return false;
-    }
+    if (!beginOn(transaction, {&MainArchivFile}, kMainLabel)) return false;
     const Key byName = MainArchivFile.key(QStringLiteral("ARM:KEYNAMEPROC"));
     const Key byCode = MainArchivFile.key(QStringLiteral("ARM:KEYCODEPROC"));
     MainArchivFile.clear();
@@ -166,7 +176,7 @@ bool ReportArchive::addListRecord() {
     ArchiveListRecord& r = SubArchivFile.rec();
     r.CODEPROC = report_;
     r.NUMBERARCHIV = number_;
-    r.NUMBERPAGE = pageCount();
+    r.NUMBERPAGE = 0;
     r.INFO = fitToWidth(setup_.description, 50);
     r.DATEARCHIV = todayDay();
     r.TIMEARCHIV = clockNow();
@@ -181,62 +191,71 @@ bool ReportArchive::addListRecord() {
     return true;
 }
 
+// The page goes into its BLOB as it is or compressed in memory, so that a
+// program killed meanwhile leaves no file of it behind.
 bool ReportArchive::storePage(int page) {
     const QString source = setup_.pages.value(page - 1);
-    QString data = hostPath(source);
-    QTemporaryFile packed(QDir::tempPath() + QStringLiteral("/vsrXXXXXX"));
-    if (setup_.compress) {
-        if (!packed.open()) {
-            StandardMessage(30, packed.fileTemplate());
-            return false;
-        }
-        packed.close();
-        const qint64 original = ArchiveFileSize(data);
-        if (original < 0 || LzssCompressFile(data, packed.fileName()) != 0) {
-            StandardMessage(30, original < 0 ? source : packed.fileName());
-            return false;
-        }
-        originalTotal_ += original;
-        compressedTotal_ += ArchiveFileSize(packed.fileName());
-        data = packed.fileName();
-    }
-
-    QFile file(data);
+    QFile file(hostPath(source));
     if (!file.open(QIODevice::ReadOnly)) {
-        StandardMessage(30, setup_.compress ? data : source);
+        StandardMessage(30, source);
         return false;
     }
-    PageArchivFile.clear();
-    PageArchivFile->CODEPAGE = page;
-    QByteArray& image = PageArchivFile->IMAGE;
-    image.reserve(file.size());
+    QByteArray data;
+    data.reserve(file.size());
     char piece[kPiece];
     for (;;) {
         const qint64 n = file.read(piece, kPiece);
         if (n < 0) {
-            StandardMessage(30, setup_.compress ? data : source);
+            StandardMessage(30, source);
             return false;
         }
         if (n == 0) break;
-        image.append(piece, n);
+        data.append(piece, n);
     }
     file.close();
+    PageArchivFile.clear();
+    PageArchivFile->CODEPAGE = page;
+    if (setup_.compress) {
+        PageArchivFile->IMAGE = lzssCompress(data);
+        originalTotal_ += data.size();
+        compressedTotal_ += PageArchivFile->IMAGE.size();
+    } else {
+        PageArchivFile->IMAGE = std::move(data);
+    }
+
+    // The page and the record's count of pages change together.
+    Transaction transaction;
+    if (!beginOn(transaction, {&PageArchivFile, &SubArchivFile}, kListLabel)) return false;
     if (PageArchivFile.add() != NoError) {
+        AbortTransaction(transaction);
         StandardMessage(30, ArchivePageFileName);
         return false;
     }
     PageArchivFile->IMAGE.clear();
+    bool counted = getListRecord();
+    if (counted) {
+        SubArchivFile->NUMBERPAGE = page;
+        counted = SubArchivFile.put() == NoError && transaction.commit() == NoError;
+    }
+    if (!counted) {
+        AbortTransaction(transaction);
+        StandardMessage(31, QStringLiteral("Put"), kListLabel);
+        return false;
+    }
     return true;
+}
+
+bool ReportArchive::getListRecord() {
+    SubArchivFile.clear();
+    SubArchivFile->CODEPROC = report_;
+    SubArchivFile->NUMBERARCHIV = number_;
+    return SubArchivFile.get(SubArchivFile.key(QStringLiteral("ARS:KEYCODEPROCARCHIV"))) == NoError;
 }
 
 void ReportArchive::remove() {
     PageArchivFile.close();
     if (listAdded_) {
-        SubArchivFile.clear();
-        SubArchivFile->CODEPROC = report_;
-        SubArchivFile->NUMBERARCHIV = number_;
-        const Key key = SubArchivFile.key(QStringLiteral("ARS:KEYCODEPROCARCHIV"));
-        if (SubArchivFile.get(key) != NoError || SubArchivFile.erase() != NoError) {
+        if (!getListRecord() || SubArchivFile.erase() != NoError) {
             StandardMessage(31, QStringLiteral("Delete"), kListLabel);
             return;
         }
@@ -254,11 +273,7 @@ void ReportArchive::remove() {
 
 void ReportArchive::finish() {
     if (!setup_.compress || compressedTotal_ <= 0 || originalTotal_ <= 0) return;
-    SubArchivFile.clear();
-    SubArchivFile->CODEPROC = report_;
-    SubArchivFile->NUMBERARCHIV = number_;
-    const Key key = SubArchivFile.key(QStringLiteral("ARS:KEYCODEPROCARCHIV"));
-    if (SubArchivFile.get(key) == NoError) {
+    if (getListRecord()) {
         SubArchivFile->COEFFPACK =
             quint8(qMin<qint64>(compressedTotal_ * 100 / originalTotal_, 255));
         if (SubArchivFile.put() == NoError) return;

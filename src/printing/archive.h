@@ -6,7 +6,8 @@
 //   if (ArchiveReport(pages, landscape, 2, 1, "Реестр", "") == 1) ...   // every page stored
 //
 // An archive is either whole or gone: a cancel or a failing page removes
-// what was stored of it. A bad archive folder is a message, never the end
+// what was stored of it, and one broken off by the program's end claims no
+// more pages than it holds. A bad archive folder is a message, never the end
 // of the program.
 
 #include <QString>
@@ -58,6 +59,8 @@ public:
 private:
     bool numberArchive();
     bool addListRecord();
+    // This archive's record into the list file's buffer.
+    bool getListRecord();
     Setup setup_;
     QString folder_;
     qint32 report_ = 0;

@@ -5,8 +5,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <algorithm>
 
+#include "data/globals.h"
+#include "platform/ini/ini.h"
 #include "platform/storage/paths.h"
+#include "platform/text/text.h"
 #include "reports/report_formatter.h"
 #include "reports/template_file.h"
 
@@ -243,44 +247,82 @@ bool ReadTemplateText(const QString& text, ReportFormatter& formatter, QString* 
 
 bool WriteTemplateFile(ReportFormatter& formatter, const QString& file) {
     formatter.FILENAME = file;
-    if (!CreateReportFiles(formatter)) return false;
-    const bool saved = SaveReport(formatter);
-    CloseReportFiles(formatter);
-    return saved;
+    return SaveReportFile(formatter, file);
 }
 
 const std::vector<ShippedTemplate>& ShippedTemplates() {
     static const std::vector<ShippedTemplate> all{
         {QStringLiteral("F:Vesk"), QStringLiteral("vesk.rpt"),
-         QStringLiteral(":/templates/vesk.tpl.txt")},
+         QStringLiteral(":/templates/vesk.tpl.txt"), QStringLiteral("DEFVESK")},
         {QStringLiteral("F:Treb"), QStringLiteral("treb.rpt"),
-         QStringLiteral(":/templates/treb.tpl.txt")},
+         QStringLiteral(":/templates/treb.tpl.txt"), QStringLiteral("DEFTREB")},
         {QStringLiteral("F:VE:Reestr"), QStringLiteral("ve_reestr.rpt"),
-         QStringLiteral(":/templates/ve_reestr.tpl.txt")},
+         QStringLiteral(":/templates/ve_reestr.tpl.txt"), QString()},
         {QStringLiteral("F:TR:Reestr"), QStringLiteral("tr_reestr.rpt"),
-         QStringLiteral(":/templates/tr_reestr.tpl.txt")},
+         QStringLiteral(":/templates/tr_reestr.tpl.txt"), QString()},
         {QStringLiteral("F:Print:Org"), QStringLiteral("org.rpt"),
-         QStringLiteral(":/templates/org.tpl.txt")},
+         QStringLiteral(":/templates/org.tpl.txt"), QString()},
     };
     return all;
 }
 
+namespace {
+
+bool writeShipped(const ShippedTemplate& t, const QString& file) {
+    QFile source(t.resource);
+    if (!source.open(QIODevice::ReadOnly)) return false;
+    ReportFormatter f;
+    f.ReportInit();
+    const bool written =
+        ReadTemplateText(QString::fromUtf8(source.readAll()), f) && WriteTemplateFile(f, file);
+    f.ReportKill();
+    return written;
+}
+
+// The lists print with the main form of their section; a section that names
+// none gets the shipped form, as if the user had chosen it.
+void makeMainFormWhereNone(const QString& section, const QString& fileName, const QString& folder) {
+    const QString ini = clipRight(ProgramIniPath);
+    if (!getIni(section, u"ReportFileName", u"", ini).trimmed().isEmpty() &&
+        !getIni(section, u"ReportSearchPath", u"", ini).trimmed().isEmpty())
+        return;
+    putIni(section, QStringLiteral("ReportFileName"), fileName, ini);
+    putIni(section, QStringLiteral("ReportSearchPath"), folder, ini);
+    putIni(section, QStringLiteral("QUERY"), QStringLiteral("1"), ini);
+}
+
+}  // namespace
+
 int WriteShippedTemplates(const QString& folder) {
     const QString host = storage::hostPath(folder);
     QDir dir(host);
-    if (dir.exists() &&
-        !dir.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files).isEmpty())
-        return 0;
     if (!dir.exists() && !QDir().mkpath(host)) return 0;
+    // The templates there by their names in lower case; one of the user's own
+    // means the folder is the user's, and it is left as it is.
+    QHash<QString, QString> present;
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files))
+        present.insert(name.toLower(), name);
+    for (const QString& name : present.keys()) {
+        const auto& all = ShippedTemplates();
+        if (std::none_of(all.begin(), all.end(),
+                         [&](const ShippedTemplate& t) { return t.fileName == name; }))
+            return 0;
+    }
+    // A start broken off while it wrote them (killed, or the disk full) left
+    // some missing or unreadable: they are written now.
+    TemplatePropertiesReader reader;
     int written = 0;
     for (const ShippedTemplate& t : ShippedTemplates()) {
-        QFile source(t.resource);
-        if (!source.open(QIODevice::ReadOnly)) continue;
-        ReportFormatter f;
-        f.ReportInit();
-        if (!ReadTemplateText(QString::fromUtf8(source.readAll()), f)) continue;
-        if (WriteTemplateFile(f, dir.filePath(t.fileName))) ++written;
-        f.ReportKill();
+        const QString file = dir.filePath(present.value(t.fileName, t.fileName));
+        ProRecord properties;
+        bool usable = present.contains(t.fileName) && reader.read(file, properties);
+        if (!usable && writeShipped(t, file)) {
+            usable = true;
+            ++written;
+        }
+        if (usable && !t.mainFormSection.isEmpty())
+            makeMainFormWhereNone(t.mainFormSection, present.value(t.fileName, t.fileName), folder);
     }
     return written;
 }

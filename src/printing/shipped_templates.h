@@ -40,12 +40,18 @@ struct ShippedTemplate {
     QString kind;      // "F:Vesk"
     QString fileName;  // "vesk.rpt"
     QString resource;  // ":/templates/vesk.tpl.txt"
+    // The document forms: the section of the configuration file that names
+    // the main form of their kind ("DEFVESK"); blank for the others.
+    QString mainFormSection;
 };
 const std::vector<ShippedTemplate>& ShippedTemplates();
 
-// When the folder (a program path such as ".\Template") holds no ".rpt"
-// file, writes every shipped template there, making the folder when it is
-// missing. Returns how many were written.
+// When the folder (a program path such as ".\Template") holds no template
+// but the shipped ones, writes each shipped template it lacks or that does
+// not read there, making the folder when it is missing, and makes the order
+// and request templates the main forms where none is named. Each is written
+// into a new file that then takes its place, so a start broken off leaves no
+// half-written template. Returns how many were written.
 int WriteShippedTemplates(const QString& folder);
 
 }  // namespace vesk

@@ -604,6 +604,10 @@ bool SaveReport(ReportFormatter& f) {
     return true;
 }
 
+bool SaveReportFile(ReportFormatter& f, const QString& file) {
+    return writeTemplate(f, file);
+}
+
 QString WithReportExtension(const QString& name) {
     QString n = clipRight(name);
     if (n.right(4).compare(QLatin1String(".rpt"), Qt::CaseInsensitive) == 0) return n;

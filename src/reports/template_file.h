@@ -114,6 +114,9 @@ bool LoadReport(ReportFormatter& formatter);
 // Writes the formatter into its open template: the whole template goes to a
 // new file beside it, which then takes the template's place.
 bool SaveReport(ReportFormatter& formatter);
+// Writes the formatter as the template `file` the same way, whether or not
+// a template is open; false when it could not (the formatter said why).
+bool SaveReportFile(ReportFormatter& formatter, const QString& file);
 // Asks for a file name and saves there; false when cancelled or failed.
 bool SaveReportAs(ReportFormatter& formatter);
 

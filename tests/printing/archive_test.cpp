@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <random>
 
 #include "data/globals.h"
@@ -24,6 +25,7 @@
 #include "support/answers.h"
 #include "support/data_folder.h"
 #include "support/driver.h"
+#include "support/station.h"
 
 namespace vesk::test {
 namespace {
@@ -383,6 +385,44 @@ TEST_F(ArchiveTest, AnArchiveLeftUnfinishedLeavesNothing) {
         EXPECT_FALSE(QFileInfo::exists(storage::hostPath(archive.pageFileName()))) << brokenOff;
         EXPECT_FALSE(QFileInfo::exists(storage::hostPath(archive.reportFolder()))) << brokenOff;
     }
+}
+
+// A station killed after 3 of 10 pages: its record counts the pages its
+// page file holds, and no other file of it is left.
+TEST_F(ArchiveTest, AnArchiveKilledMidwayClaimsNoMorePagesThanItHolds) {
+    {
+        Station there(data_.path());
+        ASSERT_TRUE(there.started());
+        ASSERT_EQ(there.run(QStringLiteral("archive-part"),
+                            QStringList{LayoutIniPath, QStringLiteral("3")} + pages_),
+                  0);
+        there.kill();
+    }
+    EXPECT_EQ(listed(), (QList<std::tuple<int, int, int>>{{1, 1, 3}}));
+    const QList<QByteArray> stored = storedPages(pageFile(1, 1));
+    ASSERT_EQ(stored.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lzssDecompress(stored[i]), readFile(pages_[i])) << i;
+    const QStringList left = QDir(archiveFolder_ + QStringLiteral("00000001"))
+                                 .entryList({QStringLiteral("*.ARF")}, QDir::Files);
+    EXPECT_EQ(left, QStringList{QStringLiteral("00000001.ARF")});
+}
+
+// Pages are compressed in memory: a program killed meanwhile leaves no
+// temporary file, and none is needed (here the temporary folder is a file,
+// so nothing can be made in it).
+TEST_F(ArchiveTest, CompressedPagesNeedNoTemporaryFile) {
+    const auto restore = qScopeGuard([saved = qgetenv("TMPDIR")] { qputenv("TMPDIR", saved); });
+    writeFile(data_.file(QStringLiteral("not a folder")), "x");
+    qputenv("TMPDIR", data_.file(QStringLiteral("not a folder")).toUtf8());
+    Answers none;  // a message fails the test
+    int result = -1;
+    archiveOnThread(pages_.mid(0, 2), 2, 0, QStringLiteral("Сжатый"), &result);
+    ASSERT_TRUE(runUntil([&] { return result != -1; }, 20000));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(listed(), (QList<std::tuple<int, int, int>>{{1, 1, 2}}));
+    const QList<QByteArray> stored = storedPages(pageFile(1, 1));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(lzssDecompress(stored[1]), readFile(pages_[1]));
 }
 
 TEST_F(ArchiveTest, TheProgressWindowCancelsAndAPageErrorRemovesTheArchive) {

@@ -116,11 +116,12 @@ protected:
         ASSERT_EQ(orders.add(), 0);
     }
     static void addOrderOn(quint32 nom, qint32 date, const char* sum,
-                           quint32 counterparty = kRomashka) {
+                           quint32 counterparty = kRomashka, qint32 term = 0) {
         ready(orders);
         orders.clear();
         orders->NOM = nom;
         orders->DATA = quint32(date);
+        orders->DATE_POL = quint32(term);
         orders->SUMMA1 = *Decimal::parse(QString::fromLatin1(sum));
         orders->ID_ORG = counterparty;
         orders->ID_SELF = kOwn;
@@ -267,6 +268,29 @@ TEST_F(PrintRunsTest, OrdersPrintIntoTheFileChosenInThePrinterSetup) {
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(c.purpose))) << pages[0].toStdString();
     }
     reportPrinter().setOutputFileName(QString());
+}
+
+// The order as the bank form is filled in: its date with a two-digit day and
+// month, its payment term beside "Срок плат.", the bank's receipt box blank.
+TEST_F(PrintRunsTest, AnOrderPrintsItsDatesAndPaymentTermAsTheBankFormIsFilledIn) {
+    addOrderOn(21, dayNumber(2027, 1, 4), "10.00", kRomashka, dayNumber(2027, 1, 7));
+    orders.close();
+    const QString pdf = data_.path() + QStringLiteral("/order21.pdf");
+    EXPECT_EQ(print(QStringLiteral("Print:Vesk"), fileOf(QStringLiteral("F:Vesk")), 21, pdf), 1);
+    if (const QString look = qEnvironmentVariable("VESK_LOOK_DIR"); !look.isEmpty())
+        QFile::copy(pdf, look + QStringLiteral("/order21.pdf"));
+    const QStringList pages = pdfText(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString& p = pages[0];
+    EXPECT_TRUE(p.contains(QStringLiteral("04.01.2027"))) << p.toStdString();
+    // The term once, on the line of its box.
+    EXPECT_EQ(p.count(QStringLiteral("07.01.2027")), 1) << p.toStdString();
+    const QStringList lines = p.split(u'\n');
+    const auto term = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.contains(QStringLiteral("Срок плат."));
+    });
+    ASSERT_NE(term, lines.end()) << p.toStdString();
+    EXPECT_TRUE(term->contains(QStringLiteral("07.01.2027"))) << term->toStdString();
 }
 
 // Orders of the same organizations follow each other on one form: each is

@@ -6,16 +6,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <tuple>
 
+#include "data/globals.h"
 #include "platform/expr/binding.h"
 #include "platform/expr/evaluate.h"
+#include "platform/ini/ini.h"
 #include "platform/pages/page_render.h"
 #include "platform/picture/picture.h"
 #include "platform/storage/open_mode.h"
+#include "platform/values/calendar.h"
 #include "platform/values/value.h"
 #include "reports/local_text.h"
 #include "reports/report_formatter.h"
@@ -123,6 +129,115 @@ TEST_F(ShippedTemplatesTest, AreWrittenIntoAnEmptyFolderAndLoadBackWithTheirKind
     }
 }
 
+// A start broken off after `written` templates (killed, or the disk full),
+// the next template left as such a start leaves it: the next start writes
+// what is missing or unreadable, and all five load.
+TEST_F(ShippedTemplatesTest, AStartBrokenOffIsCompletedAtTheNextStart) {
+    enum class Left { Missing, TablesOnly, Truncated, Temporary, WriteFailed };
+    const struct {
+        int written;
+        Left left;
+    } cases[] = {{0, Left::TablesOnly}, {1, Left::WriteFailed}, {2, Left::Truncated},
+                 {3, Left::Temporary},  {4, Left::Missing},     {4, Left::TablesOnly}};
+    const QString whole = folder_.file(QStringLiteral("Whole"));
+    ASSERT_EQ(WriteShippedTemplates(whole), int(ShippedTemplates().size()));
+    const auto& all = ShippedTemplates();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.written << " written, then " << int(c.left));
+        const QDir dir(folder_.file(QStringLiteral("Template%1").arg(++n)));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        for (int i = 0; i < c.written; ++i)
+            ASSERT_TRUE(
+                QFile::copy(QDir(whole).filePath(all[i].fileName), dir.filePath(all[i].fileName)));
+        const QString next = dir.filePath(all[c.written].fileName);
+        switch (c.left) {
+            case Left::Missing:
+                break;
+            case Left::TablesOnly: {  // made, never filled
+                ReportFormatter f;
+                f.ReportInit();
+                f.FILENAME = next;
+                ASSERT_TRUE(CreateReportFiles(f));
+                CloseReportFiles(f);
+                break;
+            }
+            case Left::Truncated: {
+                QFile source(QDir(whole).filePath(all[c.written].fileName));
+                QFile cut(next);
+                ASSERT_TRUE(source.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+                cut.write(source.read(source.size() / 2));
+                break;
+            }
+            case Left::Temporary: {
+                QFile temporary(next + QStringLiteral(".$$$"));
+                ASSERT_TRUE(temporary.open(QIODevice::WriteOnly));
+                temporary.write(QByteArray(700, 'x'));
+                break;
+            }
+            case Left::WriteFailed: {
+                // Nothing can be made where the template's new file goes.
+                ASSERT_TRUE(dir.mkpath(all[c.written].fileName + QStringLiteral(".$$$/x")));
+                Answers answers;
+                answers.push(Button::OK);
+                EXPECT_EQ(WriteShippedTemplates(dir.path()), int(all.size()) - c.written - 1);
+                EXPECT_EQ(answers.shown().size(), 1);
+                EXPECT_FALSE(QFileInfo::exists(next));
+                ASSERT_TRUE(QDir(next + QStringLiteral(".$$$")).removeRecursively());
+                break;
+            }
+        }
+        Answers none;  // any message fails the test
+        EXPECT_EQ(WriteShippedTemplates(dir.path()),
+                  c.left == Left::WriteFailed ? 1 : int(all.size()) - c.written);
+        for (const ShippedTemplate& t : all) {
+            ReportFormatter f;
+            f.ReportInit();
+            EXPECT_TRUE(load(f, dir.filePath(t.fileName))) << t.fileName.toStdString();
+            EXPECT_EQ(f.REPORTTYPE.trimmed(), t.kind);
+            EXPECT_FALSE(f.BANDS.empty()) << t.fileName.toStdString();
+        }
+        // No file but the templates (and the driver's lock file).
+        QStringList files = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        files.removeOne(QStringLiteral("vesk.lck"));
+        EXPECT_EQ(files.size(), int(all.size())) << files.join(u' ').toStdString();
+    }
+}
+
+// The order and request templates become the main forms of their lists, as
+// if the user had chosen them, unless a main form is named already.
+TEST_F(ShippedTemplatesTest, TheOrderAndRequestTemplatesBecomeTheMainFormsWhereNoneIsNamed) {
+    const auto restore = qScopeGuard([ini = ProgramIniPath] { ProgramIniPath = ini; });
+    ProgramIniPath = folder_.file(QStringLiteral("vesk.ini"));
+    const auto key = [](const char* section, const char* name) {
+        return getIni(QString::fromLatin1(section), QString::fromLatin1(name), u"-",
+                      ProgramIniPath);
+    };
+    putIni(u"DEFTREB", u"ReportFileName", u"mine.rpt", ProgramIniPath);
+    putIni(u"DEFTREB", u"ReportSearchPath", u".\\Own", ProgramIniPath);
+    putIni(u"DEFTREB", u"QUERY", u"0", ProgramIniPath);
+    const QString folder = folder_.file(QStringLiteral("Template"));
+    EXPECT_EQ(WriteShippedTemplates(folder), int(ShippedTemplates().size()));
+    EXPECT_EQ(key("DEFVESK", "ReportFileName"), QStringLiteral("vesk.rpt"));
+    EXPECT_EQ(key("DEFVESK", "ReportSearchPath"), folder);
+    EXPECT_EQ(key("DEFVESK", "QUERY"), QStringLiteral("1"));
+    EXPECT_EQ(key("DEFTREB", "ReportFileName"), QStringLiteral("mine.rpt"));
+    EXPECT_EQ(key("DEFTREB", "ReportSearchPath"), QStringLiteral(".\\Own"));
+    EXPECT_EQ(key("DEFTREB", "QUERY"), QStringLiteral("0"));
+
+    // A start broken off before it named them names them at the next.
+    deleteIniSection(u"DEFVESK", ProgramIniPath);
+    EXPECT_EQ(WriteShippedTemplates(folder), 0);
+    EXPECT_EQ(key("DEFVESK", "ReportFileName"), QStringLiteral("vesk.rpt"));
+    // A folder of the user's own names nothing.
+    deleteIniSection(u"DEFVESK", ProgramIniPath);
+    QFile own(QDir(folder).filePath(QStringLiteral("mine.rpt")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+    EXPECT_EQ(WriteShippedTemplates(folder), 0);
+    EXPECT_EQ(key("DEFVESK", "ReportFileName"), QStringLiteral("-"));
+}
+
 TEST_F(ShippedTemplatesTest, AFolderThatHoldsATemplateIsLeftAsItIs) {
     const QString folder = folder_.file(QStringLiteral("Own"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -137,11 +252,11 @@ TEST_F(ShippedTemplatesTest, AFolderThatHoldsATemplateIsLeftAsItIs) {
 void bindSampleDocument(const QString& prefix) {
     QList<QPair<QString, Value>> values{
         {QStringLiteral("VES:USLOVIE_OPL"), Value(QStringLiteral("с акцептом"))},
-        {QStringLiteral("VES:SROK_AKZ"), Value(qint64(81205))},
-        {QStringLiteral("VES:DATE_OTS"), Value(qint64(81199))},
+        {QStringLiteral("VES:SROK_AKZ"), Value(qint64(dayNumber(2027, 1, 9)))},
+        {QStringLiteral("VES:DATE_OTS"), Value(qint64(dayNumber(2027, 1, 3)))},
         {QStringLiteral("VES:NOM"), Value(qint64(125))},
-        {QStringLiteral("VES:DATA"), Value(qint64(81200))},
-        {QStringLiteral("VES:DATE_POL"), Value(qint64(81200))},
+        {QStringLiteral("VES:DATA"), Value(qint64(dayNumber(2027, 1, 4)))},
+        {QStringLiteral("VES:DATE_POL"), Value(qint64(dayNumber(2027, 1, 7)))},
         {QStringLiteral("VES:VID_VESKEG"), Value(QStringLiteral("электронно"))},
         {QStringLiteral("VES:PRIM"),
          Value(QStringLiteral("Оплата по счету № 17 от 01.03.2024 за поставку "
@@ -262,6 +377,9 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
         const char* prefix;
         const char* picture;
         std::vector<const char*> boxes;
+        // What the frame `offset` frames from a caption prints: the dates
+        // with two-digit days and months, the boxes the bank fills blank.
+        std::vector<std::tuple<const char*, int, const char*>> beside;
     };
     const std::vector<const char*> common{"Поступ. в банк плат.",
                                           "Дата",
@@ -289,7 +407,11 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
          "payment_order.png",
          {"Списано со сч. плат.", "ПЛАТЕЖНОЕ ПОРУЧЕНИЕ №", "0401060", "Отметки банка",
           // the payer is the own organization
-          "ИНН 7701234567"}},
+          "ИНН 7701234567"},
+         {{"Поступ. в банк плат.", -1, ""},
+          {"Списано со сч. плат.", -1, ""},
+          {"Дата", -1, "04.01.2027"},
+          {"Срок плат.", 1, "07.01.2027"}}},
         {":/templates/treb.tpl.txt",
          "TRB",
          "payment_request.png",
@@ -297,7 +419,14 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
           "с акцептом", "Срок для акцепта", "Отметки банка получателя",
           "Дата отсылки (вручения) плательщику предусмотренных договором документов",
           // the payer is the counterparty
-          "ИНН 7812345678"}},
+          "ИНН 7812345678"},
+         {{"Поступ. в банк плат.", -1, ""},
+          {"Окончание срока акцепта", -1, ""},
+          {"Дата", -1, "04.01.2027"},
+          {"Срок плат.", 1, "07.01.2027"},
+          {"Срок для акцепта", 1, "09.01.2027"},
+          {"Дата отсылки (вручения) плательщику предусмотренных договором документов", 1,
+           "03.01.2027"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
@@ -325,6 +454,11 @@ TEST_F(ShippedTemplatesTest, TheOrderAndTheRequestLayOutAsTheBankForms) {
         std::vector<const char*> boxes = common;
         boxes.insert(boxes.end(), c.boxes.begin(), c.boxes.end());
         for (const char* box : boxes) EXPECT_TRUE(texts.contains(QString::fromUtf8(box))) << box;
+        for (const auto& [caption, offset, text] : c.beside) {
+            const qsizetype at = texts.indexOf(QString::fromUtf8(caption));
+            ASSERT_GE(at, 0) << caption;
+            EXPECT_EQ(texts.value(at + offset), QString::fromUtf8(text)) << caption;
+        }
         // The payer's INN stands on the payer's line, above the recipient's.
         EXPECT_LT(texts.indexOf(QString::fromUtf8(c.boxes.back())),
                   texts.indexOf(QStringLiteral("Получатель")));

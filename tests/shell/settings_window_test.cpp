@@ -351,6 +351,9 @@ public:
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         folder_ = data_.file(QStringLiteral("Template"));
         EXPECT_EQ(WriteShippedTemplates(folder_), int(ShippedTemplates().size()));
+        // The pages start from no main form, not from the ones the shipped templates name.
+        for (const char* section : {"DEFVESK", "DEFTREB"})
+            deleteIniSection(QString::fromLatin1(section), ProgramIniPath);
         EXPECT_TRUE(QFile::copy(folder_ + QStringLiteral("/vesk.rpt"),
                                 folder_ + QStringLiteral("/mine.rpt")));
         TemplateFolder = folder_;
