@@ -127,6 +127,18 @@ protected:
         orders->ID_VAL = 1;
         ASSERT_EQ(orders.add(), 0);
     }
+    static void addCurrencyWithWords(quint8 id, const QString& name, const QStringList& units,
+                                     const QStringList& subunits) {
+        ready(currencies);
+        currencies.clear();
+        currencies->ID_VAL = id;
+        currencies->NAME_VAL = name;
+        for (int i = 0; i < 3; ++i) {
+            currencies->CEL[i] = units.value(i);
+            currencies->SOT[i] = subunits.value(i);
+        }
+        ASSERT_EQ(currencies.add(), 0);
+    }
     void seed() {
         addOrg(kOwn, QStringLiteral("ООО Свои рубли"), QStringLiteral("7700000001"),
                QStringLiteral("044525001"), QStringLiteral("044599001"), 1);
@@ -365,6 +377,32 @@ TEST_F(PrintRunsTest, AnOrdersRegisterListsTheOrdersOfThePeriodWithTheirTotal) {
         EXPECT_TRUE(p.contains(part)) << part.toStdString() << "\n" << p.toStdString();
     for (const char* absent : {"777.77", "888.88", "1234.56", "2000.00"})
         EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
+}
+
+// The total in words follows the register's currency, whichever currency
+// the period dialog read last for its list.
+TEST_F(PrintRunsTest, ARegisterWritesItsTotalInWordsInItsOwnCurrency) {
+    addCurrencyWithWords(2, QStringLiteral("Доллар США"), {"доллар", "доллара", "долларов"},
+                         {"цент", "цента", "центов"});
+    addCurrencyWithWords(3, QStringLiteral("Евро"), {"евро", "евро", "евро"},
+                         {"цент", "цента", "центов"});
+    currencies.close();
+    addOrderOn(21, dayNumber(2024, 3, 5), "99765.43");
+    orders.close();
+    addRequest(21, quint32(dayNumber(2024, 3, 5)), "99765.43", 1, kRomashka, kOwn);
+    closeFixtureTables();
+    for (const char* kind : {"VE", "TR"}) {
+        SCOPED_TRACE(kind);
+        const QString pdf = data_.path() + QStringLiteral("/words_%1.pdf").arg(QString::fromLatin1(kind));
+        ASSERT_EQ(printRegister(QStringLiteral("Print:%1:Reestr").arg(QString::fromLatin1(kind)),
+                                QStringLiteral("F:%1:Reestr").arg(QString::fromLatin1(kind)), false, pdf),
+                  1);
+        const QString text = pdfText(pdf).join(QString()).simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral(
+            "Сумма прописью: Девяносто девять тысяч семьсот шестьдесят пять рублей 43 копейки")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("евро"))) << text.toStdString();
+    }
 }
 
 // A register a user designs with group breaks by counterparty and then by
