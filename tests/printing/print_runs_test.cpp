@@ -183,11 +183,13 @@ protected:
     }
 
     // Starts a register run on a new thread and answers its period dialog
-    // (March 2024, register "Р-5"; with `ownOnly`, only the own organization
-    // kOwn); the print dialog then prints to `pdf`. The template is the
+    // (March 2024 unless `beginDate` says otherwise, register "Р-5"; with
+    // `ownOnly`, only the own organization kOwn); the print dialog then
+    // prints to `pdf`. The template is the
     // shipped one of `kind` unless `file` names another.
     int printRegister(const QString& run, const QString& kind, bool ownOnly, const QString& pdf,
-                      const QString& file = QString()) {
+                      const QString& file = QString(),
+                      const QString& beginDate = QStringLiteral("01.03.2024")) {
         ChosenReportPath = templates_;
         ChosenReportFile = file.isEmpty() ? fileOf(kind) : file;
         outcome_ = -1;
@@ -196,7 +198,7 @@ protected:
             outcome_ = int(ActionOutcome.get());
         });
         EXPECT_NE(findWindow(QStringLiteral("setup:print")), nullptr);
-        type(QStringLiteral("beginDate"), QStringLiteral("01.03.2024"));
+        type(QStringLiteral("beginDate"), beginDate);
         type(QStringLiteral("endDate"), QStringLiteral("31.03.2024"));
         type(QStringLiteral("registerNumber"), QStringLiteral("Р-5"));
         if (ownOnly) {
@@ -498,6 +500,24 @@ TEST_F(PrintRunsTest, ARequestsRegisterOfTheOwnOrganizationTotalsItsRequests) {
     EXPECT_EQ(p.count(total), 3) << p.toStdString();
     for (const char* absent : {"500.00", "9.99"})
         EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
+}
+
+// A period that starts blank takes in the requests without a date: the
+// register's own count and sum and those of Calc_Total agree.
+TEST_F(PrintRunsTest, TheRequestsTotalsCountWhatTheRegisterListsWhenThePeriodStartsBlank) {
+    addRequest(61, quint32(dayNumber(2024, 3, 5)), "100.00", 1, kRomashka, kOwn);
+    addRequest(62, 0, "23.45", 1, kRomashka, kOwn);  // no date
+    addRequest(63, quint32(dayNumber(2023, 12, 31)), "5.00", 1, kRomashka, kOwn);
+    addRequest(64, quint32(dayNumber(2024, 4, 1)), "9.99", 1, kRomashka, kOwn);  // after the period
+    closeFixtureTables();
+    const QString pdf = data_.path() + QStringLiteral("/blank_start.pdf");
+    ASSERT_EQ(printRegister(QStringLiteral("Print:TR:Reestr"), QStringLiteral("F:TR:Reestr"), true,
+                            pdf, QString(), QString()),
+              1);
+    EXPECT_EQ(BEGINDATE, 0);
+    const QString text = pdfText(pdf).join(QString()).simplified();
+    for (const char* part : {"Документов в реестре: 3", "Требований за период: 3", "на сумму 128.45"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
 }
 
 TEST_F(PrintRunsTest, ARegisterOfSeveralPagesPutsItsTitleFirstAndTheColumnTitlesOnEveryPage) {
