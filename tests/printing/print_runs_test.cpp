@@ -9,6 +9,7 @@
 
 #include "data/globals.h"
 #include "data/tables.h"
+#include "designer/desk_top.h"
 #include "platform/fiber/procedures.h"
 #include "platform/storage/table.h"
 #include "platform/ui/window.h"
@@ -16,6 +17,7 @@
 #include "printing/period_dialog.h"
 #include "printing/report_manager.h"
 #include "printing/shipped_templates.h"
+#include "reports/built_in.h"
 #include "reports/local_text.h"
 #include "reports/print_pages.h"
 #include "reports/report_formatter.h"
@@ -592,6 +594,48 @@ TEST_F(PrintRunsTest, TheOrganizationRegisterListsEveryOrganization) {
     EXPECT_TRUE(pages.back().contains(QStringLiteral("Лист %1 из %1").arg(pages.size())));
     expectHeadings(pages, QStringLiteral("СПРАВОЧНИК ОРГАНИЗАЦИЙ"), QStringLiteral("Банк, корр. счет"),
                    QStringLiteral("АКБ Надежный"));
+}
+
+// While a designer is open a second design request does nothing: it opens
+// no template and asks nothing, and the open designer stays the one the
+// program knows of. Once it has closed, the next request designs again.
+TEST_F(PrintRunsTest, OneDesignerAtATime) {
+    RegisterDeskTop();
+    const auto design = [this](const QString& file, int* outcome) {
+        ChosenReportPath = templates_;
+        ChosenReportFile = file;
+        ReportDesignMode = 1;
+        *outcome = -1;
+        return runOnNewThread(
+            [outcome] {
+                callProcedure(QStringLiteral("Print:Vesk"));
+                *outcome = int(ActionOutcome.get());
+            },
+            50000);
+    };
+    int first = -1, second = -1;
+    const int designer = design(fileOf(QStringLiteral("F:Vesk")), &first);
+    ASSERT_NE(findWindow(QStringLiteral("DeskTop")), nullptr);
+    EXPECT_EQ(DesignerThread, designer);
+
+    // A template of another kind would ask whether to change its kind.
+    const qsizetype asked = answers_.shown().size();
+    design(fileOf(QStringLiteral("F:Treb")), &second);
+    ASSERT_TRUE(runUntil([&] { return second != -1; }, 30000));
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(answers_.shown().size(), asked);
+    EXPECT_EQ(DesignerThread, designer);
+    EXPECT_EQ(first, -1);
+
+    closeWindow(findWindow(QStringLiteral("DeskTop")));
+    ASSERT_TRUE(runUntil([&] { return first != -1; }, 30000));
+    EXPECT_EQ(DesignerThread, 0);
+    const int next = design(fileOf(QStringLiteral("F:Vesk")), &second);
+    ASSERT_NE(findWindow(QStringLiteral("DeskTop")), nullptr);
+    EXPECT_EQ(DesignerThread, next);
+    closeWindow(findWindow(QStringLiteral("DeskTop")));
+    ASSERT_TRUE(runUntil([&] { return second != -1; }, 30000));
+    SetDeskTopProcedure({});
 }
 
 // An order printed on a form whose filter picks it by number reads only that
