@@ -12,6 +12,7 @@
 #include "designer/desk_top.h"
 #include "platform/fiber/procedures.h"
 #include "platform/storage/table.h"
+#include "platform/storage/transaction.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "printing/period_dialog.h"
@@ -23,6 +24,7 @@
 #include "reports/report_formatter.h"
 #include "support/answers.h"
 #include "support/driver.h"
+#include "support/station.h"
 #include "printing_fixture.h"
 
 namespace vesk::test {
@@ -409,6 +411,46 @@ TEST_F(PrintRunsTest, ARegisterWritesItsTotalInWordsInItsOwnCurrency) {
     }
 }
 
+// A register printed while another station keeps changing the orders (an
+// amount moved from one to another, an order renumbered to the end: their
+// number and sum stay) lists the orders as they stood together at one
+// moment, and the other station never waits past its lock wait.
+TEST_F(PrintRunsTest, AnOrdersRegisterPrintedWhileAnotherStationChangesOrdersShowsOneMoment) {
+    constexpr int kOrders = 2000;
+    {
+        // Only the orders of the period, so that their sum stays as it is.
+        ready(orders);
+        ASSERT_EQ(orders.empty(), 0);
+        storage::Transaction t;
+        ASSERT_EQ(t.begin(5, {&orders}), 0);
+        for (int n = 1; n <= kOrders; ++n)
+            addOrderOn(quint32(1000 + n), dayNumber(2024, 3, 1 + n % 28), "10.00");
+        ASSERT_EQ(t.commit(), 0);
+    }
+    orders.close();
+    Station there(data_.path());
+    ASSERT_TRUE(there.started());
+    const QString stop = data_.path() + QStringLiteral("/stop");
+    there.start(QStringLiteral("churn-orders"), {stop});
+    ASSERT_TRUE(there.waitUntilSaid(QStringLiteral("ready")));
+    const QString pdf = data_.path() + QStringLiteral("/busy_register.pdf");
+    const int outcome =
+        printRegister(QStringLiteral("Print:VE:Reestr"), QStringLiteral("F:VE:Reestr"), false, pdf);
+    QFile(stop).open(QIODevice::WriteOnly);
+    EXPECT_EQ(there.finish(), 0);
+    ASSERT_EQ(outcome, 1);
+    ASSERT_FALSE(there.said().isEmpty());
+    const QStringList changes = there.said().back().split(u' ');
+    ASSERT_EQ(changes.size(), 4) << there.said().back().toStdString();
+    EXPECT_GT(changes[1].toInt(), 0);
+    EXPECT_EQ(changes[3], QStringLiteral("0")) << "changes that waited past the lock wait";
+
+    const QString text = pdfText(pdf).join(QString()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Документов в реестре: %1").arg(kOrders)))
+        << text.right(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Итого: 20,000.00"))) << text.right(400).toStdString();
+}
+
 // A register a user designs with group breaks by counterparty and then by
 // date: each counterparty's orders print together under its heading, the
 // names in the Russian alphabet whatever their case or identifiers, the
@@ -662,16 +704,16 @@ TEST_F(PrintRunsTest, AFormReadsOnlyTheOrdersItsFilterCanSelectAndPrintsWhatItSe
         {"Seen() AND NOT VES:NOM = CurrentRec", "", {"3", "16", "18"}, 4},
         {"Seen() AND VES:NOM = ORG:ID_ORG", "", {"3"}, 4},
         {"Seen() AND VES:NOM <> CurrentRec AND VES:NOM = 16", "", {"16"}, 1},
-        // Sorted by the group break, still only the order asked for: asked
-        // about once when sorted and once more when read again to print.
+        // Sorted by the group break, still only the order asked for; each
+        // record is asked about once, when the view selects it.
         {"Seen() AND VES:NOM = CurrentRec",
          "band type=groupbreak level=1 | ORG:NAME\nband type=groupheader level=1 parent=1 height=9\n"
          "frame x=0 y=0 w=200 h=9 | ='Получатель ' & CLIP(ORG:NAME)\n",
-         {"17"}, 2},
+         {"17"}, 1},
         {"Seen() AND VES:NOM > 0",
          "band type=groupbreak level=1 | VES:PRIM\nband type=groupheader level=1 parent=1 height=9\n"
          "frame x=0 y=0 w=200 h=9 | =VES:PRIM\n",
-         {"16", "3", "17", "18"}, 8},
+         {"16", "3", "17", "18"}, 4},
         // The template's own CurrentRec hides the run's: nothing to read by.
         {"Seen() AND VES:NOM = CurrentRec",
          "variable name=CurrentRec type=count on=3 reset=1 | VES:NOM\n", {}, 4},
