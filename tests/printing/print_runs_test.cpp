@@ -16,6 +16,7 @@
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "printing/period_dialog.h"
+#include "printing/print_vesk.h"
 #include "printing/report_manager.h"
 #include "printing/shipped_templates.h"
 #include "reports/built_in.h"
@@ -678,6 +679,35 @@ TEST_F(PrintRunsTest, OneDesignerAtATime) {
     closeWindow(findWindow(QStringLiteral("DeskTop")));
     ASSERT_TRUE(runUntil([&] { return second != -1; }, 30000));
     SetDeskTopProcedure({});
+}
+
+// The progress of a print counts the records the print shows, not the
+// table: one order of several is the whole of its print.
+TEST_F(PrintRunsTest, TheProgressCountsTheRecordsThePrintShows) {
+    class CountingRun : public VeskRun {
+    public:
+        quint32 counted = 0;
+
+    protected:
+        void PrintDocument() override {
+            OpenView();
+            counted = MAXPROCESSEDRECORDS;
+            CloseView();
+        }
+    };
+    ChosenReportPath = templates_;
+    ChosenReportFile = fileOf(QStringLiteral("F:Vesk"));
+    CurrentRec = 17;
+    quint32 counted = 0;
+    bool done = false;
+    runOnNewThread([&] {
+        CountingRun run;
+        run.Run();
+        counted = run.counted;
+        done = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return done; }, 30000));
+    EXPECT_EQ(counted, 1u);
 }
 
 // An order printed on a form whose filter picks it by number reads only that
