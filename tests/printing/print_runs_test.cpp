@@ -400,10 +400,12 @@ TEST_F(PrintRunsTest, ARegisterWritesItsTotalInWordsInItsOwnCurrency) {
     closeFixtureTables();
     for (const char* kind : {"VE", "TR"}) {
         SCOPED_TRACE(kind);
-        const QString pdf = data_.path() + QStringLiteral("/words_%1.pdf").arg(QString::fromLatin1(kind));
-        ASSERT_EQ(printRegister(QStringLiteral("Print:%1:Reestr").arg(QString::fromLatin1(kind)),
-                                QStringLiteral("F:%1:Reestr").arg(QString::fromLatin1(kind)), false, pdf),
-                  1);
+        const QString pdf =
+            data_.path() + QStringLiteral("/words_%1.pdf").arg(QString::fromLatin1(kind));
+        ASSERT_EQ(
+            printRegister(QStringLiteral("Print:%1:Reestr").arg(QString::fromLatin1(kind)),
+                          QStringLiteral("F:%1:Reestr").arg(QString::fromLatin1(kind)), false, pdf),
+            1);
         const QString text = pdfText(pdf).join(QString()).simplified();
         EXPECT_TRUE(text.contains(QStringLiteral(
             "Сумма прописью: Девяносто девять тысяч семьсот шестьдесят пять рублей 43 копейки")))
@@ -561,7 +563,8 @@ TEST_F(PrintRunsTest, TheRequestsTotalsCountWhatTheRegisterListsWhenThePeriodSta
               1);
     EXPECT_EQ(BEGINDATE, 0);
     const QString text = pdfText(pdf).join(QString()).simplified();
-    for (const char* part : {"Документов в реестре: 3", "Требований за период: 3", "на сумму 128.45"})
+    for (const char* part :
+         {"Документов в реестре: 3", "Требований за период: 3", "на сумму 128.45"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
 }
 

@@ -103,7 +103,8 @@ TEST(SortedView, OrdersByTheValuesOfItsExpressionsKeepingKeyOrderAmongEquals) {
         }
         view.sort();
         QStringList got;
-        for (qsizetype i = 0; i < view.size(); ++i) got << QStringLiteral("r%1").arg(view.record(i) + 1);
+        for (qsizetype i = 0; i < view.size(); ++i)
+            got << QStringLiteral("r%1").arg(view.record(i) + 1);
         EXPECT_EQ(got, c.sorted);
     }
 }
