@@ -86,7 +86,6 @@ public:
     virtual void keep() = 0;
     virtual void useKept(quint32 i) = 0;
     virtual void forgetKept() = 0;
-    virtual quint32 keptCount() const = 0;
 
 private:
     bool opened_ = false;
@@ -118,7 +117,6 @@ public:
     void keep() override { kept_.push_back(table_.rec()); }
     void useKept(quint32 i) override { table_.rec() = kept_[i]; }
     void forgetKept() override { std::vector<R>().swap(kept_); }
-    quint32 keptCount() const override { return quint32(kept_.size()); }
 
 private:
     storage::Table<R> table_;
