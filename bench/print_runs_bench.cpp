@@ -1,7 +1,10 @@
 // Speed of the print runs over real data files with the shipped templates:
-// one payment order from its list to its page image, and the register of
-// payment orders over a period that covers them all, in pages a second, with
-// the memory the print takes at two sizes (it must not grow with the pages).
+// one payment order from its list to its page image, at two sizes of the
+// order table (it takes the same time at both: the run reads and counts
+// only that order), and the register of payment orders over a period that
+// covers them all, in pages a second, with the memory the print takes at two
+// sizes (the register keeps the orders it lists, so that grows with them,
+// but not with the pages).
 //
 // The runs are the program's own (the frame of every print run, the order
 // run's joins and sum texts); only their last step differs: the pages are

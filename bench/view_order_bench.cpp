@@ -1,6 +1,6 @@
 // A register grouped by counterparty and date over 100,000 orders: what the
 // sort of its view costs beside reading the records, and the memory it keeps
-// per record (places and sort values only, never the records).
+// per record for the sort (its sort values and its place in the order).
 #include <malloc.h>
 
 #include <QString>
@@ -20,10 +20,8 @@ int orders() {
     return bench::smoke() ? 1000 : kOrders;
 }
 
-// The values a record of the register gives its two group breaks, and its
-// place as the table writes it.
+// The values a record of the register gives its two group breaks.
 struct Row {
-    QString position;
     Value values[2];
 };
 
@@ -32,8 +30,6 @@ std::vector<Row> rows(int n) {
     out.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         Row r;
-        r.position = QStringLiteral("P2\x1f-1\x1f%1\x1f%2\x1f" "1").arg(i + 1).arg(
-            qint64(4611686018427387000LL) + i);
         r.values[0] = Value(QStringLiteral("ООО Организация %1").arg((i * 7919) % 500));
         r.values[1] = Value(qint64(80000 + (i * 31) % 365));
         out.push_back(std::move(r));
@@ -47,10 +43,10 @@ void SortTheView(benchmark::State& state) {
     for (auto _ : state) {
         const size_t before = mallinfo2().uordblks;
         SortedView view(2);
-        for (const Row& r : data) view.add(r.position, r.values);
+        for (const Row& r : data) view.add(r.values);
         view.sort();
         kept = mallinfo2().uordblks - before;
-        benchmark::DoNotOptimize(view.position(0));
+        benchmark::DoNotOptimize(view.record(0));
     }
     state.counters["records"] = double(data.size());
     state.counters["bytes_per_record"] = double(kept) / double(data.size());

@@ -10,6 +10,7 @@
 #include "platform/fiber/thread_local.h"
 #include "platform/storage/errors.h"
 #include "platform/storage/open_mode.h"
+#include "platform/storage/read_scope.h"
 #include "platform/ui/dialogs.h"
 #include "reports/built_in.h"
 #include "reports/local_text.h"
@@ -244,8 +245,8 @@ void PrintRun::PrintRoutine() {
                 Icon::Stop, Button::OK);
         return;
     }
-    const qint64 records = opened_.front()->table().records();
-    MAXPROCESSEDRECORDS = records > 0 ? quint32(records) : 0;
+    // The view counts its records when it opens.
+    MAXPROCESSEDRECORDS = 0;
     PrintLoaded();
     outcome_ = RESPONSE;
 }
@@ -309,36 +310,56 @@ int PrintRun::Message(int code, const QString& text) {
 }
 
 void PrintRun::OpenTheView() {
-    storage::TableBase& main = opened_.front()->table();
-    const storage::Key key = main.key(MainKey());
-    atStart_ = true;
-    sorted_.reset();
-    sortError_ = 0;
-    if (!RestrictView(main, key)) main.setKey(key);
+    RunTableBase& main = *opened_.front();
+    const storage::Key key = main.table().key(MainKey());
     const QStringList order = SplitOrder(ORDER);
-    if (order.isEmpty()) return;
-    // The records the filter selects, in the template's order: one pass
-    // keeps their places and sort values, not the records.
-    sorted_ = std::make_unique<SortedView>(int(order.size()));
+    selection_.clear();
+    nextSelected_ = 0;
+    main.forgetKept();
+    {
+        // One read of each file for the whole selection: the records as
+        // they stood together, and other stations wait only while it lasts.
+        storage::ReadScope reads;
+        if (!RestrictView(main.table(), key)) main.table().setKey(key);
+        selectionError_ = ReadSelection(order);
+        storage::endSharedReads();
+    }
+    // The progress counts what the print will show, not the whole table.
+    MAXPROCESSEDRECORDS = quint32(selection_.size());
+}
+
+int PrintRun::ReadSelection(const QStringList& order) {
+    RunTableBase& main = *opened_.front();
+    SortedView sorted(int(order.size()));
     std::vector<Value> values(size_t(order.size()));
     int rc;
     while ((rc = ReadSelected([this] { return ReadView(); })) == kRecordRead) {
+        main.keep();
         // A sort expression in error sorts as blank; the group break of the
         // same expression asks the user when the record prints.
         for (qsizetype i = 0; i < order.size(); ++i) {
             const Evaluation e = evaluate(order[i]);
             values[size_t(i)] = e.ok() ? e.value : Value();
         }
-        sorted_->add(main.position(storage::Key()), values.data());
+        sorted.add(values.data());
     }
-    if (rc != kEndOfData) sortError_ = rc;
-    sorted_->sort();
-    nextSorted_ = 0;
+    if (rc == kEndOfData) rc = 0;
+    // A sorted view that could not be read whole prints nothing of it: the
+    // records would come in an order that is not the template's.
+    if (rc != 0 && !order.isEmpty()) {
+        main.forgetKept();
+        return rc;
+    }
+    sorted.sort();
+    selection_.reserve(size_t(sorted.size()));
+    for (qsizetype i = 0; i < sorted.size(); ++i) selection_.push_back(sorted.record(i));
+    return rc;
 }
 
 void PrintRun::CloseTheView() {
-    atStart_ = false;
-    sorted_.reset();
+    selection_ = {};
+    nextSelected_ = 0;
+    if (!opened_.empty()) opened_.front()->forgetKept();
     restrictedTo_.reset();
 }
 
@@ -412,25 +433,14 @@ int PrintRun::ReadSelected(const std::function<int()>& read) {
 }
 
 void PrintRun::NextRecord() {
-    storage::TableBase& main = opened_.front()->table();
-    if (!sorted_) {
-        FETCHERRORCODE = ReadSelected([this] { return ReadView(); });
+    if (nextSelected_ >= selection_.size()) {
+        FETCHERRORCODE = selectionError_ != 0 ? selectionError_ : kEndOfData;
         return;
     }
-    if (sortError_ != 0) {
-        FETCHERRORCODE = sortError_;
-        return;
-    }
-    // Again by place: a record deleted since the sort is left out, one
-    // changed since is read as it stands now and printed only when the
-    // filter still selects it.
-    FETCHERRORCODE = ReadSelected([this, &main] {
-        for (;;) {
-            if (nextSorted_ >= sorted_->size()) return int(storage::RecordNotAvailable);
-            const int rc = main.reget(sorted_->position(nextSorted_++));
-            if (rc != storage::RecordNotFound) return rc;
-        }
-    });
+    opened_.front()->useKept(selection_[nextSelected_++]);
+    Join();
+    Computed();
+    FETCHERRORCODE = kRecordRead;
 }
 
 void PrintRun::Lookup(RunTableBase& t, const QString& key) {

@@ -18,6 +18,12 @@
 // template's filter selects. When the filter itself says that the key must
 // equal one value for the whole print (a form picks its document by number),
 // only the records of that key value are read; the filter still decides.
+//
+// A print shows the records as they stood together at one moment: the view
+// reads its whole selection when it opens, in one read of each file, and
+// keeps the selected records; the print then takes them from there. Other
+// stations that change the records meanwhile change nothing in the print,
+// and wait for it only while that one read lasts.
 
 #include <QString>
 #include <functional>
@@ -31,8 +37,6 @@
 #include "reports/data_source.h"
 
 namespace vesk {
-
-class SortedView;
 
 // One line of a run's data description (designer icon and level as the
 // dictionary reads them); with `get`, also a name the templates see.
@@ -76,6 +80,12 @@ public:
     bool open(QString* fileNameVariable);
     void close();
     bool isOpen() { return opened_; }
+    // The records a view selected, kept as they were read: keep() adds the
+    // live buffer after those kept before, useKept() makes the live buffer
+    // the i-th kept record (0 first).
+    virtual void keep() = 0;
+    virtual void useKept(quint32 i) = 0;
+    virtual void forgetKept() = 0;
 
 private:
     bool opened_ = false;
@@ -104,10 +114,14 @@ public:
     void take() override { snapshots_.take(table_.rec()); }
     void useCurrent() override { snapshots_.useCurrent(table_.rec()); }
     void usePrevious() override { snapshots_.usePrevious(table_.rec()); }
+    void keep() override { kept_.push_back(table_.rec()); }
+    void useKept(quint32 i) override { table_.rec() = kept_[i]; }
+    void forgetKept() override { std::vector<R>().swap(kept_); }
 
 private:
     storage::Table<R> table_;
     RecordSnapshots<R> snapshots_;
+    std::vector<R> kept_;
 };
 
 // What a run shares with the others; each run derives from it.
@@ -185,13 +199,17 @@ private:
     bool RestrictView(storage::TableBase& main, const storage::Key& key);
     // The next record of the view in key order (33 past its last).
     int ReadView();
+    // Reads and keeps the records the filter selects, sorted by `order`;
+    // the read error that ended the reading early, 0 when none did.
+    int ReadSelection(const QStringList& order);
 
     std::vector<RunTableBase*> opened_;
-    bool atStart_ = false;
-    // The view in the template's order, while it is open (none in key order).
-    std::unique_ptr<SortedView> sorted_;
-    qsizetype nextSorted_ = 0;
-    int sortError_ = 0;
+    // The selected records in the order they print (by their number among
+    // the main table's kept records), the next one to print, and the read
+    // error to give after them.
+    std::vector<quint32> selection_;
+    size_t nextSelected_ = 0;
+    int selectionError_ = 0;
     // The names the run bound, with their bindings as it bound them.
     std::vector<std::pair<QString, std::shared_ptr<const void>>> bound_;
     // The key value a restricted view reads, and whether it read past it.

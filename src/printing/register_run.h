@@ -56,9 +56,26 @@ protected:
         return e;
     }
 
+    // The amount in words is in the register's currency, whatever currency
+    // record the thread read last. A design run opens no tables: there the
+    // words are those of the thread's record, as every run's are.
     void BindExtra() override {
-        bindRusMany();
+        if (this->val_.isOpen())
+            bindRusMany(RegisterCurrencyWords());
+        else
+            bindRusMany();
         if (requests_) bindCalcTotal(own_.period, own_.SUMMA_REESTR);
+    }
+
+    // The word forms of the register's currency (blank when it is not in the directory).
+    CurrencyWords RegisterCurrencyWords() {
+        RunTable<ValutaRecord>& v = this->val_;
+        v.table().clear();
+        v.rec().ID_VAL = own_.period.baseval;
+        PrintRun::Lookup(v, QStringLiteral("BY_ID"));
+        const CurrencyWords words = CurrencyWordsOf(v.rec());
+        v.table().clear();
+        return words;
     }
 
     // The period comes first; a cancelled dialog prints nothing.

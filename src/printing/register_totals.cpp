@@ -37,9 +37,16 @@ RegisterTotalsWalk::RegisterTotalsWalk(const RegisterPeriod& period) : period_(p
         }
         ++TableUseCount(*a.table);
     }
+    // The date key leaves out the requests without a date: a period that
+    // starts blank takes them in, so then the whole file is read.
+    byDate_ = period_.BEGINDATE > 0;
     ALIAS_TREB.clear();
-    ALIAS_TREB->DATA = quint32(std::max<qint32>(period_.BEGINDATE, 0));
-    ALIAS_TREB.setAtValue(ALIAS_TREB.key(QStringLiteral("BY_DATE")));
+    if (byDate_) {
+        ALIAS_TREB->DATA = quint32(period_.BEGINDATE);
+        ALIAS_TREB.setAtValue(ALIAS_TREB.key(QStringLiteral("BY_DATE")));
+    } else {
+        ALIAS_TREB.setFileOrder();
+    }
 }
 
 RegisterTotalsWalk::~RegisterTotalsWalk() {
@@ -62,6 +69,7 @@ RegisterTotalsWalk::Step RegisterTotalsWalk::step() {
     }
     const TrebRecord& r = ALIAS_TREB.rec();
     if (qint64(r.DATA) > qint64(period_.ENDDATE)) {
+        if (!byDate_) return Skipped;
         done_ = true;
         return Finished;
     }

@@ -15,7 +15,8 @@
 
 namespace vesk {
 
-// One walk over the requests of a period in date order, a request a step.
+// One walk over the requests of a period in date order (in the file's own
+// order when the period starts blank), a request a step.
 // It counts the requests the register itself lists: in the period, in the
 // currency, of the chosen counterparty and own organization when those
 // filters are on.
@@ -40,6 +41,7 @@ private:
     Decimal sum_;
     int count_ = 0;
     bool done_ = false;
+    bool byDate_ = true;
 };
 
 // What the templates call. "SUM" gives the sum as "1234.56" and leaves it in

@@ -145,13 +145,17 @@ QString RusMany(const Decimal& amount, const CurrencyWords& words) {
     return text.leftJustified(kRusManyWidth, u' ');
 }
 
-CurrencyWords currentCurrencyWords() {
+CurrencyWords CurrencyWordsOf(const ValutaRecord& currency) {
     CurrencyWords words;
     for (int i = 0; i < 3; ++i) {
-        words.unit[i] = VALUTA->CEL[i];
-        words.subunit[i] = VALUTA->SOT[i];
+        words.unit[i] = currency.CEL[i];
+        words.subunit[i] = currency.SOT[i];
     }
     return words;
+}
+
+CurrencyWords currentCurrencyWords() {
+    return CurrencyWordsOf(VALUTA.rec());
 }
 
 QString RusMany(const QString& amount) {
@@ -161,6 +165,12 @@ QString RusMany(const QString& amount) {
 void bindRusMany() {
     bindProcedure(QStringLiteral("RusMany"), 1,
                   [](const QStringList& arguments) { return Value(RusMany(arguments.value(0))); });
+}
+
+void bindRusMany(const CurrencyWords& words) {
+    bindProcedure(QStringLiteral("RusMany"), 1, [words](const QStringList& arguments) {
+        return Value(RusMany(Value(arguments.value(0)).toDecimal(), words));
+    });
 }
 
 }  // namespace vesk

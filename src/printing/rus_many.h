@@ -8,6 +8,8 @@
 
 namespace vesk {
 
+struct ValutaRecord;
+
 // The word forms of a currency (VAL:CEL and VAL:SOT): [0] after 1,
 // [1] after 2 to 4, [2] after 0, 5 to 9 and 11 to 19. Trailing blanks do not count.
 struct CurrencyWords {
@@ -25,6 +27,8 @@ inline constexpr int kRusManyWidth = 1024;
 // amount starts with "Минус".
 QString RusMany(const Decimal& amount, const CurrencyWords& words);
 
+// The word forms of a currency record.
+CurrencyWords CurrencyWordsOf(const ValutaRecord& currency);
 // The word forms of the VALUTA record of the calling thread.
 CurrencyWords currentCurrencyWords();
 
@@ -35,5 +39,7 @@ QString RusMany(const QString& amount);
 // Binds "RusMany" (one parameter, the words as result) into the innermost
 // binding scope of the calling thread, for report templates.
 void bindRusMany();
+// The same, always in the words of one currency.
+void bindRusMany(const CurrencyWords& words);
 
 }  // namespace vesk

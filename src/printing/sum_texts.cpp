@@ -16,15 +16,6 @@ QString formatChar(const QString& format, int n) {
     return n <= format.size() ? format.mid(n - 1, 1) : QString();
 }
 
-CurrencyWords wordsOf(const ValutaRecord& v) {
-    CurrencyWords w;
-    for (int i = 0; i < 3; ++i) {
-        w.unit[i] = v.CEL[i];
-        w.subunit[i] = v.SOT[i];
-    }
-    return w;
-}
-
 }  // namespace
 
 SumTexts MakeSumTexts(const Decimal& sum, const QString& sumFormat, const ValutaRecord& currency) {
@@ -38,7 +29,7 @@ SumTexts MakeSumTexts(const Decimal& sum, const QString& sumFormat, const Valuta
         (amount.sign() < 0 ? QStringLiteral("-") : QString()) + whole.toString(0);
 
     SumTexts t;
-    t.sprop = clipRight(RusMany(amount, wordsOf(currency))).left(kSpropWidth);
+    t.sprop = clipRight(RusMany(amount, CurrencyWordsOf(currency))).left(kSpropWidth);
     if (kop != 0) {
         t.summa = figures + formatChar(sumFormat, 1) +
                   QStringLiteral("%1").arg(kop, 2, 10, QLatin1Char('0'));

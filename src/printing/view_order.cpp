@@ -37,10 +37,8 @@ QStringList SplitOrder(const QString& order) {
 
 SortedView::SortedView(int expressions) : columns_(size_t(std::max(0, expressions))) {}
 
-void SortedView::add(const QString& position, const Value* values) {
-    const auto record = quint32(positionEnds_.size());
-    positions_ += position.toLatin1();
-    positionEnds_.push_back(quint32(positions_.size()));
+void SortedView::add(const Value* values) {
+    const quint32 record = added_++;
     for (size_t i = 0; i < columns_.size(); ++i) {
         Column& c = columns_[i];
         const Value& v = values[i];
@@ -76,17 +74,11 @@ int SortedView::compare(quint32 a, quint32 b) const {
 }
 
 void SortedView::sort() {
-    order_.resize(positionEnds_.size());
+    order_.resize(added_);
     std::iota(order_.begin(), order_.end(), quint32(0));
     if (columns_.empty()) return;
     std::stable_sort(order_.begin(), order_.end(),
                      [this](quint32 a, quint32 b) { return compare(a, b) < 0; });
-}
-
-QString SortedView::position(qsizetype i) const {
-    const quint32 record = order_[size_t(i)];
-    const quint32 begin = record == 0 ? 0 : positionEnds_[record - 1];
-    return QString::fromLatin1(positions_.constData() + begin, positionEnds_[record] - begin);
 }
 
 }  // namespace vesk

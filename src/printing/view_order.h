@@ -1,9 +1,9 @@
 #pragma once
 // A print run's view read in the order a template asks for: the template's
 // group break expressions, joined by ",". The run walks its records once in
-// key order, evaluates the expressions for each record it selects and keeps
-// only the record's place and those values; it then reads the records again
-// by place, in the sorted order.
+// key order, keeps each record it selects and adds the values of the
+// expressions for it here; it then prints the kept records in the sorted
+// order.
 //
 // Values compare as the expression language compares them: when every value
 // of an expression is text (or blank) as texts, with the program's
@@ -12,7 +12,6 @@
 // breaks tell apart never mix. Records with equal values keep their key
 // order.
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -31,15 +30,15 @@ public:
     explicit SortedView(int expressions);
 
     int expressions() const { return int(columns_.size()); }
-    // One selected record: its place (a position string of the table) and
-    // the value of every expression, `values` holding expressions() of them.
-    void add(const QString& position, const Value* values);
+    // One selected record, the next after those added before: the value of
+    // every expression, `values` holding expressions() of them.
+    void add(const Value* values);
     // Sorts the records added so far; a stable sort.
     void sort();
 
     qsizetype size() const { return qsizetype(order_.size()); }
-    // The place of the i-th record in the sorted order.
-    QString position(qsizetype i) const;
+    // The i-th record in the sorted order, by its number among those added (0 first).
+    quint32 record(qsizetype i) const { return order_[size_t(i)]; }
 
 private:
     // The values of one expression, record after record. Texts stand one
@@ -55,8 +54,7 @@ private:
     int compare(quint32 a, quint32 b) const;
 
     std::vector<Column> columns_;
-    QByteArray positions_;
-    std::vector<quint32> positionEnds_;
+    quint32 added_ = 0;
     std::vector<quint32> order_;
 };
 

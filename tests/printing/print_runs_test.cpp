@@ -9,18 +9,23 @@
 
 #include "data/globals.h"
 #include "data/tables.h"
+#include "designer/desk_top.h"
 #include "platform/fiber/procedures.h"
 #include "platform/storage/table.h"
+#include "platform/storage/transaction.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "printing/period_dialog.h"
+#include "printing/print_vesk.h"
 #include "printing/report_manager.h"
 #include "printing/shipped_templates.h"
+#include "reports/built_in.h"
 #include "reports/local_text.h"
 #include "reports/print_pages.h"
 #include "reports/report_formatter.h"
 #include "support/answers.h"
 #include "support/driver.h"
+#include "support/station.h"
 #include "printing_fixture.h"
 
 namespace vesk::test {
@@ -128,6 +133,18 @@ protected:
         orders->ID_VAL = 1;
         ASSERT_EQ(orders.add(), 0);
     }
+    static void addCurrencyWithWords(quint8 id, const QString& name, const QStringList& units,
+                                     const QStringList& subunits) {
+        ready(currencies);
+        currencies.clear();
+        currencies->ID_VAL = id;
+        currencies->NAME_VAL = name;
+        for (int i = 0; i < 3; ++i) {
+            currencies->CEL[i] = units.value(i);
+            currencies->SOT[i] = subunits.value(i);
+        }
+        ASSERT_EQ(currencies.add(), 0);
+    }
     void seed() {
         addOrg(kOwn, QStringLiteral("ООО Свои рубли"), QStringLiteral("7700000001"),
                QStringLiteral("044525001"), QStringLiteral("044599001"), 1);
@@ -172,11 +189,13 @@ protected:
     }
 
     // Starts a register run on a new thread and answers its period dialog
-    // (March 2024, register "Р-5"; with `ownOnly`, only the own organization
-    // kOwn); the print dialog then prints to `pdf`. The template is the
+    // (March 2024 unless `beginDate` says otherwise, register "Р-5"; with
+    // `ownOnly`, only the own organization kOwn); the print dialog then
+    // prints to `pdf`. The template is the
     // shipped one of `kind` unless `file` names another.
     int printRegister(const QString& run, const QString& kind, bool ownOnly, const QString& pdf,
-                      const QString& file = QString()) {
+                      const QString& file = QString(),
+                      const QString& beginDate = QStringLiteral("01.03.2024")) {
         ChosenReportPath = templates_;
         ChosenReportFile = file.isEmpty() ? fileOf(kind) : file;
         outcome_ = -1;
@@ -185,7 +204,7 @@ protected:
             outcome_ = int(ActionOutcome.get());
         });
         EXPECT_NE(findWindow(QStringLiteral("setup:print")), nullptr);
-        type(QStringLiteral("beginDate"), QStringLiteral("01.03.2024"));
+        type(QStringLiteral("beginDate"), beginDate);
         type(QStringLiteral("endDate"), QStringLiteral("31.03.2024"));
         type(QStringLiteral("registerNumber"), QStringLiteral("Р-5"));
         if (ownOnly) {
@@ -422,6 +441,74 @@ TEST_F(PrintRunsTest, AnOrdersRegisterListsTheOrdersOfThePeriodWithTheirTotal) {
         EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
 }
 
+// The total in words follows the register's currency, whichever currency
+// the period dialog read last for its list.
+TEST_F(PrintRunsTest, ARegisterWritesItsTotalInWordsInItsOwnCurrency) {
+    addCurrencyWithWords(2, QStringLiteral("Доллар США"), {"доллар", "доллара", "долларов"},
+                         {"цент", "цента", "центов"});
+    addCurrencyWithWords(3, QStringLiteral("Евро"), {"евро", "евро", "евро"},
+                         {"цент", "цента", "центов"});
+    currencies.close();
+    addOrderOn(21, dayNumber(2024, 3, 5), "99765.43");
+    orders.close();
+    addRequest(21, quint32(dayNumber(2024, 3, 5)), "99765.43", 1, kRomashka, kOwn);
+    closeFixtureTables();
+    for (const char* kind : {"VE", "TR"}) {
+        SCOPED_TRACE(kind);
+        const QString pdf =
+            data_.path() + QStringLiteral("/words_%1.pdf").arg(QString::fromLatin1(kind));
+        ASSERT_EQ(
+            printRegister(QStringLiteral("Print:%1:Reestr").arg(QString::fromLatin1(kind)),
+                          QStringLiteral("F:%1:Reestr").arg(QString::fromLatin1(kind)), false, pdf),
+            1);
+        const QString text = pdfText(pdf).join(QString()).simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral(
+            "Сумма прописью: Девяносто девять тысяч семьсот шестьдесят пять рублей 43 копейки")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("евро"))) << text.toStdString();
+    }
+}
+
+// A register printed while another station keeps changing the orders (an
+// amount moved from one to another, an order renumbered to the end: their
+// number and sum stay) lists the orders as they stood together at one
+// moment, and the other station never waits past its lock wait.
+TEST_F(PrintRunsTest, AnOrdersRegisterPrintedWhileAnotherStationChangesOrdersShowsOneMoment) {
+    constexpr int kOrders = 2000;
+    {
+        // Only the orders of the period, so that their sum stays as it is.
+        ready(orders);
+        ASSERT_EQ(orders.empty(), 0);
+        storage::Transaction t;
+        ASSERT_EQ(t.begin(5, {&orders}), 0);
+        for (int n = 1; n <= kOrders; ++n)
+            addOrderOn(quint32(1000 + n), dayNumber(2024, 3, 1 + n % 28), "10.00");
+        ASSERT_EQ(t.commit(), 0);
+    }
+    orders.close();
+    Station there(data_.path());
+    ASSERT_TRUE(there.started());
+    const QString stop = data_.path() + QStringLiteral("/stop");
+    there.start(QStringLiteral("churn-orders"), {stop});
+    ASSERT_TRUE(there.waitUntilSaid(QStringLiteral("ready")));
+    const QString pdf = data_.path() + QStringLiteral("/busy_register.pdf");
+    const int outcome =
+        printRegister(QStringLiteral("Print:VE:Reestr"), QStringLiteral("F:VE:Reestr"), false, pdf);
+    QFile(stop).open(QIODevice::WriteOnly);
+    EXPECT_EQ(there.finish(), 0);
+    ASSERT_EQ(outcome, 1);
+    ASSERT_FALSE(there.said().isEmpty());
+    const QStringList changes = there.said().back().split(u' ');
+    ASSERT_EQ(changes.size(), 4) << there.said().back().toStdString();
+    EXPECT_GT(changes[1].toInt(), 0);
+    EXPECT_EQ(changes[3], QStringLiteral("0")) << "changes that waited past the lock wait";
+
+    const QString text = pdfText(pdf).join(QString()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Документов в реестре: %1").arg(kOrders)))
+        << text.right(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Итого: 20,000.00"))) << text.right(400).toStdString();
+}
+
 // A register a user designs with group breaks by counterparty and then by
 // date: each counterparty's orders print together under its heading, the
 // names in the Russian alphabet whatever their case or identifiers, the
@@ -517,6 +604,25 @@ TEST_F(PrintRunsTest, ARequestsRegisterOfTheOwnOrganizationTotalsItsRequests) {
         EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
 }
 
+// A period that starts blank takes in the requests without a date: the
+// register's own count and sum and those of Calc_Total agree.
+TEST_F(PrintRunsTest, TheRequestsTotalsCountWhatTheRegisterListsWhenThePeriodStartsBlank) {
+    addRequest(61, quint32(dayNumber(2024, 3, 5)), "100.00", 1, kRomashka, kOwn);
+    addRequest(62, 0, "23.45", 1, kRomashka, kOwn);  // no date
+    addRequest(63, quint32(dayNumber(2023, 12, 31)), "5.00", 1, kRomashka, kOwn);
+    addRequest(64, quint32(dayNumber(2024, 4, 1)), "9.99", 1, kRomashka, kOwn);  // after the period
+    closeFixtureTables();
+    const QString pdf = data_.path() + QStringLiteral("/blank_start.pdf");
+    ASSERT_EQ(printRegister(QStringLiteral("Print:TR:Reestr"), QStringLiteral("F:TR:Reestr"), true,
+                            pdf, QString(), QString()),
+              1);
+    EXPECT_EQ(BEGINDATE, 0);
+    const QString text = pdfText(pdf).join(QString()).simplified();
+    for (const char* part :
+         {"Документов в реестре: 3", "Требований за период: 3", "на сумму 128.45"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+}
+
 TEST_F(PrintRunsTest, ARegisterOfSeveralPagesPutsItsTitleFirstAndTheColumnTitlesOnEveryPage) {
     for (quint32 n = 100; n < 180; ++n) {
         addOrderOn(n, dayNumber(2024, 3, 1 + int(n % 28)), "10.00");
@@ -591,6 +697,77 @@ TEST_F(PrintRunsTest, TheOrganizationRegisterListsEveryOrganization) {
                    QStringLiteral("АКБ Надежный"));
 }
 
+// While a designer is open a second design request does nothing: it opens
+// no template and asks nothing, and the open designer stays the one the
+// program knows of. Once it has closed, the next request designs again.
+TEST_F(PrintRunsTest, OneDesignerAtATime) {
+    RegisterDeskTop();
+    const auto design = [this](const QString& file, int* outcome) {
+        ChosenReportPath = templates_;
+        ChosenReportFile = file;
+        ReportDesignMode = 1;
+        *outcome = -1;
+        return runOnNewThread(
+            [outcome] {
+                callProcedure(QStringLiteral("Print:Vesk"));
+                *outcome = int(ActionOutcome.get());
+            },
+            50000);
+    };
+    int first = -1, second = -1;
+    const int designer = design(fileOf(QStringLiteral("F:Vesk")), &first);
+    ASSERT_NE(findWindow(QStringLiteral("DeskTop")), nullptr);
+    EXPECT_EQ(DesignerThread, designer);
+
+    // A template of another kind would ask whether to change its kind.
+    const qsizetype asked = answers_.shown().size();
+    design(fileOf(QStringLiteral("F:Treb")), &second);
+    ASSERT_TRUE(runUntil([&] { return second != -1; }, 30000));
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(answers_.shown().size(), asked);
+    EXPECT_EQ(DesignerThread, designer);
+    EXPECT_EQ(first, -1);
+
+    closeWindow(findWindow(QStringLiteral("DeskTop")));
+    ASSERT_TRUE(runUntil([&] { return first != -1; }, 30000));
+    EXPECT_EQ(DesignerThread, 0);
+    const int next = design(fileOf(QStringLiteral("F:Vesk")), &second);
+    ASSERT_NE(findWindow(QStringLiteral("DeskTop")), nullptr);
+    EXPECT_EQ(DesignerThread, next);
+    closeWindow(findWindow(QStringLiteral("DeskTop")));
+    ASSERT_TRUE(runUntil([&] { return second != -1; }, 30000));
+    SetDeskTopProcedure({});
+}
+
+// The progress of a print counts the records the print shows, not the
+// table: one order of several is the whole of its print.
+TEST_F(PrintRunsTest, TheProgressCountsTheRecordsThePrintShows) {
+    class CountingRun : public VeskRun {
+    public:
+        quint32 counted = 0;
+
+    protected:
+        void PrintDocument() override {
+            OpenView();
+            counted = MAXPROCESSEDRECORDS;
+            CloseView();
+        }
+    };
+    ChosenReportPath = templates_;
+    ChosenReportFile = fileOf(QStringLiteral("F:Vesk"));
+    CurrentRec = 17;
+    quint32 counted = 0;
+    bool done = false;
+    runOnNewThread([&] {
+        CountingRun run;
+        run.Run();
+        counted = run.counted;
+        done = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return done; }, 30000));
+    EXPECT_EQ(counted, 1u);
+}
+
 // An order printed on a form whose filter picks it by number reads only that
 // order; every other filter reads them all. Either way exactly the orders
 // the filter selects are printed. Seen() counts the records the filter was
@@ -615,16 +792,16 @@ TEST_F(PrintRunsTest, AFormReadsOnlyTheOrdersItsFilterCanSelectAndPrintsWhatItSe
         {"Seen() AND NOT VES:NOM = CurrentRec", "", {"3", "16", "18"}, 4},
         {"Seen() AND VES:NOM = ORG:ID_ORG", "", {"3"}, 4},
         {"Seen() AND VES:NOM <> CurrentRec AND VES:NOM = 16", "", {"16"}, 1},
-        // Sorted by the group break, still only the order asked for: asked
-        // about once when sorted and once more when read again to print.
+        // Sorted by the group break, still only the order asked for; each
+        // record is asked about once, when the view selects it.
         {"Seen() AND VES:NOM = CurrentRec",
          "band type=groupbreak level=1 | ORG:NAME\nband type=groupheader level=1 parent=1 height=9\n"
          "frame x=0 y=0 w=200 h=9 | ='Получатель ' & CLIP(ORG:NAME)\n",
-         {"17"}, 2},
+         {"17"}, 1},
         {"Seen() AND VES:NOM > 0",
          "band type=groupbreak level=1 | VES:PRIM\nband type=groupheader level=1 parent=1 height=9\n"
          "frame x=0 y=0 w=200 h=9 | =VES:PRIM\n",
-         {"16", "3", "17", "18"}, 8},
+         {"16", "3", "17", "18"}, 4},
         // The template's own CurrentRec hides the run's: nothing to read by.
         {"Seen() AND VES:NOM = CurrentRec",
          "variable name=CurrentRec type=count on=3 reset=1 | VES:NOM\n", {}, 4},

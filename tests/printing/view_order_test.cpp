@@ -99,27 +99,14 @@ TEST(SortedView, OrdersByTheValuesOfItsExpressionsKeepingKeyOrderAmongEquals) {
         SortedView view(c.expressions);
         for (size_t i = 0; i < c.records.size(); ++i) {
             ASSERT_EQ(int(c.records[i].size()), c.expressions);
-            view.add(QStringLiteral("r%1").arg(i + 1), c.records[i].data());
+            view.add(c.records[i].data());
         }
         view.sort();
         QStringList got;
-        for (qsizetype i = 0; i < view.size(); ++i) got << view.position(i);
+        for (qsizetype i = 0; i < view.size(); ++i)
+            got << QStringLiteral("r%1").arg(view.record(i) + 1);
         EXPECT_EQ(got, c.sorted);
     }
-}
-
-TEST(SortedView, GivesBackPositionsAsTheTableWroteThem) {
-    // Position strings hold separators and long numbers.
-    const QString a = QStringLiteral("P2\x1f-1\x1f" "12\x1f" "4611686018427387903\x1f" "3");
-    const QString b = QStringLiteral("P2\x1f-1\x1f" "7\x1f" "99\x1f" "1");
-    SortedView view(1);
-    const Value va[] = {qint64(2)}, vb[] = {qint64(1)};
-    view.add(a, va);
-    view.add(b, vb);
-    view.sort();
-    ASSERT_EQ(view.size(), 2);
-    EXPECT_EQ(view.position(0), b);
-    EXPECT_EQ(view.position(1), a);
 }
 
 }  // namespace
