@@ -17,6 +17,7 @@
 #include "platform/values/calendar.h"
 #include "printing/archive_lzss.h"
 #include "printing/archive_tables.h"
+#include "reports/print_pages.h"
 
 namespace vesk {
 
@@ -58,8 +59,9 @@ bool beginOn(Transaction& transaction, std::initializer_list<TableBase*> tables,
     return true;
 }
 
+// The printer the user chose, which the report was printed through.
 void fillPrinterSetup(ArchiveListRecord& r, int pages) {
-    QPrinter printer;
+    const QPrinter& printer = reportPrinter();
     r.PRINTTOFILE = printer.outputFileName().isEmpty() ? 0 : 1;
     r.PRINTTONAME = printer.outputFileName();
     r.DEVICE = printer.printerName();

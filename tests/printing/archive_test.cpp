@@ -1,6 +1,7 @@
 // The report archive: LZSS round trips, archives made, cancelled and
 // broken off, and its two windows.
 #include "printing/archive.h"
+#include "reports/print_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <random>
@@ -358,6 +360,24 @@ TEST_F(ArchiveTest, PagesAreStoredAndTheSecondArchiveGetsTheNextNumber) {
     ASSERT_EQ(SubArchivFile.next(), 0);
     EXPECT_EQ(SubArchivFile->PACK, 0);
     EXPECT_EQ(SubArchivFile->COEFFPACK, 0);
+}
+
+// The list record tells the printer the user chose, here a file.
+TEST_F(ArchiveTest, TheRecordKeepsThePrinterSetupTheUserChose) {
+    const QString pdf = data_.file(QStringLiteral("out.pdf"));
+    reportPrinter().setOutputFileName(pdf);
+    int result = -1;
+    archiveOnThread(pages_.mid(0, 1), 1, 0, QStringLiteral("В файл"), &result);
+    ASSERT_TRUE(runUntil([&] { return result != -1; }, 20000));
+    reportPrinter().setOutputFileName(QString());
+    EXPECT_EQ(result, 1);
+    ArchiveListFileName = archiveFolder_ + QStringLiteral("ArchRptS.ARF");
+    ASSERT_EQ(SubArchivFile.open(), 0);
+    SubArchivFile.setFileOrder();
+    ASSERT_EQ(SubArchivFile.next(), 0);
+    EXPECT_EQ(SubArchivFile->PRINTTOFILE, 1);
+    EXPECT_EQ(SubArchivFile->PRINTTONAME.trimmed(), pdf);
+    SubArchivFile.close();
 }
 
 // Cancelled or broken off on page 3 of 10: no record and no page file.
