@@ -318,7 +318,9 @@ TEST_F(DamagedTemplateTest, DamagedContentsAreRefusedWithTheLoadsMessage) {
         "UPDATE Bands SET HEIGHT = 2147483647",
         "UPDATE Properties SET PAPERWIDTH = 2147483647",
         "UPDATE Properties SET TOPINDENT = -2147483648",
+        // Behind a frame of a band the template does not have.
         "CREATE TEMP TABLE c AS SELECT * FROM Objects LIMIT 1;"
+        "UPDATE c SET _id = NULL, BANDID = 200; INSERT INTO Objects SELECT * FROM c;"
         "UPDATE c SET _id = NULL, BANDID = 300; INSERT INTO Objects SELECT * FROM c",
         "ALTER TABLE Objects DROP COLUMN FILLCOLOR",
         "ALTER TABLE Bands DROP COLUMN HEIGHT",
