@@ -562,7 +562,8 @@ bool LoadReport(ReportFormatter& f) {
             if (orc) return loadFailed(f, orc);
             const ObjRecord& q = t.OBJ.rec();
             if (q.PAGEID != f.PAGEID || q.BANDID != quint8(added.BANDID)) break;
-            if (++framesRead > frameCount || !onPaper({q.XPOSITION, q.YPOSITION, q.WIDTH, q.HEIGHT}))
+            if (++framesRead > frameCount ||
+                !onPaper({q.XPOSITION, q.YPOSITION, q.WIDTH, q.HEIGHT}))
                 return loadFailed(f);
             auto frame = std::make_unique<ReportFrame>();
             frame->XPOSITION = q.XPOSITION;

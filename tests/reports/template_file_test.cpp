@@ -340,7 +340,7 @@ TEST_F(DamagedTemplateTest, ARenamedColumnIsRefusedAndTheLoadEnds) {
     const struct {
         const char* table;
         const char* column;
-    } renames[] = {{"Properties", "_id"}, {"Bands", "_id"},      {"Bands", "BANDID"},
+    } renames[] = {{"Properties", "_id"},   {"Bands", "_id"},      {"Bands", "BANDID"},
                    {"Objects", "OBJECTID"}, {"Objects", "PAGEID"}, {"Variables", "_id"}};
     for (const auto& r : renames) {
         SCOPED_TRACE(std::string(r.table) + "." + r.column);

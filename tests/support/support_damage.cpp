@@ -114,7 +114,8 @@ bool renameColumnOf(const QString& path, const QString& table, const QString& co
     if (done) {
         sql.replace(at, from.size(), u'"' + newName + u'"');
         sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2",
+        sqlite3_prepare_v2(db,
+                           "UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2",
                            -1, &s, nullptr);
         const QByteArray text = sql.toUtf8();
         sqlite3_bind_text(s, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);

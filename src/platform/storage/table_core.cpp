@@ -447,9 +447,10 @@ bool TableCore::loadColumn(sqlite3_stmt* s, int col, int column, void* record) c
             if (sqlite3_column_type(s, col) != SQLITE_TEXT) return false;
             // Decoded from the engine's own text, without a copy of it.
             const void* p = sqlite3_column_text16(s, col);
-            const std::optional<Decimal> d = decodeDecimal(
-                QStringView(static_cast<const QChar*>(p), p ? sqlite3_column_bytes16(s, col) / 2 : 0),
-                f.scale);
+            const std::optional<Decimal> d =
+                decodeDecimal(QStringView(static_cast<const QChar*>(p),
+                                          p ? sqlite3_column_bytes16(s, col) / 2 : 0),
+                              f.scale);
             static_cast<Decimal*>(base)[c.element] = d.value_or(Decimal());
             return d.has_value();
         }

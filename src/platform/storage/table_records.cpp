@@ -355,8 +355,8 @@ int TableBase::read(bool forward) {
         }
     }
     StatementScope scope(scanning ? nullptr : found);
-    std::vector<Value> at = st.order >= 0 ? rowKeyValues(*this, found, st.order, *r.sql)
-                                          : std::vector<Value>();
+    std::vector<Value> at =
+        st.order >= 0 ? rowKeyValues(*this, found, st.order, *r.sql) : std::vector<Value>();
     if (!advances(*this, st, forward, at, sqlite3_column_int64(found, 0))) {
         if (found == o.live) {
             sqlite3_reset(o.live);

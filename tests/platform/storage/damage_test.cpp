@@ -127,8 +127,8 @@ TEST_F(Damage, ARenamedColumnIsADamagedFile) {
 }
 
 TEST_F(Damage, AColumnGoneOrAddedIsADamagedFile) {
-    for (const char* sql : {"ALTER TABLE records DROP COLUMN SELF",
-                            "ALTER TABLE records ADD COLUMN EXTRA INTEGER"}) {
+    for (const char* sql :
+         {"ALTER TABLE records DROP COLUMN SELF", "ALTER TABLE records ADD COLUMN EXTRA INTEGER"}) {
         SCOPED_TRACE(sql);
         fourOrganizations();
         alter("ORGAN.TPS", sql);
