@@ -25,6 +25,14 @@ struct LayoutSettings {
     double unitsPerInch() const { return templateUnitsPerInch(metric); }
 };
 
+// The farthest position and the longest length a template holds, in
+// template units: beyond every paper (ten metres), and small enough that
+// the page keeps it at any scale.
+inline constexpr std::int32_t kMaxPaperLength = 20000;
+inline bool FitsPaper(std::int32_t v) {
+    return v >= -kMaxPaperLength && v <= kMaxPaperLength;
+}
+
 // The print engine's factors from template units to report units (20 = 100 %).
 struct PageScale {
     int h = 20;

@@ -154,6 +154,12 @@ bool openWithRecovery(ReportFormatter& f, TableBase& table, const QString& name,
             f.Message(int(TemplateMessage::BadDeclaration), name);
             return false;
         case KeyFileMustBeRebuilt:
+            // A table left closed is damaged past its keys (a column gone):
+            // no rebuild mends it, and the template cannot load.
+            if (!table.isOpen()) {
+                f.Message(int(TemplateMessage::LoadFailed), clipRight(f.FILENAME));
+                return false;
+            }
             if (!f.Message(int(TemplateMessage::BadKeys), name)) {
                 table.close();
                 return false;
@@ -202,6 +208,13 @@ bool loadFailed(ReportFormatter& f, int code = InvalidDataFile) {
     f.ClearTemplate();
     f.Message(int(TemplateMessage::LoadFailed), clipRight(f.FILENAME));
     return false;
+}
+
+// Positions and lengths a paper can hold.
+bool onPaper(std::initializer_list<std::int32_t> values) {
+    for (const std::int32_t v : values)
+        if (!FitsPaper(v)) return false;
+    return true;
 }
 
 QString joinedExpression(const ReportBand& b) {
@@ -472,6 +485,14 @@ bool LoadReport(ReportFormatter& f) {
     t.PRO.setFileOrder();
     if (int rc = t.PRO.next()) return loadFailed(f, rc);
     const ProRecord& p = t.PRO.rec();
+    if (!onPaper({p.PAPERWIDTH, p.PAPERHEIGHT, p.LEFTINDENT, p.RIGHTINDENT, p.TOPINDENT,
+                  p.BOTTOMINDENT}))
+        return loadFailed(f);
+    // Reading that does not move on must not go on for ever: no table gives
+    // more records than it holds.
+    const qint64 frameCount = t.OBJ.records(), variableCount = t.VAR.records();
+    if (frameCount < 0 || variableCount < 0) return loadFailed(f, errorCode());
+    qint64 framesRead = 0, variablesRead = 0;
     f.REPORTTYPE = p.REPORTTYPE;
     f.REPORTNAME = p.REPORTNAME;
     f.LANDSCAPEFLAG = p.LANDSCAPEFLAG;
@@ -500,7 +521,7 @@ bool LoadReport(ReportFormatter& f) {
         const BanRecord r = t.BAN.rec();
         if (r.PAGEID != f.PAGEID) break;
         if (int(f.BANDS.size()) >= kMaxBands || r.BANDID < 1 || r.BANDID > kMaxBands ||
-            r.BANDTYPE < 1 || r.BANDTYPE > 8)
+            r.BANDTYPE < 1 || r.BANDTYPE > 8 || !onPaper({r.XPOSITION, r.WIDTH, r.HEIGHT}))
             return loadFailed(f);
         auto band = std::make_unique<ReportBand>();
         band->BANDTYPE = r.BANDTYPE;
@@ -541,6 +562,9 @@ bool LoadReport(ReportFormatter& f) {
             if (orc) return loadFailed(f, orc);
             const ObjRecord& q = t.OBJ.rec();
             if (q.PAGEID != f.PAGEID || q.BANDID != quint8(added.BANDID)) break;
+            if (++framesRead > frameCount ||
+                !onPaper({q.XPOSITION, q.YPOSITION, q.WIDTH, q.HEIGHT}))
+                return loadFailed(f);
             auto frame = std::make_unique<ReportFrame>();
             frame->XPOSITION = q.XPOSITION;
             frame->YPOSITION = q.YPOSITION;
@@ -572,13 +596,29 @@ bool LoadReport(ReportFormatter& f) {
         }
     }
 
+    // Past the frames of the last band a template can have, only a frame
+    // naming a band beyond it could follow: its band cannot be stored, and
+    // it must not be left out without a word.
+    t.OBJ.clear();
+    t.OBJ->PAGEID = f.PAGEID;
+    t.OBJ->BANDID = quint8(kMaxBands);
+    t.OBJ->OBJECTID = INT_MAX;
+    t.OBJ.setAtValue(frameKey);
+    for (;;) {
+        const int rc = t.OBJ.next();
+        if (rc == RecordNotAvailable || (rc == NoError && t.OBJ->PAGEID != f.PAGEID)) break;
+        if (rc) return loadFailed(f, rc);
+        if (t.OBJ->BANDID != kMaxBands || t.OBJ->OBJECTID != INT_MAX) return loadFailed(f);
+    }
+
     t.VAR.setFileOrder();
     for (;;) {
         const int rc = t.VAR.next();
         if (rc == RecordNotAvailable) break;
         if (rc) return loadFailed(f, rc);
         const VarRecord& r = t.VAR.rec();
-        if (r.TOTALTYPE < 1 || r.TOTALTYPE > 6) return loadFailed(f);
+        if (++variablesRead > variableCount || r.TOTALTYPE < 1 || r.TOTALTYPE > 6)
+            return loadFailed(f);
         auto total = std::make_unique<ReportTotal>();
         const qsizetype at = r.FIELDNAME.indexOf(u'@');
         total->FIELDNAME = at < 0 ? r.FIELDNAME : r.FIELDNAME.left(at);
@@ -589,6 +629,9 @@ bool LoadReport(ReportFormatter& f) {
         total->RESETON = r.RESETON;
         f.AddUserVariable(std::move(total));
     }
+    // Read in file order, every variable comes: one left out was skipped
+    // over by a damaged table.
+    if (variablesRead != variableCount) return loadFailed(f);
     clearError();
     return true;
 }

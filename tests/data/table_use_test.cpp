@@ -325,6 +325,17 @@ TEST(StandardOpen, WhatCannotBeRepairedEndsTheProgram) {
          },
          {},
          {"1|Недопустимая структура файла|Файл .\\ORGAN.TPS не соответствует описанию."}},
+        {"a column renamed by one changed byte",
+         [](const test::DataFolder& f) {
+             {
+                 test::DataFiles data;
+                 File_PATH = f.path();
+                 OpenTable(ORGANIZ);
+             }
+             ASSERT_TRUE(test::renameColumnOf(f.file("ORGAN.TPS"), "records", "ID_ORG", "ID_ORH"));
+         },
+         {},
+         {"3|Ошибка при переиндексации ключа|Ошибка - [Key File Must Be Rebuilt (46)]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

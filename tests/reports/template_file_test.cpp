@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/storage/connection.h"
 #include "platform/storage/errors.h"
 #include "platform/storage/open_mode.h"
 #include "platform/storage/transaction.h"
 #include "report_fixture.h"
 #include "reports/dictionary.h"
 #include "support/answers.h"
+#include "support/damage.h"
 #include "support/data_folder.h"
 
 namespace vesk {
@@ -264,6 +266,9 @@ class DamagedTemplateTest : public TemplateFileTest {
 protected:
     void SetUp() override {
         TemplateFileTest::SetUp();
+        saveSample();
+    }
+    void saveSample() {
         ReportFormatter f;
         f.ReportInit();
         buildSample(f);
@@ -277,7 +282,14 @@ protected:
         edit(t);
         for (auto* table : t.all()) table->close();
     }
-    void expectRefused() {
+    // Runs statements on the file outside its tables, as another program would.
+    void alter(const char* sql) {
+        std::unique_ptr<storage::detail::Connection> c;
+        ASSERT_EQ(storage::detail::Connection::open(path(), false, 0, c), 0);
+        ASSERT_EQ(c->exec(sql), 0) << sql << ": " << storage::fileErrorText().toStdString();
+    }
+    // One message (of `caption` when given), and nothing loaded.
+    void expectRefused(const char* caption = nullptr) {
         ReportFormatter f;
         f.ReportInit();
         const int asked = int(answers_.shown().size());
@@ -285,9 +297,77 @@ protected:
         EXPECT_FALSE(load(f, path()));
         EXPECT_EQ(answers_.shown().size(), asked + 1);  // one message
         EXPECT_EQ(answers_.lastShown().icon, Icon::Exclamation);
+        EXPECT_EQ(answers_.lastShown().buttons, Button::OK);
+        if (caption) EXPECT_EQ(answers_.lastShown().caption, QString::fromUtf8(caption));
         expectEmpty(f);
     }
 };
+
+// What another program or a bad sector leaves in a template: a value its
+// field cannot hold, a position no paper holds, a column gone or renamed, a
+// frame of a band no template can have.
+TEST_F(DamagedTemplateTest, DamagedContentsAreRefusedWithTheLoadsMessage) {
+    const char* const damages[] = {
+        "UPDATE Bands SET BREAKLEVEL = 300 WHERE BANDID = 2",
+        "UPDATE Objects SET ALIGNMENTH = 1000",
+        "UPDATE Objects SET CONTENTS = replace(hex(zeroblob(2500)), '0', 'x')",
+        "UPDATE Objects SET WIDTH = 'широкий'",
+        "UPDATE Variables SET TOTALTYPE = 'сумма'",
+        "UPDATE Objects SET XPOSITION = 2147483647",
+        "UPDATE Objects SET HEIGHT = -20001",
+        "UPDATE Bands SET HEIGHT = 2147483647",
+        "UPDATE Properties SET PAPERWIDTH = 2147483647",
+        "UPDATE Properties SET TOPINDENT = -2147483648",
+        // Behind a frame of a band the template does not have.
+        "CREATE TEMP TABLE c AS SELECT * FROM Objects LIMIT 1;"
+        "UPDATE c SET _id = NULL, BANDID = 200; INSERT INTO Objects SELECT * FROM c;"
+        "UPDATE c SET _id = NULL, BANDID = 300; INSERT INTO Objects SELECT * FROM c",
+        "ALTER TABLE Objects DROP COLUMN FILLCOLOR",
+        "ALTER TABLE Bands DROP COLUMN HEIGHT",
+        "ALTER TABLE Variables ADD COLUMN EXTRA INTEGER",
+    };
+    for (const char* sql : damages) {
+        SCOPED_TRACE(sql);
+        saveSample();
+        alter(sql);
+        expectRefused("Ошибка загрузки файла");
+    }
+}
+
+// One changed byte renames a column: the quoted name then matched nothing,
+// was read as a text, and the load went round for ever.
+TEST_F(DamagedTemplateTest, ARenamedColumnIsRefusedAndTheLoadEnds) {
+    const struct {
+        const char* table;
+        const char* column;
+    } renames[] = {{"Properties", "_id"},   {"Bands", "_id"},      {"Bands", "BANDID"},
+                   {"Objects", "OBJECTID"}, {"Objects", "PAGEID"}, {"Variables", "_id"}};
+    for (const auto& r : renames) {
+        SCOPED_TRACE(std::string(r.table) + "." + r.column);
+        saveSample();
+        ASSERT_TRUE(test::renameColumnOf(path(), r.table, r.column, "_X_"));
+        expectRefused("Ошибка загрузки файла");
+    }
+}
+
+// A table whose b-tree is out of order gives back a record that lies
+// before the last one read, or skips one.
+TEST_F(DamagedTemplateTest, RecordsOutOfOrderAreRefusedAndTheLoadEnds) {
+    for (int cell : {3, 2}) {
+        SCOPED_TRACE(cell);
+        saveSample();
+        ASSERT_TRUE(test::setRowidOf(path(), "Variables", cell, 0));
+        expectRefused("Ошибка загрузки файла");
+    }
+}
+
+// A table gone from the file is missing, not a key to rebuild.
+TEST_F(DamagedTemplateTest, AMissingTableIsNoKeyToRebuild) {
+    alter("DROP TABLE Variables");
+    expectRefused("Ошибка создания файла");
+    EXPECT_TRUE(answers_.lastShown().text.contains("File Not Found (2)"))
+        << answers_.lastShown().text.toStdString();
+}
 
 TEST_F(DamagedTemplateTest, BandTypeOutOfRange) {
     change([](TemplateTables& t) {
@@ -341,22 +421,13 @@ TEST_F(DamagedTemplateTest, NoPropertiesRecord) {
     expectRefused();
 }
 
-// A file cut in half reads as damaged: the user is offered the key rebuild,
-// and when it cannot mend the file that is said once and nothing is loaded.
+// A file cut in half is damaged past its keys: no rebuild is offered that
+// could not mend it, that is said once, and nothing is loaded.
 TEST_F(DamagedTemplateTest, TruncatedFile) {
     QFile file(path());
     const qint64 size = file.size();
     ASSERT_TRUE(file.resize(size / 2));
-    ReportFormatter f;
-    f.ReportInit();
-    const int asked = int(answers_.shown().size());
-    answers_.push(Button::Yes);
-    answers_.push(Button::OK);
-    EXPECT_FALSE(load(f, path()));
-    ASSERT_EQ(answers_.shown().size(), asked + 2);
-    EXPECT_EQ(answers_.shown()[asked].buttons, Button::Yes | Button::No);
-    EXPECT_EQ(answers_.lastShown().icon, Icon::Exclamation);
-    expectEmpty(f);
+    expectRefused();
     EXPECT_EQ(QFileInfo(path()).size(), size / 2);  // nothing written over it
 }
 

@@ -37,7 +37,8 @@ constexpr char kMagic[4] = {'V', 'P', 'G', 'F'};
 constexpr quint16 kVersion = 2;
 constexpr int kHeaderBytes = 32;
 constexpr quint8 kText = 1, kBox = 2, kLine = 3, kImage = 4;
-constexpr int kMinFontBytes = 20, kMinPictureBytes = 8, kMinItemBytes = 17;
+// The least bytes each entry takes; an image item is the smallest.
+constexpr int kMinFontBytes = 20, kMinPictureBytes = 8, kMinItemBytes = 16;
 
 // Positions and sizes are kept within 21 bits (two thousand inches), so the
 // top byte of their three is 0x00-0x1f or 0xe0-0xff.

@@ -141,6 +141,10 @@ int Connection::open(const QString& path, bool readOnly, int busyMs,
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->db_, flags, nullptr);
     if (rc != SQLITE_OK) return setSqliteError(c->db_, rc);
     sqlite3_extended_result_codes(c->db_, 1);
+    // Every name is written in double quotes: one that matches no column
+    // must be an error, never read as a string.
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(c->db_, busyMs);
     // Registered for the files' own encoding, so that the engine hands the
     // stored texts over without converting them.

@@ -146,7 +146,11 @@ public:
     void copyRecordFrom(const TableBase& other);
 
     // --- Files ---------------------------------------------------------------
-    int open(int mode = SharedReadWrite);  // 52 (and stays open) when already open here
+    // 52 (and stays open) when already open here. A file whose keys are
+    // damaged gives 46 and stays open, for buildKeys(); one whose table lacks
+    // a declared column, or has another, gives 46 and stays closed, since no
+    // rebuild mends it; one without the table gives 2.
+    int open(int mode = SharedReadWrite);
     // Creates the file (or the table inside it) empty, replacing a table of
     // that name; the table stays closed. Refuses a file that is not a data
     // file (36) and a table someone has open (32).
@@ -172,8 +176,12 @@ public:
     int setAtPosition(const Key& k, const QString& position);  // next >=, previous <= the position
     int setFileOrder();                                        // in the order records were added
     int setFileOrderAtPosition(const QString& position);
-    int next();                          // 33 at the end of the order
-    int previous();                      // 33 at the start
+    // 33 at the end of the order (the start for previous). A damaged file
+    // never reads wrongly or for ever: a stored value its field cannot hold
+    // gives 36, and so does a record that lies not past the last one read
+    // (46 in a key's order, whose rebuild mends it).
+    int next();
+    int previous();
     int get(const Key& k);               // the first record whose key equals the buffer's (35)
     int reget(const QString& position);  // the record of a position (35 if deleted), whole
     int watch();                         // the next reget counts the version it reads

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <cstring>
+#include <limits>
 
 #include "platform/storage/errors.h"
 #include "platform/text/text.h"
@@ -88,17 +89,18 @@ bool encodeDecimal(const Decimal& d, int scale, QString& out) {
     return true;
 }
 
-Decimal decodeDecimal(QStringView text, int scale) {
-    if (text.size() != kDecimalDigits + 1) return Decimal();
+std::optional<Decimal> decodeDecimal(QStringView text, int scale) {
+    if (text.size() != kDecimalDigits + 1) return std::nullopt;
     const bool negative = text[0] == QLatin1Char('N');
+    if (!negative && text[0] != QLatin1Char('P')) return std::nullopt;
     Decimal::Mantissa m = 0;
     for (int i = 1; i <= kDecimalDigits; ++i) {
         int d = text[i].unicode() - '0';
-        if (d < 0 || d > 9) return Decimal();
+        if (d < 0 || d > 9) return std::nullopt;
         if (negative) d = 9 - d;
         m = m * 10 + d;
     }
-    return Decimal::fromParts(negative ? -m : m, scale).value_or(Decimal());
+    return Decimal::fromParts(negative ? -m : m, scale);
 }
 
 void bindValue(sqlite3_stmt* s, int index, const Value& v) {
@@ -116,7 +118,8 @@ void bindValue(sqlite3_stmt* s, int index, const Value& v) {
     }
 }
 
-TableCore::TableCore(const Layout& l) : layout(l), signature(l.signature()) {
+TableCore::TableCore(const Layout& l)
+    : layout(l), tableColumns{"_id", "_uid", "_rev"}, signature(l.signature()) {
     QSet<QString> names;
     for (int f = 0; f < l.fields.size(); ++f) {
         const FieldDecl& fd = l.fields[f];
@@ -132,6 +135,7 @@ TableCore::TableCore(const Layout& l) : layout(l), signature(l.signature()) {
             if (names.contains(toUpperRu(name))) valid = false;
             names.insert(toUpperRu(name));
             columns.append(Column{f, e, quoted(toUpperRu(name))});
+            tableColumns.append(toUpperRu(name).toUtf8());
         }
     }
     for (const KeyDecl& k : l.keys) {
@@ -391,69 +395,86 @@ bool TableCore::bindRecord(sqlite3_stmt* s, void* record) const {
     return true;
 }
 
-void TableCore::loadRecord(sqlite3_stmt* s, int firstCol, void* record, const SqlSet& set) const {
-    if (set.loaded.empty()) {
-        for (int i = 0; i < columns.size(); ++i) loadColumn(s, firstCol + i, i, record);
-        return;
-    }
+bool TableCore::loadRecord(sqlite3_stmt* s, int firstCol, void* record, const SqlSet& set) const {
+    bool sound = true;
     for (int i = 0; i < columns.size(); ++i) {
-        const int at = set.resultOf[std::size_t(i)];
+        const int at = set.loaded.empty() ? i : set.resultOf[std::size_t(i)];
         if (at < 0)
             clearColumn(i, record);
-        else
-            loadColumn(s, firstCol + at, i, record);
+        else if (!loadColumn(s, firstCol + at, i, record))
+            sound = false;
     }
+    return sound;
 }
 
-void TableCore::loadColumn(sqlite3_stmt* s, int col, int column, void* record) const {
+namespace {
+
+// An integer column's value, when the field's type holds it.
+template <class T>
+bool takeInteger(sqlite3_stmt* s, int col, T& out) {
+    if (sqlite3_column_type(s, col) != SQLITE_INTEGER) return false;
+    const qint64 v = sqlite3_column_int64(s, col);
+    if (v < qint64(std::numeric_limits<T>::min()) || v > qint64(std::numeric_limits<T>::max()))
+        return false;
+    out = T(v);
+    return true;
+}
+
+}  // namespace
+
+bool TableCore::loadColumn(sqlite3_stmt* s, int col, int column, void* record) const {
     const Column& c = columns[column];
     const FieldDecl& f = layout.fields[c.field];
     void* base = f.address(record);
     switch (f.type) {
         case FieldType::Byte:
-            static_cast<quint8*>(base)[c.element] = quint8(sqlite3_column_int64(s, col));
-            break;
+            return takeInteger(s, col, static_cast<quint8*>(base)[c.element]);
         case FieldType::Short:
-            static_cast<qint16*>(base)[c.element] = qint16(sqlite3_column_int64(s, col));
-            break;
+            return takeInteger(s, col, static_cast<qint16*>(base)[c.element]);
         case FieldType::UShort:
-            static_cast<quint16*>(base)[c.element] = quint16(sqlite3_column_int64(s, col));
-            break;
+            return takeInteger(s, col, static_cast<quint16*>(base)[c.element]);
         case FieldType::Long:
-            static_cast<qint32*>(base)[c.element] = qint32(sqlite3_column_int64(s, col));
-            break;
+            return takeInteger(s, col, static_cast<qint32*>(base)[c.element]);
         case FieldType::ULong:
         case FieldType::Date:
-            static_cast<quint32*>(base)[c.element] = quint32(sqlite3_column_int64(s, col));
-            break;
-        case FieldType::Real:
+            return takeInteger(s, col, static_cast<quint32*>(base)[c.element]);
+        case FieldType::Real: {
+            const int type = sqlite3_column_type(s, col);
             static_cast<double*>(base)[c.element] = sqlite3_column_double(s, col);
-            break;
+            return type == SQLITE_FLOAT || type == SQLITE_INTEGER;
+        }
         case FieldType::Decimal: {
+            if (sqlite3_column_type(s, col) != SQLITE_TEXT) return false;
             // Decoded from the engine's own text, without a copy of it.
             const void* p = sqlite3_column_text16(s, col);
-            static_cast<Decimal*>(base)[c.element] = decodeDecimal(
-                QStringView(static_cast<const QChar*>(p), p ? sqlite3_column_bytes16(s, col) / 2 : 0),
-                f.scale);
-            break;
+            const std::optional<Decimal> d =
+                decodeDecimal(QStringView(static_cast<const QChar*>(p),
+                                          p ? sqlite3_column_bytes16(s, col) / 2 : 0),
+                              f.scale);
+            static_cast<Decimal*>(base)[c.element] = d.value_or(Decimal());
+            return d.has_value();
         }
         case FieldType::String:
         case FieldType::CString: {
+            if (sqlite3_column_type(s, col) != SQLITE_TEXT) return false;
             // A buffer that holds the text already keeps it: no copy.
             QString& text = static_cast<QString*>(base)[c.element];
             const void* p = sqlite3_column_text16(s, col);
             const QStringView stored(static_cast<const QChar*>(p),
                                      p ? sqlite3_column_bytes16(s, col) / 2 : 0);
+            const int width = f.type == FieldType::CString ? qMax(0, f.size - 1) : f.size;
+            if (stored.size() > width) return false;
             if (text != stored || text.isNull() != !p) text = stored.toString();
-            break;
+            return true;
         }
         case FieldType::Blob: {
             const char* p = static_cast<const char*>(sqlite3_column_blob(s, col));
             static_cast<QByteArray*>(base)[c.element] =
                 QByteArray(p, sqlite3_column_bytes(s, col));
-            break;
+            return true;
         }
     }
+    return true;
 }
 
 void TableCore::clearColumn(int column, void* record) const {

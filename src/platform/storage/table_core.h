@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/storage/connection.h"
@@ -108,6 +109,7 @@ public:
     const Layout& layout;
     bool valid = true;                        // fields and keys make sense
     QList<Column> columns;                    // every stored column, DIM elements one each
+    QList<QByteArray> tableColumns;           // the names the file's table has, in order
     std::vector<int> firstColumn;             // per field: its first column
     std::vector<std::vector<int>> keyFields;  // per key: field indices
     QString signature;                        // the layout's, checked at every open
@@ -128,8 +130,10 @@ public:
     // be stored.
     bool bindRecord(sqlite3_stmt* s, void* record) const;
     // Fills the record from a row of `set` whose first stored column is
-    // `firstCol`; the fields the set does not read are cleared.
-    void loadRecord(sqlite3_stmt* s, int firstCol, void* record, const SqlSet& set) const;
+    // `firstCol`; the fields the set does not read are cleared. False when a
+    // stored value is not one its field can hold (of another type, out of
+    // the type's range, longer than the field): the file is damaged.
+    bool loadRecord(sqlite3_stmt* s, int firstCol, void* record, const SqlSet& set) const;
     // A key field's value in the buffer, as stored (strings clipped,
     // decimals encoded).
     Value storedKeyValue(int field, const void* record) const;
@@ -139,7 +143,7 @@ private:
     QByteArray keyExpr(int key, int field) const;
     QByteArray optCondition(int key) const;
     QByteArray selectFrom(const QByteArray& ref, const std::vector<int>& loaded) const;
-    void loadColumn(sqlite3_stmt* s, int col, int column, void* record) const;
+    bool loadColumn(sqlite3_stmt* s, int col, int column, void* record) const;
     void clearColumn(int column, void* record) const;
     QHash<QString, std::shared_ptr<SqlSet>> cache_;
 };
@@ -149,7 +153,8 @@ void bindValue(sqlite3_stmt* s, int index, const Value& v);
 // DECIMAL columns: a sign letter and 31 digits, ordered as the numbers are
 // ("N" + nines' complement for negatives, "P" + digits otherwise).
 bool encodeDecimal(const Decimal& d, int scale, QString& out);
-Decimal decodeDecimal(QStringView text, int scale);
+// Empty when the text is no stored decimal.
+std::optional<Decimal> decodeDecimal(QStringView text, int scale);
 QString zeroDecimalText();
 
 }  // namespace vesk::storage::detail

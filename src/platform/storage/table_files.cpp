@@ -66,6 +66,27 @@ FirstOpenCheck& firstOpenCheck() {
     return check;
 }
 
+// Whether the file's table has the columns of the declaration, in order, by
+// the engine's own rule for names. A renamed column would otherwise not be
+// missed until a read, and a read through a name it no longer has fails.
+int checkColumns(Connection& c, const QString& table, const TableCore& core) {
+    sqlite3_stmt* s = c.prepare("SELECT \"name\" FROM pragma_table_info(?1, 'main')");
+    if (!s) return errorCode();
+    StatementScope scope(s);
+    bindValue(s, 1, Value(table));
+    int at = 0, rc;
+    bool same = true;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        if (at >= core.tableColumns.size() || !name ||
+            sqlite3_stricmp(name, core.tableColumns[at].constData()) != 0)
+            same = false;
+        ++at;
+    }
+    if (rc != SQLITE_DONE) return detail::setSqliteError(c.db(), rc);
+    return same && at == core.tableColumns.size() ? 0 : fail(KeyFileMustBeRebuilt);
+}
+
 // The engine's quick check of the whole file; false when it finds damage.
 bool fileIsSound(Connection& c) {
     sqlite3_stmt* s = c.prepare("PRAGMA quick_check(1)");
@@ -205,8 +226,12 @@ int TableBase::open(int mode) {
     } else {
         return errorCode();
     }
-    if (!tableExists) return fail(known ? KeyFileMustBeRebuilt : FileNotFound);
+    // A table gone from its file is missing, as a file is: its keys cannot
+    // bring it back.
+    if (!tableExists) return fail(FileNotFound);
     if (!known || signature != core.signature) return fail(InvalidRecordDeclaration);
+    // Damage no rebuild of the keys mends: the table stays closed.
+    if (int rc = checkColumns(c, table, core)) return rc;
     bool keysComplete = true;
     for (const QString& ix : core.indexNames(table))
         if (!indexes.contains(ix)) keysComplete = false;

@@ -11,6 +11,7 @@
 #include "platform/storage/table.h"
 #include "platform/storage/table_core.h"
 #include "platform/storage/table_ops.h"
+#include "platform/text/text.h"
 
 namespace vesk::storage {
 
@@ -71,15 +72,55 @@ int step(Connection& c, sqlite3_stmt* s) {
 }
 
 // The buffer takes the row of a statement of `set` (identity and version
-// included).
-void takeRow(TableBase& t, sqlite3_stmt* s, const detail::SqlSet& set) {
+// included). 36 when the row holds what no record can (a damaged file).
+int takeRow(TableBase& t, sqlite3_stmt* s, const detail::SqlSet& set) {
     TableState& st = t.threadState();
-    t.core().loadRecord(s, detail::kFirstColumn, t.recordBuffer(), set);
+    if (!t.core().loadRecord(s, detail::kFirstColumn, t.recordBuffer(), set))
+        return fail(InvalidDataFile);
     st.partial = !set.loaded.empty();
     st.id = sqlite3_column_int64(s, 0);
     st.uid = sqlite3_column_int64(s, 1);
     st.revision = sqlite3_column_int64(s, 2);
     st.watchNext = false;
+    return 0;
+}
+
+// How two stored values of a key field compare in the key's order.
+int compareKeyField(const TableCore& core, int key, int field, const Value& a, const Value& b) {
+    switch (core.layout.fields[field].type) {
+        case FieldType::String:
+        case FieldType::CString:
+            return core.layout.keys[key].noCase() ? compareNoCase(a.toString(), b.toString())
+                                                  : collate(a.toString(), b.toString());
+        case FieldType::Decimal:
+            return a.toString().compare(b.toString());
+        case FieldType::Real: {
+            const double x = a.toDouble(), y = b.toDouble();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        default: {
+            const qint64 x = a.toInt(), y = b.toInt();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+    }
+}
+
+// Whether a row found at (`values`, `id`) lies past the reading's position
+// in its direction. A file whose order is damaged hands back a row that
+// does not: reading on from it would go round for ever.
+bool advances(const TableBase& t, const TableState& st, bool forward,
+              const std::vector<Value>& values, qint64 id) {
+    if (st.atStart) return true;
+    int c = 0;
+    if (st.order >= 0) {
+        const std::vector<int>& fields = t.core().keyFields[st.order];
+        for (size_t i = 0; c == 0 && i < fields.size() && i < st.at.size(); ++i)
+            c = compareKeyField(t.core(), st.order, fields[i], values[i], st.at[i]);
+    }
+    const bool anyId = st.atInclusive && st.atId == 0;
+    if (c == 0 && !anyId) c = id < st.atId ? -1 : id > st.atId ? 1 : 0;
+    if (!forward) c = -c;
+    return st.atInclusive ? c >= 0 : c > 0;
 }
 
 // The label of a unique key that already holds the buffer's value in
@@ -314,8 +355,20 @@ int TableBase::read(bool forward) {
         }
     }
     StatementScope scope(scanning ? nullptr : found);
-    takeRow(*this, found, *r.sql);
-    if (st.order >= 0) st.at = rowKeyValues(*this, found, st.order, *r.sql);
+    std::vector<Value> at =
+        st.order >= 0 ? rowKeyValues(*this, found, st.order, *r.sql) : std::vector<Value>();
+    if (!advances(*this, st, forward, at, sqlite3_column_int64(found, 0))) {
+        if (found == o.live) {
+            sqlite3_reset(o.live);
+            o.live = nullptr;
+        }
+        // Out of order in a key: rebuilding the keys mends it.
+        if (st.order < 0) return fail(InvalidDataFile);
+        detail::keysDamaged(c.path());
+        return fail(KeyFileMustBeRebuilt);
+    }
+    if (int rc = takeRow(*this, found, *r.sql)) return rc;
+    st.at = std::move(at);
     st.atId = st.id;
     st.atInclusive = false;
     st.atStart = false;
@@ -340,7 +393,7 @@ int TableBase::get(const Key& k) {
     const int got = step(*r.connection, s);
     if (got < 0) return errorCode();
     if (got == 0) return fail(RecordNotFound);
-    takeRow(*this, s, *r.sql);
+    if (int rc = takeRow(*this, s, *r.sql)) return rc;
     return succeed();
 }
 
@@ -361,7 +414,7 @@ int TableBase::reget(const QString& position) {
         return fail(RecordNotFound);
     TableState& st = state();
     const bool watched = st.watchNext;
-    takeRow(*this, s, *r.sql);
+    if (int rc = takeRow(*this, s, *r.sql)) return rc;
     // The version the position was taken from stays the one a write checks.
     if (!watched && p.revision != 0) st.revision = p.revision;
     return succeed();
@@ -479,8 +532,9 @@ int TableBase::empty() {
 int TableBase::buildKeys() {
     const bool wasOpen = isOpen();
     if (!wasOpen) {
+        // Damage that is not the keys' leaves the table closed.
         const int rc = open(Exclusive);
-        if (rc != 0 && rc != KeyFileMustBeRebuilt) return rc;
+        if (!isOpen()) return rc;
     }
     auto rebuild = [&]() -> int {
         Route r;

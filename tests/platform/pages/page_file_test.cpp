@@ -70,6 +70,13 @@ TEST_F(PageFile, EveryItemComesBackAsWritten) {
     const PageImage empty;
     ASSERT_TRUE(writePageFile(empty, path("empty.vpg")));
     EXPECT_EQ(readPageFile(path("empty.vpg")), empty);
+
+    // A picture is the smallest item there is.
+    PageImage pictures;
+    pictures.addImage(Image{QRect(0, 0, 10, 10), QByteArray()});
+    pictures.addImage(Image{QRect(20, 0, 10, 10), QByteArray()});
+    ASSERT_TRUE(writePageFile(pictures, path("pictures.vpg")));
+    EXPECT_EQ(readPageFile(path("pictures.vpg"), &error), pictures) << error.toStdString();
 }
 
 TEST_F(PageFile, AFullPageOfTextStaysSmall) {
