@@ -189,16 +189,16 @@ TEST_F(DeskEditsTest, ANewGroupBreakAsksForItsExpression) {
 }
 
 TEST_F(DeskEditsTest, TheViewSettingsAreKeptWhenTheDesignerIsLeftByItsMenu) {
-    openWithBox();
-    test::choose(QStringLiteral("optionPropertyBox"));
-    test::choose(QStringLiteral("optionShowMask"));
-    f.MODIFIEDFLAG = 0;
-    test::choose(QStringLiteral("fileExit"));
-    ASSERT_EQ(desk(), nullptr);
-    for (const char* key : {"ShowPropertyBox", "ShowMask"})
-        EXPECT_EQ(getIni(u"KeladReportBuilder", QString::fromLatin1(key), u"1", userProfileFile()),
-                  u"0")
-            << key;
+    for (const char* setting : {"ShowPropertyBox", "ShowMask"}) {
+        SCOPED_TRACE(setting);
+        open();
+        test::choose(QStringLiteral("option") + QString::fromLatin1(setting));
+        f.MODIFIEDFLAG = 0;
+        test::choose(QStringLiteral("fileExit"));
+        ASSERT_EQ(desk(), nullptr);
+        EXPECT_EQ(getIni(u"KeladReportBuilder", QString::fromLatin1(setting), u"1", userProfileFile()),
+                  u"0");
+    }
 }
 
 TEST_F(DeskEditsTest, TheRulersMarkTheSelectionsEdges) {
