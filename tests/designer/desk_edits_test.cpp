@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -20,6 +21,7 @@
 #include "reports/report_formatter.h"
 #include "support/answers.h"
 #include "support/driver.h"
+#include "ui_DeskTop.h"
 
 namespace vesk {
 namespace {
@@ -360,7 +362,11 @@ TEST_F(PropertyBoxPlaceTest, TheBoxLiesBesideTheDeskInTheFramesAreaBelowWhatOpen
     for (const QWidget* bar : desk()->widget()->findChildren<QWidget*>())
         if (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar))
             EXPECT_FALSE(boxRect.intersects(global(bar))) << bar->objectName().toStdString();
-    EXPECT_TRUE(global(desk()->control(QStringLiteral("deskArea"))).intersects(boxRect));
+    // At the port's top right, beside the paper.
+    const QRect port = global(desk()->ui<Ui::DeskTop>().deskArea->viewport());
+    EXPECT_TRUE(port.contains(boxRect.topRight())) << boxRect.x() << "," << boxRect.y();
+    EXPECT_GT(boxRect.right(), port.right() - 20);
+    EXPECT_GT(boxRect.left(), view()->mapToGlobal(QPoint(f.PAPERWIDTH + 21, 0)).x());
 
     // The test print's preview lies over the box, and the box over the desk afterwards.
     test::choose(QStringLiteral("filePrint"));
