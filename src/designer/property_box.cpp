@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -180,6 +181,13 @@ void PropertyBox(int designerThread, const QRect& besideDesk) {
     w.alert(Key::code(Qt::Key_F2));
     for (int key : kForwarded) w.alert(key);
     w.setTimer(50);
+    // The frame's area maximizes whatever is activated after a maximized
+    // window: going into the box would unmaximize the desk and fill the area
+    // with the box.
+    const QPointer<QMdiArea> area = mdiArea();
+    const bool areaMaximizes =
+        area && !area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (areaMaximizes) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     w.open();
     QWidget* outer = w.frameWidget();
     if (outer != root) {
@@ -279,6 +287,7 @@ void PropertyBox(int designerThread, const QRect& besideDesk) {
         }
     }
     w.close();
+    if (areaMaximizes && area) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
 }
 
 }  // namespace vesk

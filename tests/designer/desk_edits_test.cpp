@@ -381,5 +381,28 @@ TEST_F(PropertyBoxPlaceTest, TheBoxLiesBesideTheDeskInTheFramesAreaBelowWhatOpen
     EXPECT_GT(order.indexOf(boxWindow), order.indexOf(deskWindow));
 }
 
+TEST_F(PropertyBoxPlaceTest, AMaximizedDeskStaysSoWhileTheBoxIsUsed) {
+    open();
+    auto* deskWindow = qobject_cast<QMdiSubWindow*>(desk()->frameWidget());
+    ASSERT_NE(deskWindow, nullptr);
+    test::choose(QStringLiteral("optionPropertyBox"));  // off
+    ASSERT_TRUE(test::runUntil([] { return box() == nullptr; }));
+    deskWindow->showMaximized();
+    test::choose(QStringLiteral("optionPropertyBox"));  // on again, over the maximized desk
+    ASSERT_TRUE(test::runUntil([] { return box() != nullptr; }));
+    auto* boxWindow = qobject_cast<QMdiSubWindow*>(box()->frameWidget());
+    ASSERT_NE(boxWindow, nullptr);
+    test::click(QStringLiteral("contents"));
+    deskWindow->mdiArea()->setActiveSubWindow(boxWindow);
+    test::runUntilIdle();
+    EXPECT_TRUE(deskWindow->isMaximized());
+    EXPECT_FALSE(boxWindow->isMaximized());
+    test::click(QStringLiteral("desk"));
+    EXPECT_TRUE(deskWindow->isMaximized());
+    const QList<QMdiSubWindow*> order =
+        deskWindow->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_GT(order.indexOf(boxWindow), order.indexOf(deskWindow));
+}
+
 }  // namespace
 }  // namespace vesk
