@@ -191,10 +191,11 @@ TEST_F(DeskEditsTest, ANewGroupBreakAsksForItsExpression) {
 }
 
 TEST_F(DeskEditsTest, TheViewSettingsAreKeptWhenTheDesignerIsLeftByItsMenu) {
-    for (const char* setting : {"ShowPropertyBox", "ShowMask"}) {
+    for (auto [item, setting] :
+         {std::pair{"optionPropertyBox", "ShowPropertyBox"}, std::pair{"optionShowMask", "ShowMask"}}) {
         SCOPED_TRACE(setting);
         open();
-        test::choose(QStringLiteral("option") + QString::fromLatin1(setting));
+        test::choose(QString::fromLatin1(item));
         f.MODIFIEDFLAG = 0;
         test::choose(QStringLiteral("fileExit"));
         ASSERT_EQ(desk(), nullptr);
