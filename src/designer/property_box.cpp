@@ -105,6 +105,23 @@ private:
     bool dragging_ = false;
 };
 
+// The area raises the desk when the user goes to it: the box goes over it
+// again at once, so it never hides behind the desk it belongs to. Windows
+// opened later stay over the box.
+class FollowDesk : public QObject {
+public:
+    explicit FollowDesk(QWidget* box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange && box_) box_->raise();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> box_;
+};
+
 // Keys the designer takes from the box: everything but the editing keys.
 constexpr int kForwarded[] = {
     Key::code(Qt::Key_F1),
@@ -194,6 +211,10 @@ void PropertyBox(int designerThread, const QRect& besideDesk) {
         outer->setWindowFlags(outer->windowFlags() | Qt::FramelessWindowHint);
         outer->show();
     }
+    if (outer != root)
+        for (Window* d : Window::openWindows(designerThread))
+            if (d->name() == u"DeskTop")
+                d->frameWidget()->installEventFilter(new FollowDesk(outer));
     auto* drag = new TitleDrag(outer);
     drag->setParent(root);
     title->installEventFilter(drag);

@@ -376,6 +376,11 @@ TEST_F(PropertyBoxPlaceTest, TheBoxLiesBesideTheDeskInTheFramesAreaBelowWhatOpen
     QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
     EXPECT_GT(order.indexOf(qobject_cast<QMdiSubWindow*>(preview->frameWidget())),
               order.indexOf(boxWindow));
+    // The user goes to the desk while the preview is open: the box comes with it.
+    area->setActiveSubWindow(deskWindow);
+    test::runUntilIdle();
+    order = area->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_GT(order.indexOf(boxWindow), order.indexOf(deskWindow));
     test::closeWindow(preview);
     test::click(QStringLiteral("desk"));
     order = area->subWindowList(QMdiArea::StackingOrder);
