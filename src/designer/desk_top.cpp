@@ -129,7 +129,8 @@ struct Desk {
         if (!frame) return;
         if (EditFrameProperties(*frame, f.LEVELQUEUE, f.SAVECHOICE, f.MODIFIEDFLAG) == 1) {
             frame->Relayout();
-            modified();
+            f.MODIFIEDFLAG = 1;
+            view->update();
         }
         enable();
     }
