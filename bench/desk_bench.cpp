@@ -66,7 +66,8 @@ void BM_DrawDesk(benchmark::State& state) {
 BENCHMARK(BM_DrawDesk)->MinTime(minTime())->Unit(benchmark::kMillisecond);
 
 // One pointer move of a drag: the model follows, and the desk repaints the
-// rectangle covering the frame's old and new place with their handles.
+// rectangle covering the frame's old and new place with their handles, and
+// the selection's markers on the rulers.
 void BM_DragStep(benchmark::State& state) {
     ReportFormatter f;
     fillDesk(f);
@@ -94,6 +95,7 @@ void BM_DragStep(benchmark::State& state) {
         p.setClipRect(dirty);
         p.fillRect(dirty, Qt::darkGray);
         PaintDesk(p, f, dirty);
+        PaintMarkers(p, f, desk.marks());
     }
     desk.FinishDrag(true);
 }

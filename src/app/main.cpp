@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "app/qt_translations.h"
 #include "directories/directories.h"
 #include "documents/documents_procedures.h"
 #include "platform/fiber/scheduler.h"
@@ -20,6 +21,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vesk"));
+    vesk::installQtTranslations(app);
     vesk::setStartupCheck(QCoreApplication::arguments().contains(QStringLiteral("--check-start")));
     // Windows are started by name: every folder makes its own known.
     vesk::registerDirectoriesProcedures();

@@ -3,16 +3,19 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPrinter>
 #include <QScrollArea>
 
 #include "designer/designer_frame.h"
+#include "designer/designer_settings.h"
 #include "designer/desk_help.h"
 #include "designer/desk_tools.h"
 #include "designer/desk_view.h"
-#include "designer/designer_settings.h"
 #include "designer/frame_properties.h"
+#include "designer/name_search.h"
 #include "designer/property_box.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/fiber/thread_local.h"
@@ -92,28 +95,61 @@ struct Desk {
         // Nothing selected, and no band current: the old template's are gone.
         editor.SelectBand(nullptr);
         SetNewBandItems(f);
-        enableMenus(w, editor);
+        enable();
         redraw();
+    }
+    // The menus and tools for the selection; the property box is told of
+    // it after the event, so it never edits from a stale copy.
+    void enable() {
+        enableMenus(w, editor);
+        boxDue = true;
     }
     void modified() {
         f.MODIFIEDFLAG = 1;
-        enableMenus(w, editor);
+        enable();
         view->update();
+    }
+    bool onDesk(const ReportFrame* frame) const {
+        return std::any_of(f.OBJECTS.begin(), f.OBJECTS.end(),
+                           [frame](const auto& fr) { return fr.get() == frame; });
+    }
+    // The name search of the windows opened from here: a name from the
+    // dictionary into an expression, the row chosen last shown first.
+    NameSearchHook nameSearch() {
+        return [this](QString& text, int& cursor) {
+            NameTarget target;
+            target.text = &text;
+            target.size = 1024;  // the longest expression, the filter; callers cut to theirs
+            target.cursor = target.selectionEnd = cursor;
+            if (NameSearch(f.LEVELQUEUE, target, false, f.MODIFIEDFLAG, f.SAVECHOICE))
+                cursor = target.cursor;
+        };
     }
     void frameProperties() {
         ReportFrame* frame = editor.firstSelected();
         if (!frame) return;
-        std::int32_t selection = 0;
-        if (EditFrameProperties(*frame, f.LEVELQUEUE, selection, f.MODIFIEDFLAG) == 1) modified();
+        if (EditFrameProperties(*frame, f.LEVELQUEUE, f.SAVECHOICE, f.MODIFIEDFLAG) == 1) {
+            frame->Relayout();
+            f.MODIFIEDFLAG = 1;
+            view->update();
+        }
+        enable();
     }
     void bandProperties() {
         ReportBand* band = editor.currentBand();
         if (!band) return;
-        std::int32_t selection = 0;
-        if (BandPropertiesWindow(*band, f.LEVELQUEUE, selection, f.MODIFIEDFLAG) == 1) {
+        if (BandPropertiesWindow(*band, f.LEVELQUEUE, f.SAVECHOICE, f.MODIFIEDFLAG, nameSearch()) ==
+            1) {
             GroupBreakChanged(f, *band);
             redraw();
         }
+    }
+    // Frames showing their picture's sample, or their formula, after the
+    // mask display was switched.
+    void relayoutMasked() {
+        for (const auto& fr : f.OBJECTS)
+            if (!fr->PICTURE.trimmed().isEmpty()) fr->Relayout();
+        view->update();
     }
     void properties() {
         if (f.SELECTEDTYPE == std::uint8_t(Selection::Band)) bandProperties();
@@ -125,7 +161,20 @@ struct Desk {
             f.MODIFIEDFLAG = 1;
             redraw();
         }
-        enableMenus(w, editor);
+        enable();
+        // A pick starts with nothing selected: the old handles go at once.
+        view->update();
+    }
+    // A band picked for the new one: a new group break asks for its expression.
+    void pickBand(QPoint point) {
+        if (PickClick(editor, point) == InsertOutcome::Inserted) {
+            f.MODIFIEDFLAG = 1;
+            redraw();
+            const ReportBand* band = editor.currentBand();
+            if (band && band->BANDTYPE == std::uint8_t(BandType::GroupBreak)) bandProperties();
+        }
+        enable();
+        view->update();
     }
     void startAnew() {
         const QString kind = f.REPORTTYPE;
@@ -138,25 +187,46 @@ struct Desk {
     QPoint popupPoint;  // where the pop-up was asked for, in desk units
     int boxThread = 0;  // the property box's thread while it is shown
     std::vector<ReportFrame*> boxSelection;  // what the box was last told of
+    bool boxDue = false;                     // the box is to be told of the selection again
 
     bool boxShown() const { return boxThread != 0 && threadAlive(boxThread); }
     void startBox() {
         if (boxShown()) return;
         boxSelection.clear();
         const int desk = w.thread();
-        boxThread = start([desk] { PropertyBox(desk); }, 25000);
+        // The paper's port, in the coordinates of the frame's area the box opens in.
+        if (QLayout* layout = w.widget()->layout()) layout->activate();
+        QWidget* port = w.ui<Ui::DeskTop>().deskArea->viewport();
+        QRect beside(QPoint(), port->size());
+        if (QMdiArea* area = mdiArea(); area && area->viewport()->isAncestorOf(port))
+            beside.moveTopLeft(port->mapTo(area->viewport(), QPoint()));
+        else
+            beside.moveTopLeft(port->mapToGlobal(QPoint()));
+        boxThread = start([desk, beside] { PropertyBox(desk, beside); }, 25000);
     }
     void stopBox() {
         if (boxShown()) post(Event(Event::Accepted, PropertyBoxEvent::Close), boxThread);
         boxThread = 0;
     }
     ~Desk() { stopBox(); }  // the box goes with the desk, however the desk ends
-    // The box shows the one selected frame.
+    // The box shows the one selected frame, and lies over the desk.
     void tellBox() {
-        if (!boxShown() || boxSelection == f.SELOBJECTS) return;
-        boxSelection = f.SELOBJECTS;
-        post(Event(Event::Accepted, f.SELOBJECTS.empty() ? PropertyBoxEvent::Clear : PropertyBoxEvent::Load),
-             boxThread);
+        if (!boxShown()) return;
+        if (boxDue || boxSelection != f.SELOBJECTS) {
+            boxSelection = f.SELOBJECTS;
+            post(Event(Event::Accepted,
+                       f.SELOBJECTS.empty() ? PropertyBoxEvent::Clear : PropertyBoxEvent::Load),
+                 boxThread);
+        }
+        boxDue = false;
+        const QList<Window*> box = Window::openWindows(boxThread);
+        if (!box.isEmpty()) box.front()->frameWidget()->raise();
+    }
+    // The frames the box changed, laid out again.
+    void takeBoxChanges() {
+        for (ReportFrame* frame : std::exchange(BoxChangedFrames, {}))
+            if (onDesk(frame)) frame->Relayout();
+        view->update();
     }
 
     void command(const QString& c);
@@ -185,14 +255,14 @@ void Desk::command(const QString& c) {
         // The preview had the focus: back to the desk, nothing selected.
         w.widget()->activateWindow();
         editor.SelectBand(nullptr);
-        enableMenus(w, editor);
+        enable();
         view->update();
     } else if (c == u"filePrinter") {
         choosePrinter(reportPrinter());
     } else if (c == u"fileExit") {
         w.post(Event::CloseRequest);
     } else if (c == u"reportProperties") {
-        if (ReportProperties(f) == 1) redraw();
+        if (ReportProperties(f, nameSearch()) == 1) redraw();
         w.setCaption(DeskCaption(f));
     } else if (c == u"reportFont") {
         if (ChooseFont(editor, true)) modified();
@@ -215,7 +285,7 @@ void Desk::command(const QString& c) {
             f.MODIFIEDFLAG = 1;
             redraw();
         }
-        enableMenus(w, editor);
+        enable();
     } else if (c == u"frameCreate") {
         if (editor.NewFrame({}, true)) modified();
     } else if (c == u"frameProperties") {
@@ -228,7 +298,7 @@ void Desk::command(const QString& c) {
         modified();
     } else if (c == u"frameCopy" || c == u"toolCopy") {
         editor.CopyFrame();
-        enableMenus(w, editor);
+        enable();
     } else if (c == u"framePaste" || c == u"toolPaste") {
         if (editor.PasteFrame({}, true)) modified();
     } else if (c.startsWith(u"align:")) {
@@ -241,7 +311,8 @@ void Desk::command(const QString& c) {
     } else if (c == u"optionShowMask") {
         Designer.ShowMask = w.checked(c);
         f.LAYOUT.showMask = Designer.ShowMask;
-        view->update();
+        Designer.write();
+        relayoutMasked();
     } else if (c == u"optionMetrics") {
         Designer.MetricUnits = w.checked(c);
         f.MetricUnits = Designer.MetricUnits;
@@ -249,10 +320,11 @@ void Desk::command(const QString& c) {
         view->update();
     } else if (c == u"optionPropertyBox") {
         Designer.ShowPropertyBox = w.checked(c);
+        Designer.write();
         if (Designer.ShowPropertyBox) startBox();
         else stopBox();
     } else if (c == PropertyBoxEvent::Refresh) {
-        view->update();
+        takeBoxChanges();
     } else if (c == PropertyBoxEvent::DeskKey) {
         key(ForwardedKey);
     } else if (c.startsWith(u"help")) {
@@ -260,26 +332,23 @@ void Desk::command(const QString& c) {
     } else if (c == u"optionDefaultFrame") {
         if (f.DEFAULTOBJECT) {
             ReportFrame copy = *f.DEFAULTOBJECT;
-            std::int32_t selection = 0, changed = 0;
-            if (FramePropertiesWindow(copy, f.LEVELQUEUE, selection, changed) == 1) *f.DEFAULTOBJECT = copy;
+            std::int32_t changed = 0;
+            if (FramePropertiesWindow(copy, f.LEVELQUEUE, f.SAVECHOICE, changed) == 1)
+                *f.DEFAULTOBJECT = copy;
         }
     }
 }
 
 void Desk::mouse(const Event& e) {
     if (f.FINDTARGETMODE) {
-        if (e.key == Key::MouseLeft && PickClick(editor, e.point) == InsertOutcome::Inserted) {
-            f.MODIFIEDFLAG = 1;
-            redraw();
-        }
-        enableMenus(w, editor);
+        if (e.key == Key::MouseLeft) pickBand(e.point);
         return;
     }
     if (e.key == Key::MouseLeft) {
         editor.ClickSelect(e.point, QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
         editor.Press(e.point);
         pressed = true;
-        enableMenus(w, editor);
+        enable();
         view->update();
     } else if (e.key == Key::MouseLeftDouble) {
         properties();
@@ -355,7 +424,7 @@ void Desk::key(int code) {
     using K = DeskEditor::Key;
     if (f.FINDTARGETMODE && code == Key::code(Qt::Key_Escape)) {
         CancelPick(editor);
-        enableMenus(w, editor);
+        enable();
         return;
     }
     const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
@@ -377,7 +446,7 @@ void Desk::key(int code) {
     else if (code == Qt::Key_Return || code == Qt::Key_Enter) properties();
     else if (code == Qt::Key_F1) DeskHelp(QStringLiteral("helpContents"), w.widget());
     else return;
-    enableMenus(w, editor);
+    enable();
     view->update();
 }
 
@@ -493,11 +562,13 @@ void DeskTop(ReportFormatter& f) {
     w.setChecked(QStringLiteral("optionMetrics"), Designer.MetricUnits);
 
     Desk desk{f, w, view, DeskEditor(f)};
+    view->setEditor(&desk.editor);
     for (const Event& e : w.events()) {
         switch (e.kind) {
             case Event::Opened:
-                if (Designer.ShowPropertyBox) desk.startBox();
+                // The box is placed by the desk's tool bars: they are filled first.
                 desk.reset();
+                if (Designer.ShowPropertyBox) desk.startBox();
                 break;
             case Event::Accepted:
                 if (e.control == DeskInput::Move) {
@@ -506,8 +577,11 @@ void DeskTop(ReportFormatter& f) {
                         view->update();
                     }
                 } else if (e.control == DeskInput::Release) {
+                    // Let go where no band takes it, everything goes back;
+                    // the drag itself tells whether the template changed.
                     if (desk.pressed && desk.editor.dragging()) {
-                        if (desk.editor.FinishDrag(true) != DeskRepaint::None) desk.modified();
+                        desk.editor.FinishDrag(desk.editor.AcceptsDrop(e.point));
+                        desk.enable();
                     }
                     desk.pressed = false;
                     view->update();
@@ -540,8 +614,10 @@ void DeskTop(ReportFormatter& f) {
                 break;
         }
         desk.tellBox();
+        view->updatePointer();
     }
     desk.stopBox();
+    BoxChangedFrames.clear();
     KillDeskTools(f);
     SaveFrameDefaults(*f.DEFAULTOBJECT);
     around.finish();

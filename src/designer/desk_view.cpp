@@ -5,6 +5,7 @@
 
 #include "platform/ui/window.h"
 #include "reports/desk_painter.h"
+#include "reports/frame_editing.h"
 #include "reports/report_formatter.h"
 
 namespace vesk {
@@ -13,7 +14,18 @@ DeskView::DeskView(ReportFormatter& formatter, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("desk"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
+    // The pointer changes over the handles without a button held.
+    setMouseTracking(true);
     resizeToPaper();
+}
+
+void DeskView::pointAt(QPoint point) {
+    const Qt::CursorShape shape = editor_ ? editor_->PointerAt(point) : Qt::ArrowCursor;
+    if (cursor().shape() != shape) setCursor(shape);
+}
+
+void DeskView::updatePointer() {
+    pointAt(mapFromGlobal(QCursor::pos()));
 }
 
 void DeskView::resizeToPaper() {
@@ -56,6 +68,7 @@ void DeskView::paintEvent(QPaintEvent* event) {
     p.fillRect(event->rect(), palette().color(QPalette::Window));
     paintRuler(p);
     PaintDesk(p, f_, event->rect());
+    if (editor_) PaintMarkers(p, f_, editor_->marks());
 }
 
 void DeskView::send(const QString& control, int key, QPoint point) {
@@ -78,7 +91,9 @@ void DeskView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void DeskView::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) send(DeskInput::Move, 0, event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    pointAt(point);
+    if (event->buttons() & Qt::LeftButton) send(DeskInput::Move, 0, point);
 }
 
 void DeskView::mouseReleaseEvent(QMouseEvent* event) {

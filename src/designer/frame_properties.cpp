@@ -185,10 +185,17 @@ int FramePropertiesWindow(ReportFrame& frame, LevelQueue& dictionary, std::int32
         } else if (c == u"font") {
             QFont chosen = fontFromReport(frame.FONT);
             // Only a confirmed choice changes the font: a cancelled dialog
-            // leaves name, size, colour and style as they were.
+            // leaves name, size, colour and style as they were. Qt's font
+            // dialog has no colour: the text's colour is asked right after.
             if (chooseFont(chosen,
-                           text("Select Font", QStringLiteral("Выбор шрифта"), "FontDialog")))
+                           text("Select Font", QStringLiteral("Выбор шрифта"), "FontDialog"))) {
                 fontToReport(chosen, frame.FONT);
+                QColor colour = colourFromBgr(frame.ResolveFont().COLOR);
+                if (chooseColour(colour,
+                                 text("Select Font color", QStringLiteral("Выбор цвета шрифта"),
+                                      "FontColorDialog")))
+                    frame.FONT.COLOR = bgrFromColour(colour);
+            }
         } else if (c == u"fill") {
             rules.setFill(w.checked(c));
             UpdateFrameControls(w, rules);

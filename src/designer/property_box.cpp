@@ -3,11 +3,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
+#include <algorithm>
+#include <utility>
 
 #include "designer/designer_frame.h"
 #include "designer/name_search.h"
@@ -23,6 +26,7 @@ namespace vesk {
 
 ReportFormatter* DesignedFormatter = nullptr;
 int ForwardedKey = 0;
+std::vector<ReportFrame*> BoxChangedFrames;
 
 ReportFrame* PropertyBoxRules::load() {
     frame_ =
@@ -31,16 +35,24 @@ ReportFrame* PropertyBoxRules::load() {
     return frame_;
 }
 
+void PropertyBoxRules::changed() {
+    changed_ = true;
+    // Remembered by frame: one selected meanwhile does not take its place.
+    if (std::find(BoxChangedFrames.begin(), BoxChangedFrames.end(), frame_) ==
+        BoxChangedFrames.end())
+        BoxChangedFrames.push_back(frame_);
+}
+
 void PropertyBoxRules::contentsTyped(const QString& contents) {
     if (!frame_) return;
     frame_->CONTENTS = contents.left(255);
-    changed_ = true;
+    changed();
 }
 
 void PropertyBoxRules::pictureTyped(const QString& picture, bool mark) {
     if (!frame_) return;
     frame_->PICTURE = picture.left(20);
-    if (mark) changed_ = true;
+    if (mark) changed();
 }
 
 bool PropertyBoxRules::tick() {
@@ -93,6 +105,23 @@ private:
     bool dragging_ = false;
 };
 
+// The area raises the desk when the user goes to it: the box goes over it
+// again at once, so it never hides behind the desk it belongs to. Windows
+// opened later stay over the box.
+class FollowDesk : public QObject {
+public:
+    explicit FollowDesk(QWidget* box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange && box_) box_->raise();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> box_;
+};
+
 // Keys the designer takes from the box: everything but the editing keys.
 constexpr int kForwarded[] = {
     Key::code(Qt::Key_F1),
@@ -114,12 +143,12 @@ constexpr int kForwarded[] = {
 
 }  // namespace
 
-void PropertyBox(int designerThread) {
+void PropertyBox(int designerThread, const QRect& besideDesk) {
     PropertyBoxRules rules(DesignedFormatter);
+    // A child window of the frame's area like the desk, so that what the
+    // designer opens later (the test print's preview) lies over it.
     Window w(Ui::PropertyBox{}, QStringLiteral("PropertyBox"));
-    w.setTopLevel(true);
     QWidget* root = w.widget();
-    root->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     auto* title = w.control<QLabel>(QStringLiteral("title"));
     title->setText(LocalText(QStringLiteral("Properties"), title->text(),
                              QStringLiteral("CaptionText"), kSection));
@@ -127,9 +156,6 @@ void PropertyBox(int designerThread) {
     pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
     pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
     title->setPalette(pal);
-    auto* drag = new TitleDrag(root);
-    drag->setParent(root);
-    title->installEventFilter(drag);
     auto* sheet = w.control<QTabWidget>(QStringLiteral("sheet"));
     sheet->setTabText(0, LocalText(QStringLiteral("&Contents"), sheet->tabText(0),
                                    QStringLiteral("PBoxTab1"), kSection));
@@ -153,14 +179,6 @@ void PropertyBox(int designerThread) {
     const QString profile = userProfileFile();
     const int readX = getIni(kBuilder, u"PropertyBoxXpos", u"0", profile).toInt();
     const int readY = getIni(kBuilder, u"PropertyBoxYpos", u"0", profile).toInt();
-    {
-        QRect r = w.geometry();
-        if (readX > 0) r.moveLeft(readX);
-        if (readY > 0) r.moveTop(readY);
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            r = keepOnScreen(r, screen->availableGeometry());
-        w.setGeometry(r);
-    }
     const auto savePosition = [&] {
         const QRect r = w.geometry();
         if (r.x() != readX) putIni(kBuilder, u"PropertyBoxXpos", QString::number(r.x()), profile);
@@ -169,15 +187,53 @@ void PropertyBox(int designerThread) {
     const auto show = [&](bool on) {
         QSignalBlocker a(contents), b(picture);
         ReportFrame* f = rules.frame();
-        w.setText(QStringLiteral("contents"), on && f ? f->CONTENTS : QString());
-        w.setText(QStringLiteral("picture"), on && f ? f->PICTURE : QString());
+        // What the box shows already stays as it is, with the user's cursor in it.
+        for (const auto& [control, value] :
+             {std::pair{QStringLiteral("contents"), on && f ? f->CONTENTS : QString()},
+              std::pair{QStringLiteral("picture"), on && f ? f->PICTURE : QString()}})
+            if (w.text(control) != value) w.setText(control, value);
         for (const char* c : {"contents", "search", "picture", "wizard"})
             w.setEnabled(QString::fromLatin1(c), on && f);
     };
     w.alert(Key::code(Qt::Key_F2));
     for (int key : kForwarded) w.alert(key);
     w.setTimer(50);
+    // The frame's area maximizes whatever is activated after a maximized
+    // window: going into the box would unmaximize the desk and fill the area
+    // with the box.
+    const QPointer<QMdiArea> area = mdiArea();
+    const bool areaMaximizes =
+        area && !area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (areaMaximizes) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     w.open();
+    QWidget* outer = w.frameWidget();
+    if (outer != root) {
+        outer->setWindowFlags(outer->windowFlags() | Qt::FramelessWindowHint);
+        outer->show();
+    }
+    if (outer != root)
+        for (Window* d : Window::openWindows(designerThread))
+            if (d->name() == u"DeskTop")
+                d->frameWidget()->installEventFilter(new FollowDesk(outer));
+    auto* drag = new TitleDrag(outer);
+    drag->setParent(root);
+    title->installEventFilter(drag);
+    {
+        // At the desk's top right at first; where the user left it afterwards.
+        QRect r = w.geometry();
+        if (!besideDesk.isEmpty())
+            r.moveTopLeft(QPoint(std::max(besideDesk.left(), besideDesk.right() - r.width() - 8),
+                                 besideDesk.top() + 8));
+        if (readX > 0) r.moveLeft(readX);
+        if (readY > 0) r.moveTop(readY);
+        QRect bounds;
+        if (outer->parentWidget())
+            bounds = outer->parentWidget()->rect();
+        else if (QScreen* screen = QGuiApplication::primaryScreen())
+            bounds = screen->availableGeometry();
+        if (!bounds.isEmpty()) r = keepOnScreen(r, bounds);
+        w.setGeometry(r);
+    }
 
     for (const Event& e : w.events()) {
         if (e.is(Event::CloseRequest)) {
@@ -252,6 +308,7 @@ void PropertyBox(int designerThread) {
         }
     }
     w.close();
+    if (areaMaximizes && area) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
 }
 
 }  // namespace vesk

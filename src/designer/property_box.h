@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QString>
+#include <vector>
 
 namespace vesk {
 
@@ -27,6 +28,10 @@ inline const QString DeskKey = QStringLiteral("PropertyBox:DeskKey");  // to the
 // the key the box hands on to the designer.
 extern ReportFormatter* DesignedFormatter;
 extern int ForwardedKey;
+// The frames whose contents or picture the box changed since the designer
+// last laid them out (the designer takes them on Refresh). A frame may have
+// left the desk meanwhile: the designer looks each one up before using it.
+extern std::vector<ReportFrame*> BoxChangedFrames;
 
 class PropertyBoxRules {
 public:
@@ -42,13 +47,13 @@ public:
     // What the user typed goes into the frame the box was loaded with.
     void contentsTyped(const QString& contents);
     void pictureTyped(const QString& picture, bool markChanged = true);
-    void markChanged() { changed_ = frame_ != nullptr; }
 
     // One timer tick: true when the designer is to redraw the frame now (the
     // template is then marked modified).
     bool tick();
 
 private:
+    void changed();
     ReportFormatter* formatter_;
     ReportFrame* frame_ = nullptr;
     bool changed_ = false;
@@ -58,7 +63,9 @@ private:
 // Pulls a box that lies beyond the screen's right or bottom edge back on it.
 QRect keepOnScreen(QRect box, const QRect& screen);
 
-// The box's thread procedure; `designerThread` gets its events.
-void PropertyBox(int designerThread);
+// The box's thread procedure; `designerThread` gets its events. It opens in
+// the frame's area, at the top right of `besideDesk` (the desk's paper port,
+// in the area's coordinates) unless the user placed it elsewhere before.
+void PropertyBox(int designerThread, const QRect& besideDesk = QRect());
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/pages/text_measure.h"
+#include "reports/frame_editing.h"
 #include "reports/report_formatter.h"
 
 namespace vesk {
@@ -117,6 +118,20 @@ void PaintDesk(QPainter& p, const ReportFormatter& f, const QRect& dirty) {
             drawHandles(p, *frame);
         }
         drawHandles(p, area);
+    }
+    p.restore();
+}
+
+void PaintMarkers(QPainter& p, const ReportFormatter& f, const DeskMarks& m) {
+    if (!m.markersShown) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::red, 0));
+    const int rightStrip = f.PAPERWIDTH + 10;
+    for (int x : {m.left, m.right}) p.drawLine(x, 0, x, 9);
+    for (int y : {m.top, m.bottom}) {
+        p.drawLine(0, y, 9, y);
+        p.drawLine(rightStrip, y, rightStrip + 10, y);
     }
     p.restore();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "reports/band_editing.h"
 #include "reports/report_formatter.h"
 
 namespace vesk {
@@ -270,6 +271,25 @@ int DeskEditor::HandleAtMouse() const {
 
 bool DeskEditor::dragging() const {
     return f_.DRAGGINGMODE != 0;
+}
+
+bool DeskEditor::AcceptsDrop(QPoint p) const {
+    for (const auto& b : f_.BANDS)
+        if (b->HasArea() && b->RECTANGLE->Region().adjusted(0, 0, 1, 1).contains(p)) return true;
+    return false;
+}
+
+Qt::CursorShape DeskEditor::PointerAt(QPoint p) const {
+    if (f_.FINDTARGETMODE) return TargetAt(f_, p) ? Qt::PointingHandCursor : Qt::ForbiddenCursor;
+    if (f_.DRAGGINGMODE != 0) return Qt::BlankCursor;
+    // Handles 1 to 8 from the top left round: each corner and side its own way.
+    static constexpr Qt::CursorShape handle[8] = {
+        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor};
+    if (marks_.handlesShown)
+        for (int i = 0; i < 8; ++i)
+            if (marks_.handles[i].contains(p)) return handle[i];
+    return Qt::ArrowCursor;
 }
 
 void DeskEditor::TrackDrag(QPoint pointer) {

@@ -14,6 +14,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <Qt>
 #include <array>
 #include <cstdint>
 
@@ -106,6 +107,15 @@ public:
     // accepted: released over the desk (a band or a frame), else all goes back.
     DeskRepaint FinishDrag(bool accepted);
     bool dragging() const;
+    // Whether a drag let go at `point` is taken: over a band's area, where
+    // frames may lie. Anywhere else (the rulers, between the bands, off the
+    // paper) everything goes back.
+    bool AcceptsDrop(QPoint point) const;
+
+    // The mouse pointer over `point`: a resize pointer on a sizer handle,
+    // none while dragging, and while a band is picked one pointer over a
+    // band that can be picked and another elsewhere.
+    Qt::CursorShape PointerAt(QPoint point) const;
 
     // --- Frame commands ---------------------------------------------------
     // Ctrl+arrow: dx, dy of -1, 0 or 1.

@@ -299,6 +299,10 @@ bool ChooseFont(DeskEditor& desk, bool reportFont) {
     QFont font = toFont(shown);
     if (!chooseFont(font, caption)) return false;
     fromFont(font, *target);
+    // Qt's font dialog has no colour: the text's colour is asked right after.
+    QColor colour = toColour(shown.COLOR);
+    if (chooseColour(colour, dtext("Font Colour", "Цвет шрифта", "ColorDialog:Font")))
+        target->COLOR = fromColour(colour);
     // Frames that take their font from here lay their text out again.
     for (const auto& fr : f.OBJECTS)
         if (fr.get() == frame || (!frame && (!band || fr->PARENTBAND == band))) fr->Relayout();

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
 #include "designer/desk_top.h"
 #include "platform/expr/binding.h"
 #include "platform/ui/window.h"
@@ -74,6 +81,44 @@ protected:
     }
     static Window* desk() { return findWindow(QStringLiteral("DeskTop")); }
     static QWidget* view() { return findControl(QStringLiteral("desk")); }
+    static Window* box() { return findWindow(QStringLiteral("PropertyBox")); }
+
+    // A detail band with one new frame, as the user makes them.
+    ReportFrame* addFrame() {
+        choose(QStringLiteral("bandDetail"));
+        choose(QStringLiteral("frameCreate"));
+        return f.OBJECTS.empty() ? nullptr : f.OBJECTS.back().get();
+    }
+    // The pointer moved over the desk, with `buttons` held.
+    static void movePointer(QPoint to, Qt::MouseButtons buttons = Qt::NoButton) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view()->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view(), &move);
+        runUntilIdle();
+    }
+    // The pointer pressed at `from`, moved to `to` and let go, on the real surface.
+    static void drag(QPoint from, QPoint to) {
+        QTest::mousePress(view(), Qt::LeftButton, {}, from);
+        runUntilIdle();
+        movePointer(to, Qt::LeftButton);
+        QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
+        runUntilIdle();
+    }
+    static void click(QPoint at) {
+        QTest::mouseClick(view(), Qt::LeftButton, {}, at);
+        runUntilIdle();
+    }
+    // What the desk shows on the screen now, as it was last drawn (not drawn
+    // anew for the test), in desk units.
+    static QImage shown() {
+        runUntil([] { return false; }, 30);  // pending repaints reach the screen
+        QWidget* top = view()->window();
+        const QPoint at = view()->mapTo(top, QPoint());
+        return top->screen()
+            ->grabWindow(top->winId(), at.x(), at.y(), view()->width(), view()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
 
     Formatter f;
 };

@@ -173,8 +173,10 @@ TEST_F(DeskSurroundingsTest, TheFramesOtherWindowsAreCoveredWhileTheDeskIsOpenAn
     look(frame.get(), "desk_in_program_frame");
     EXPECT_EQ(a.clicks + b.clicks + d.clicks, 0);
 
-    // Under the overlay, the desk over it.
-    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    // Under the overlay, the desk over it, and only the desk's property box over the desk.
+    QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    if (Window* box = test::findWindow(QStringLiteral("PropertyBox")))
+        EXPECT_EQ(stack.takeLast(), box->frameWidget());
     const qsizetype overlayAt = stack.indexOf(overlay);
     EXPECT_EQ(stack.last(), deskSub());
     for (const Other* o : {&a, &b, &d})

@@ -24,23 +24,6 @@ using test::Answers;
 
 class DeskTopTest : public test::DeskTopTestBase<> {
 protected:
-    // The pointer pressed at `from`, moved to `to` and let go, on the real surface.
-    void drag(QPoint from, QPoint to) {
-        QTest::mousePress(view(), Qt::LeftButton, {}, from);
-        test::runUntilIdle();
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), view()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view(), &move);
-        test::runUntilIdle();
-        QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
-        test::runUntilIdle();
-    }
-    // A detail band with one new frame, as the user makes them.
-    ReportFrame* addFrame() {
-        test::choose(QStringLiteral("bandDetail"));
-        test::choose(QStringLiteral("frameCreate"));
-        return f.OBJECTS.empty() ? nullptr : f.OBJECTS.back().get();
-    }
     // Right click at `at`: the pop-up's items as "text" or "~text" (disabled).
     QStringList popup(QPoint at) {
         QTest::mouseClick(view(), Qt::RightButton, {}, at);

@@ -156,6 +156,7 @@ TEST_F(FramePropertiesWindowTest, CancelLeavesTheFrameUntouched) {
     QFont chosen(QStringLiteral("Liberation Serif"), 14);
     chosen.setBold(true);
     answers.pushFont(chosen);
+    answers.pushColour(QColor(0, 0xFF, 0));
     test::press("font");
     test::press("cancel");
     EXPECT_EQ(result, 0);
@@ -171,6 +172,12 @@ TEST_F(FramePropertiesWindowTest, FontDialogCancelRestoresWhatAChoiceChanged) {
     QFont chosen(QStringLiteral("Liberation Serif"), 14);
     chosen.setItalic(true);
     answers.pushFont(chosen);
+    answers.pushCancel();  // the colour: the frame's stays
+    test::press("font");
+    EXPECT_EQ(answers.lastShown().caption, "Выбор цвета шрифта");
+    EXPECT_EQ(answers.lastShown().colour, QColor(0xFF, 0, 0));
+    answers.pushFont(chosen);
+    answers.pushColour(QColor(0, 0x80, 0));
     test::press("font");
     answers.pushCancel();
     test::press("font");
@@ -179,7 +186,7 @@ TEST_F(FramePropertiesWindowTest, FontDialogCancelRestoresWhatAChoiceChanged) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(frame->FONT.NAME, "Liberation Serif");
     EXPECT_EQ(frame->FONT.SIZE, 14);
-    EXPECT_EQ(frame->FONT.COLOR, 0x0000FF);
+    EXPECT_EQ(frame->FONT.COLOR, 0x008000);
     EXPECT_EQ(frame->FONT.STYLE, 400 | ReportFont::Italic);
     EXPECT_EQ(frame->IMAGEFRAME, 1);
     EXPECT_TRUE(frame->PICTURE.isEmpty());

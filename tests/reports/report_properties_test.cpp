@@ -236,8 +236,10 @@ TEST_F(ReportPropertiesTest, ColoursAndFontsOfTheSelection) {
     // Nothing selected: no frame colour; the font is the report's.
     EXPECT_FALSE(FillColour(desk));
     answers.pushFont(QFont("Liberation Serif", 12, QFont::Bold));
+    answers.pushCancel();  // the colour stays
     EXPECT_TRUE(ChooseFont(desk));
-    EXPECT_EQ(answers.lastShown().caption, "Выбор шрифта отчета");
+    EXPECT_EQ(answers.shown().at(answers.shown().size() - 2).caption, "Выбор шрифта отчета");
+    EXPECT_EQ(answers.lastShown().caption, "Цвет шрифта");
     EXPECT_EQ(f.FONT.NAME, "Liberation Serif");
     EXPECT_EQ(f.FONT.SIZE, 12);
     EXPECT_EQ(f.FONT.STYLE, 700);
@@ -261,25 +263,34 @@ TEST_F(ReportPropertiesTest, ColoursAndFontsOfTheSelection) {
     EXPECT_EQ(frame.BORDERCOLOR, 0x0000FF);
     EXPECT_EQ(f.MODIFIEDFLAG, 0);
 
-    // With a frame selected: the frame's font, proposed as it shows; the
-    // report font from the file menu even so.
+    // With a frame selected: the frame's font and colour, proposed as they
+    // show; the report font from the file menu even so.
     frame.FONT.COLOR = 0x00FF00;
     answers.pushFont(QFont("Liberation Mono", 9));
+    answers.pushColour(QColor(0xFF, 0, 0));
     EXPECT_TRUE(ChooseFont(desk));
-    EXPECT_EQ(answers.lastShown().caption, "Выбор шрифта кадра");
-    EXPECT_EQ(answers.lastShown().font.family(), "Liberation Serif");
+    const Question font = answers.shown().at(answers.shown().size() - 2);
+    EXPECT_EQ(font.caption, "Выбор шрифта кадра");
+    EXPECT_EQ(font.font.family(), "Liberation Serif");
+    EXPECT_EQ(answers.lastShown().colour, QColor(0, 0xFF, 0));
     EXPECT_EQ(frame.FONT.NAME, "Liberation Mono");
-    EXPECT_EQ(frame.FONT.COLOR, 0x00FF00);
+    EXPECT_EQ(frame.FONT.COLOR, 0x0000FF);
+    // A cancelled font dialog asks no colour.
+    answers.clear();
+    answers.pushCancel();
+    EXPECT_FALSE(ChooseFont(desk));
+    EXPECT_EQ(answers.shown().size(), 1);
     answers.pushFont(QFont("Liberation Sans", 10));
+    answers.pushCancel();
     EXPECT_TRUE(ChooseFont(desk, true));
-    EXPECT_EQ(answers.lastShown().caption, "Выбор шрифта отчета");
     EXPECT_EQ(f.FONT.NAME, "Liberation Sans");
     EXPECT_EQ(frame.FONT.NAME, "Liberation Mono");
 
     desk.SelectBand(&band);
     answers.pushFont(QFont("Liberation Sans", 8));
+    answers.pushCancel();
     EXPECT_TRUE(ChooseFont(desk));
-    EXPECT_EQ(answers.lastShown().caption, "Выбор шрифта группы");
+    EXPECT_EQ(answers.shown().at(answers.shown().size() - 2).caption, "Выбор шрифта группы");
     EXPECT_EQ(band.FONT.SIZE, 8);
 }
 
