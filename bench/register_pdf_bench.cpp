@@ -208,7 +208,7 @@ using Clock = std::chrono::steady_clock;
 
 void BM_RegisterPdf(benchmark::State& state) {
     const Layout layout = Layout(state.range(0));
-    const int count = smoke() ? 2 : 40;
+    const int count = smoke() ? 2 : 20;
     QTemporaryDir dir;
     QVector<QVector<Row>> sheets;
     QStringList pageFiles;
@@ -221,13 +221,21 @@ void BM_RegisterPdf(benchmark::State& state) {
     const QString hand = dir.filePath(QStringLiteral("hand.pdf"));
     drawByHand(sheets, hand);  // the fonts into their caches for both sides
     Clock::duration ownTime{}, handTime{};
-    for (auto _ : state) {
+    const auto timed = [](Clock::duration& total, auto&& work) {
         const auto start = Clock::now();
+        work();
+        total += Clock::now() - start;
+    };
+    const auto ownSide = [&] {
         if (!writePdf(pageFiles, own)) state.SkipWithError("the PDF was not written");
-        const auto between = Clock::now();
-        drawByHand(sheets, hand);
-        handTime += Clock::now() - between;
-        ownTime += between - start;
+    };
+    const auto handSide = [&] { drawByHand(sheets, hand); };
+    bool ownFirst = true;  // the sides take turns to go first
+    for (auto _ : state) {
+        if (ownFirst) timed(ownTime, ownSide);
+        timed(handTime, handSide);
+        if (!ownFirst) timed(ownTime, ownSide);
+        ownFirst = !ownFirst;
     }
     const double pages = double(count) * double(state.iterations());
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
