@@ -11,6 +11,7 @@
 #include "platform/picture/picture.h"
 #include "platform/storage/errors.h"
 #include "platform/storage/read_scope.h"
+#include "platform/storage/table_ops.h"
 #include "platform/text/text.h"
 #include "platform/ui/wait.h"
 
@@ -99,23 +100,28 @@ void BrowseList::keepFields() {
     for (const ColumnField& cf : fields_) keep(std::size_t(cf.table), cf.slot);
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const TableBase& table = *tables[t];
+        // Of the main record a row also keeps its key fields: the view
+        // reads them anyway, and the list goes by them.
+        std::vector<bool> keyField(std::size_t(table.fieldCount()), false);
+        if (t == 0)
+            for (const storage::KeyDecl& key : table.layout().keys)
+                for (const QString& name : key.fields)
+                    if (const int f = table.layout().fieldIndex(name); f >= 0)
+                        keyField[std::size_t(f)] = true;
         int slot = 0;
         for (int f = 0; f < table.fieldCount(); ++f)
             for (int e = 0; e < table.field(f).dim; ++e, ++slot) {
                 const auto& slots = shownSlot[t];
-                // The main record's fields are all bound: the window's code
-                // reads them after a row is selected.
-                if (t == 0 || (std::size_t(slot) < slots.size() && slots[std::size_t(slot)]))
+                if (keyField[std::size_t(f)] ||
+                    (std::size_t(slot) < slots.size() && slots[std::size_t(slot)]))
                     kept_[t].push_back(Kept{FieldRef{f, e}, slot});
             }
         slotCounts_[t] = slot;
-        // A lookup's record is read for the fields its rows keep.
-        if (t > 0) {
-            std::vector<int> fields;
-            for (const Kept& k : kept_[t]) fields.push_back(k.field.field);
-            if (fields.empty()) fields.push_back(0);
-            view_->setReadFields(int(t), std::move(fields));
-        }
+        // The view reads of each record what its rows keep.
+        std::vector<int> fields;
+        for (const Kept& k : kept_[t]) fields.push_back(k.field.field);
+        if (fields.empty()) fields.push_back(0);
+        view_->setReadFields(int(t), std::move(fields));
     }
     for (ColumnField& cf : fields_) {
         cf.kept = -1;
@@ -164,7 +170,8 @@ void BrowseList::RowFromRecord(PageRow& row) const {
         const std::vector<Kept>& kept = kept_[t];
         values.resize(kept.size());
         const void* record = table.recordBuffer();
-        for (std::size_t i = 0; i < kept.size(); ++i) values[i] = table.value(kept[i].field, record);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            values[i] = table.value(kept[i].field, record);
     }
     row.texts.clear();
     const int columns = std::min(int(fields_.size()), format_.columnCount());
@@ -186,21 +193,48 @@ void BrowseList::RecordFromRow(const PageRow& row) const {
     const auto& tables = view_->tables();
     for (std::size_t t = 0; t < tables.size() && t < row.records.size(); ++t) {
         TableBase& table = *tables[t];
-        // Values only: the buffer holds no stored record until it is read
-        // again, so a save can never land on the record read last.
-        table.clear();
         const std::vector<Value>& values = row.records[t];
         if (t < kept_.size()) {
             const std::vector<Kept>& kept = kept_[t];
+            if (t == 0 && kept.size() < std::size_t(slotCounts_[0]))
+                wholeMainRecord(row);
+            else
+                table.clear();
             for (std::size_t i = 0; i < kept.size() && i < values.size(); ++i)
                 table.setValue(kept[i].field, values[i]);
             continue;
         }
+        table.clear();
         std::size_t i = 0;
         for (int f = 0; f < table.fieldCount(); ++f)
             for (int e = 0; e < table.field(f).dim && i < values.size(); ++e, ++i)
                 table.setValue(FieldRef{f, e}, values[i]);
     }
+}
+
+// A row keeps only some of its main record, and the window's code reads any
+// field of the selected one: the rest comes from the file, for this row
+// alone (unless the buffer holds the whole record already, read last). A
+// record gone since leaves those fields blank. Either way the buffer holds
+// values only, no stored record (see RecordFromRow).
+void BrowseList::wholeMainRecord(const PageRow& row) const {
+    TableBase& main = view_->main();
+    const storage::detail::TableState& st = main.threadState();
+    storage::detail::Position at;
+    const bool known = storage::detail::decodePosition(row.position, at);
+    const bool inBuffer = known && st.id != 0 && !st.partial && st.id == at.id;
+    if (!inBuffer && (!known || main.reget(row.position) != NoError)) {
+        main.clear();
+        return;
+    }
+    std::vector<Value> values;
+    values.reserve(std::size_t(slotCounts_[0]));
+    for (int f = 0; f < main.fieldCount(); ++f)
+        for (int e = 0; e < main.field(f).dim; ++e) values.push_back(main.value(FieldRef{f, e}));
+    main.clear();
+    std::size_t i = 0;
+    for (int f = 0; f < main.fieldCount(); ++f)
+        for (int e = 0; e < main.field(f).dim; ++e) main.setValue(FieldRef{f, e}, values[i++]);
 }
 
 // --- Reading --------------------------------------------------------------------
@@ -217,6 +251,8 @@ int BrowseList::readRows(int count, ReadDirection direction, bool& ok) {
             return 0;
         }
     }
+    // A single row is the one to select: read whole, it needs no second read.
+    view_->setWholeReads(count == 1);
     int read = 0;
     while (count > 0) {
         const int rc = down ? view_->readDown() : view_->readUp();
@@ -556,9 +592,12 @@ QString BrowseList::keyText(const PageRow& row) const {
     if (!k.isValid() || k.decl().fields.isEmpty() || row.records.empty()) return {};
     const FieldRef ref = view_->main().findField(k.decl().fields.front());
     if (!ref.isValid()) return {};
-    const std::size_t slot = std::size_t(slotOf(0, ref));
-    if (slot >= row.records[0].size()) return {};
-    return row.records[0][slot].toString().trimmed();
+    const int slot = slotOf(0, ref);
+    if (kept_.empty()) return {};
+    const std::vector<Kept>& kept = kept_[0];
+    for (std::size_t i = 0; i < kept.size() && i < row.records[0].size(); ++i)
+        if (kept[i].slot == slot) return row.records[0][i].toString().trimmed();
+    return {};
 }
 
 void BrowseList::stepLocate(QChar typed) {

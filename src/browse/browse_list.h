@@ -204,14 +204,14 @@ private:
     void emitNewSelection() const;
     void focus() const;
 
-    // What a row keeps of a table, in slot order: every field of the main
-    // record (all are bound: the window's code reads them once a row is
-    // selected), of a lookup only what the columns show.
+    // What a row keeps of a table, in slot order: what the columns show and,
+    // of the main record, its key fields.
     struct Kept {
         storage::FieldRef field;
         int slot = 0;
     };
     void keepFields();
+    void wholeMainRecord(const PageRow& row) const;
 
     BrowseView* view_;
     std::vector<ListTab> tabs_;

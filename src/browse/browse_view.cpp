@@ -133,6 +133,10 @@ int BrowseView::setAtPosition(const QString& position, bool inclusive) {
 void BrowseView::setReadFields(int table, std::vector<int> fields) {
     if (table < 0 || table >= int(tables_.size())) return;
     if (readFields_.size() < tables_.size()) readFields_.resize(tables_.size());
+    // The main record always brings the fields its lookups go by.
+    if (table == 0 && !fields.empty())
+        for (const Lookup& l : lookups_)
+            for (const FieldRef& f : l.from) fields.push_back(f.field);
     std::sort(fields.begin(), fields.end());
     fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
     readFields_[std::size_t(table)] = std::move(fields);
@@ -141,7 +145,7 @@ void BrowseView::setReadFields(int table, std::vector<int> fields) {
 class BrowseView::PartReads {
 public:
     explicit PartReads(BrowseView& v) : view_(v) {
-        if (!v.filter_.isEmpty() || v.readingParts_) return;
+        if (!v.filter_.isEmpty() || v.readingParts_ || v.wholeReads_) return;
         for (std::size_t t = 0; t < v.readFields_.size() && t < 64; ++t)
             if (!v.readFields_[t].empty()) {
                 std::swap(v.tables_[t]->threadState().readFields, v.readFields_[t]);

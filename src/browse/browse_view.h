@@ -93,10 +93,13 @@ public:
     void readLookups();
     // While the view reads on (readDown, readUp), table `table` of the view
     // (0 the main table) loads only these fields and its key fields (see
-    // TableBase::setReadFields): a list reads only what its rows keep. Not
+    // TableBase::setReadFields), the main table also the fields its lookups
+    // go by: a list reads only what its rows keep. Not
     // while a filter is set, which may read any field; reget() and
     // readLookups() read whole records.
     void setReadFields(int table, std::vector<int> fields);
+    // While on, the view reads whole records whatever setReadFields said.
+    void setWholeReads(bool on) { wholeReads_ = on; }
     // Whether two positions name the same record (whatever its version).
     static bool samePlace(const QString& a, const QString& b);
 
@@ -136,6 +139,7 @@ private:
     std::vector<Lookup> lookups_;
     std::vector<std::vector<int>> readFields_;  // per table; empty: whole records
     bool readingParts_ = false;
+    bool wholeReads_ = false;
     QString keyLabel_;
     storage::Key key_;  // of keyLabel_, found once
     QString filter_;

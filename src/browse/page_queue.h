@@ -19,8 +19,7 @@ namespace vesk {
 struct PageRow {
     QStringList texts;                        // one formatted text per column
     // Per view table (main first), the values of the fields the row keeps
-    // in slot order: of the main table every field (so by slot), of a lookup
-    // its shown fields.
+    // in slot order: the shown fields, of the main table its key fields too.
     std::vector<std::vector<Value>> records;
     QString position;                         // the view position of the main record
 };

@@ -169,6 +169,27 @@ struct Conversion {
     int toVersion;
 };
 
+// Gives the temporary file the data file's name; the error text when that fails.
+QString renamedOver(const Conversion& c) {
+    if (std::rename(QFile::encodeName(c.tempHost).constData(),
+                    QFile::encodeName(c.dataHost).constData()) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A missing file has no records to carry over: made empty in the current
+// layout, it is what converting an empty one in the old layout would leave.
+bool makeNew(Conversion& c) {
+    if (!repairingOpen(c.fresh, kUpgradeTempName)) return false;
+    c.fresh.close();
+    if (const QString why = renamedOver(c); !why.isEmpty()) {
+        removeTemporary(c.fresh);
+        reportUnchanged(c.name, why);
+        return false;
+    }
+    return true;
+}
+
 // Copies every record of the old file into the temporary one and puts the
 // result in the data file's place. False when the data file was left as it
 // was (the user has been told why).
@@ -243,9 +264,8 @@ bool convert(Conversion& c) {
             return false;
         }
     }
-    const bool renamed = std::rename(QFile::encodeName(c.tempHost).constData(),
-                                     QFile::encodeName(c.dataHost).constData()) == 0;
-    const QString renameError = renamed ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    const QString renameError = renamedOver(c);
+    const bool renamed = renameError.isEmpty();
     c.old.close();
     if (!renamed) {
         if (!backup.isEmpty()) QFile::remove(backup);
@@ -335,8 +355,8 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
     const QString fileNameKey = nameFromArgument ? name : QString();
     int version = 0;
     if (missing) {
-        // A new file: made in the current layout, by way of the first one
-        // where the version table has no entry and that is the custom.
+        // A new file: made in the current layout where the version table
+        // says the file would be converted to it.
         bool hasEntry = false;
         version = recordedVersion(history->label, fileNameKey, hasEntry);
         if (version < 0 || version == history->currentVersion) return;
@@ -359,7 +379,7 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
     Conversion c{
         *history->oldLayouts.at(version), *history->converted, name, dataHost, tempHost, version,
         history->currentVersion};
-    if (!convert(c)) return;
+    if (!(missing ? makeNew(c) : convert(c))) return;
 
     if (!recordVersion(history->label, fileNameKey, history->currentVersion))
         message(QStringLiteral("Ошибка сохранения информации о версии файла."),

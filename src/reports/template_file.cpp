@@ -123,6 +123,35 @@ QString fullTableName(const QString& file, int i) {
     return (clipRight(file) + QLatin1String(kSuffixes[i])).left(300);
 }
 
+// The file of the four tables, empty, as this run first made them.
+QByteArray& emptyTemplateFile() {
+    static QByteArray bytes;
+    return bytes;
+}
+
+// A new file at `hostFile` holding `bytes`; false when it cannot be written whole.
+bool writeWhole(const QString& hostFile, const QByteArray& bytes) {
+    QFile file(hostFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool whole = file.write(bytes) == bytes.size();
+    file.close();
+    if (!whole) QFile::remove(hostFile);
+    return whole;
+}
+
+// A new template file starts as a copy of the empty tables when this run
+// made them once already; true when it did.
+bool fromEmptyTables(const QString& hostFile) {
+    const QByteArray& empty = emptyTemplateFile();
+    return !empty.isEmpty() && writeWhole(hostFile, empty);
+}
+
+// Keeps the file just made of the four empty tables for the next new one.
+void keepEmptyTables(const QString& hostFile) {
+    QFile made(hostFile);
+    if (made.open(QIODevice::ReadOnly)) emptyTemplateFile() = made.readAll();
+}
+
 // The open with recovery of one table; false (after the message) when it
 // cannot be opened.
 bool openWithRecovery(ReportFormatter& f, TableBase& table, const QString& name, int mode,
@@ -190,12 +219,16 @@ bool openAll(ReportFormatter& f, int mode, bool create) {
     CloseReportFiles(f);
     auto tables = std::make_unique<TemplateTables>(f.FILENAME);
     const auto all = tables->all();
+    const QString host = hostPath(clipRight(f.FILENAME));
+    // A new file gets its four tables in one step where it can (see fromEmptyTables).
+    const bool made = create && !QFileInfo::exists(host) && !fromEmptyTables(host);
     for (int i = 0; i < 4; ++i) {
         if (!openWithRecovery(f, *all[i], tables->tableName(i), mode, create)) {
             for (TableBase* t : all) t->close();
             return false;
         }
     }
+    if (made) keepEmptyTables(host);
     f.TABLES = std::move(tables);
     f.OPENEDFILE = clipRight(f.FILENAME).left(144);
     return true;
@@ -372,9 +405,13 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
         // tables: a copy of it only needs emptying, which is much quicker
         // than making the tables anew.
         const bool fromCopy = copyOpenTemplate && QFile::copy(hostTarget, hostTemp);
-        if (!fromCopy)
+        // Any other starts from the empty tables the first one made in this
+        // run: its records then go in with one transaction, not five.
+        if (!fromCopy && !fromEmptyTables(hostTemp)) {
             for (TableBase* table : all)
                 if (!rc) rc = table->create();
+            if (!rc) keepEmptyTables(hostTemp);
+        }
         for (TableBase* table : all)
             if (!rc) rc = table->open(ReadWriteDenyWrite);
         if (!rc) {

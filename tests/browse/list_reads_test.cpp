@@ -43,7 +43,7 @@ TEST_P(ListLookups, AreReadOnlyWhenTheKeyChangesFromTheRowBefore) {
     EXPECT_EQ(o.view.lookupsRead(), c.lookupsRead);
     for (int r = 1; r <= o.list.rows(); ++r) {
         const quint32 id = c.organizations[std::size_t(r - 1)];
-        const QString want = id == 1 ? QStringLiteral("Альфа")
+        const QString want = id == 1   ? QStringLiteral("Альфа")
                              : id == 2 ? QStringLiteral("Бета")
                                        : QString();
         EXPECT_EQ(o.list.page().row(r).texts[kOrgColumn].trimmed(), want) << "row " << r;
@@ -129,11 +129,63 @@ TEST(ListLookupsRead, ForTheirShownFieldsYetWholeForTheFormAndTheFilter) {
     EXPECT_FALSE(partInForm);
 
     // A filter may name a field no column shows.
-    o.list.addTab({.key = QStringLiteral("VES:BY_NOM"), .filter = QStringLiteral("ORG:OKPO = '111'")});
+    o.list.addTab(
+        {.key = QStringLiteral("VES:BY_NOM"), .filter = QStringLiteral("ORG:OKPO = '111'")});
     o.list.selectTab(4);
     o.list.ListRefresh();
     EXPECT_EQ(numbersOf(o.list), (QList<qint64>{2, 4}));
 }
+
+// Rows keep only what the columns show of an order; the selected order's
+// buffer still holds every field, and no stored record behind them.
+struct SelectCase {
+    const char* name;
+    std::function<void(BrowseList&)> act;
+    quint32 selected;
+};
+
+void PrintTo(const SelectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SelectedOrder : public ::testing::TestWithParam<SelectCase> {};
+
+TEST_P(SelectedOrder, HoldsTheFieldsNoColumnShows) {
+    const SelectCase& c = GetParam();
+    BrowseData data;
+    addCurrency(1, QStringLiteral("Рубль"));
+    addOrders(12);
+    UseTable(VESK_PORUCH);
+    for (quint32 n = 1; n <= 12; ++n) {
+        VESK_PORUCH.clear();
+        VESK_PORUCH->NOM = n;
+        ASSERT_EQ(VESK_PORUCH.get(VESK_PORUCH.key(QStringLiteral("VES:BY_NOM"))), 0);
+        VESK_PORUCH->DATE_POL = 90000 + n;
+        VESK_PORUCH->OCHER_VESK = QString::number(n % 6);
+        ASSERT_EQ(VESK_PORUCH.put(), 0);
+    }
+    ReleaseTable(VESK_PORUCH);
+    OrderList o(5);
+    o.list.ListRefresh();
+    c.act(o.list);
+    ASSERT_EQ(selectedNumber(o.list), qint64(c.selected));
+    EXPECT_EQ(VESK_PORUCH->DATE_POL, 90000 + c.selected);
+    EXPECT_EQ(VESK_PORUCH->OCHER_VESK, QString::number(c.selected % 6));
+    EXPECT_FALSE(VESK_PORUCH.holdsPart());
+    EXPECT_NE(VESK_PORUCH.put(), 0);  // values only: a save lands on no record
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, SelectedOrder, ::testing::Values(
+    SelectCase{"first page", [](BrowseList&) {}, 1},
+    SelectCase{"row within the page", [](BrowseList& l) { l.selectRow(3); }, 3},
+    SelectCase{"page down", [](BrowseList& l) { l.ScrollPage(ReadDirection::Down); }, 6},
+    SelectCase{"row below the page", [](BrowseList& l) {
+        l.selectRow(5);
+        l.ScrollOne(ReadDirection::Down);
+    }, 6},
+    SelectCase{"bottom", [](BrowseList& l) { l.ScrollEnd(ReadDirection::Down); }, 12}));
+// clang-format on
 
 // Records what the program held while it asked the user.
 class HeldWhileAsked : public Answers {
@@ -165,7 +217,8 @@ TEST(ListReads, HoldNoReadWhileTheListWaitsForTheUser) {
     // A filter that fails on the records: the read error is told.
     HeldWhileAsked answers;
     answers.push(Button::OK);
-    o.list.addTab({.key = QStringLiteral("VES:BY_NOM"), .filter = QStringLiteral("VES:NOM / 0 = 1")});
+    o.list.addTab(
+        {.key = QStringLiteral("VES:BY_NOM"), .filter = QStringLiteral("VES:NOM / 0 = 1")});
     o.list.selectTab(4);
     o.list.ListRefresh();
     EXPECT_EQ(answers.lastShown().number, 35);

@@ -278,6 +278,33 @@ TEST(Upgrade, OrdersLoseTheVatByteOrGainThePrintFlag) {
     }
 }
 
+// A new installation: the files that have older layouts are made empty in
+// the current one at once, and their entries carry the current version.
+TEST(Upgrade, AMissingFileIsMadeEmptyInTheCurrentLayout) {
+    const struct {
+        storage::TableBase* table;
+        const QString* name;
+        const char* file;
+        const char* label;
+    } cases[] = {{&VESK_PORUCH, &VESK_PATH, "VESK.TPS", "VESK_PORUCH"},
+                 {&VESK_TREB, &TREB_PATH, "TREB.TPS", "VESK_TREB"},
+                 {&KONFIG, &KONFIG_PATH, "KONFIG.TPS", "KONFIG"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DataFiles data;
+        Answers answers;
+        UpgradeFile(*c.table, *c.name, false);
+
+        EXPECT_TRUE(QFileInfo::exists(data.file(c.file)));
+        EXPECT_FALSE(QFileInfo::exists(data.file(kUpgradeTempName)));
+        EXPECT_EQ(versionOf(data, c.label), 2);
+        ASSERT_EQ(c.table->open(storage::SharedReadWrite), 0);
+        EXPECT_EQ(c.table->records(), 0);
+        c.table->close();
+        EXPECT_TRUE(answers.shown().isEmpty());
+    }
+}
+
 TEST(Upgrade, AFileOfTheCurrentLayoutIsLeftAloneWhateverTheEntrySays) {
     DataFiles data;
     Answers answers;

@@ -51,21 +51,48 @@ QImage cachedPicture(const QByteArray& data) {
     return copy;
 }
 
+// The painter's pen as the items last left it. Text takes only the pen's
+// colour, so a run whose colour matches draws with whatever line pen is set:
+// a PDF then writes no state between a row's texts and its borders.
+struct PenState {
+    bool known = false;
+    std::int32_t colour = 0;
+    double width = 0;  // 0: cosmetic
+};
+
 struct ItemPainter {
     QPainter& p;
     double devicePixel;              // one device pixel in page coordinates
     const FontSpec* font = nullptr;  // the painter's font, when it is a run's
-    bool penIsText = false;          // the painter's pen is a text colour,
-    std::int32_t penColour = 0;      // this one
+    PenState pen;
+    int antialiased = 0;  // the painter's hint (renderPage turns it off), -1: not known
+
+    void setPen(std::int32_t colour, double width) {
+        if (pen.known && pen.colour == colour && pen.width == width) return;
+        QPen next(colourOf(colour));
+        next.setWidthF(width);
+        next.setCapStyle(Qt::SquareCap);  // the four sides of a frame meet at the corners
+        p.setPen(next);
+        pen = {true, colour, width};
+    }
+    void setAntialiased(bool on) {
+        if (antialiased == int(on)) return;
+        p.setRenderHint(QPainter::Antialiasing, on);
+        antialiased = int(on);
+    }
+    void forgetState() {
+        pen.known = false;
+        font = nullptr;
+        antialiased = -1;
+    }
 
     void operator()(const TextRun& run) {
         if (run.text.isEmpty() || run.font.colour == kNone) return;
         const MeasuringFont& measuring = measuringFont(run.font);
         if (!font || !sameFace(*font, run.font)) p.setFont(measuring.font);
         font = &run.font;
-        if (!penIsText || penColour != run.font.colour) p.setPen(colourOf(run.font.colour));
-        penIsText = true;
-        penColour = run.font.colour;
+        if (!pen.known || pen.colour != run.font.colour)
+            setPen(run.font.colour, pen.known ? pen.width : 0);
         const QFontMetricsF& metrics = measuring.metrics;
         const QPointF at = scaled(run.origin);
         const bool clipped = !run.clip.isEmpty() && mayLeave(run, measuring, at);
@@ -76,8 +103,7 @@ struct ItemPainter {
         p.drawText(QPointF(at.x(), at.y() + metrics.ascent()), run.text);
         if (clipped) {
             p.restore();
-            penIsText = false;
-            font = nullptr;
+            forgetState();
         }
     }
     // Clipping costs, on screen and much more in a PDF, and the layout has
@@ -96,18 +122,12 @@ struct ItemPainter {
     }
     void operator()(const Line& line) {
         if (line.colour == kNone) return;
-        QPen linePen(colourOf(line.colour));
-        if (line.thickness <= 0) {
-            linePen.setWidth(0);  // cosmetic: the device's thinnest line
-        } else {
-            // A border never thins below one device pixel, nor fades on screen.
-            linePen.setWidthF(std::max(line.thickness * kPerUnit, devicePixel));
-        }
-        linePen.setCapStyle(Qt::SquareCap);  // the four sides of a frame meet at the corners
-        p.setPen(linePen);
-        penIsText = false;
+        // 0 is cosmetic: the device's thinnest line. A border never thins
+        // below one device pixel, nor fades on screen.
+        setPen(line.colour,
+               line.thickness <= 0 ? 0 : std::max(line.thickness * kPerUnit, devicePixel));
         const bool straight = line.from.x() == line.to.x() || line.from.y() == line.to.y();
-        p.setRenderHint(QPainter::Antialiasing, !straight);
+        setAntialiased(!straight);
         p.drawLine(scaled(line.from), scaled(line.to));
     }
     void operator()(const Image& image) {
@@ -134,7 +154,7 @@ void renderPage(const PageImage& page, QPainter& painter, const QRectF& target) 
                   target.height() / (page.height * kPerUnit));
     const QTransform toDevice = painter.deviceTransform();
     const double pixelsPerUnit = std::hypot(toDevice.m11(), toDevice.m12());
-    ItemPainter draw{painter, pixelsPerUnit > 0 ? 1.0 / pixelsPerUnit : 1.0, nullptr, false, 0};
+    ItemPainter draw{painter, pixelsPerUnit > 0 ? 1.0 / pixelsPerUnit : 1.0, nullptr, {}, 0};
     for (const PageItem& item : page.items) std::visit(draw, item);
     painter.restore();
 }
