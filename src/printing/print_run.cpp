@@ -399,15 +399,14 @@ void PrintRun::OpenTheView() {
         storage::endSharedReads();
     }
     // A sorted view that could not be read whole prints nothing of it: the
-    // records would come in an order that is not the template's.
-    if (selectionError_ != 0 && !order.isEmpty()) {
+    // records would come in an order that is not the template's. Sorted
+    // once the other stations may write again.
+    if (selectionError_ != 0 && !order.isEmpty() && !selection_->failed())
         selection_.reset();
-    } else if (!selection_->sort()) {
-        selection_.reset();
-        selectionError_ = storage::FileSystemError;
-    }
+    else
+        selection_->sort();
     // The progress counts what the print will show, not the whole table.
-    MAXPROCESSEDRECORDS = selection_ ? quint32(selection_->size()) : 0;
+    MAXPROCESSEDRECORDS = selection_ && !selection_->failed() ? quint32(selection_->size()) : 0;
 }
 
 int PrintRun::ReadSelection(const QStringList& order) {
@@ -506,9 +505,13 @@ int PrintRun::ReadSelected(const std::function<int()>& read) {
 
 void PrintRun::NextRecord() {
     if (!selection_ || !selection_->next(packed_)) {
-        FETCHERRORCODE = selection_ && selection_->failed() ? int(storage::FileSystemError)
-                         : selectionError_ != 0             ? selectionError_
-                                                            : kEndOfData;
+        if (selection_ && selection_->failed()) {
+            // The view's own file failed: told as the driver tells a file's failure.
+            storage::setFileError(selection_->errorCode(), selection_->errorText());
+            FETCHERRORCODE = storage::FileSystemError;
+        } else {
+            FETCHERRORCODE = selectionError_ != 0 ? selectionError_ : kEndOfData;
+        }
         return;
     }
     opened_.front()->unpack(packed_);

@@ -99,15 +99,15 @@ void textNumberKey(sqlite3_context* context, int, sqlite3_value** args) {
 SortedView::SortedView(int expressions) : numeric_(size_t(std::max(0, expressions)), false) {
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/vesk-view-XXXXXX"));
     file.setAutoRemove(false);
-    if (!file.open()) return;
+    if (!file.open()) {
+        fail(file.errorString());
+        return;
+    }
     fileName_ = file.fileName();
     file.close();
     if (sqlite3_open_v2(fileName_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        QFile::remove(fileName_);
-        fileName_.clear();
+        fail(QString());
         return;
     }
     // Nobody else opens the file and it goes with the view: no journal and
@@ -134,7 +134,7 @@ SortedView::SortedView(int expressions) : numeric_(size_t(std::max(0, expression
                                    nullptr) != SQLITE_OK ||
         !exec(create.constData()) || !exec("BEGIN") ||
         sqlite3_prepare_v2(db_, add.constData(), -1, &insert_, nullptr) != SQLITE_OK)
-        close();
+        fail(QString());
 }
 
 SortedView::~SortedView() {
@@ -149,6 +149,16 @@ void SortedView::close() {
     db_ = nullptr;
     if (!fileName_.isEmpty()) QFile::remove(fileName_);
     fileName_.clear();
+}
+
+bool SortedView::fail(const QString& why) {
+    if (!failed_) {
+        failed_ = true;
+        errorCode_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+        errorText_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : why;
+    }
+    close();
+    return false;
 }
 
 bool SortedView::exec(const char* sql) {
@@ -176,7 +186,7 @@ bool SortedView::add(QByteArrayView record, const Value* values) {
     }
     const int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
-    if (rc != SQLITE_DONE) return false;
+    if (rc != SQLITE_DONE) return fail(QString());
     ++added_;
     return true;
 }
@@ -192,7 +202,7 @@ bool SortedView::sort() {
                 QStringLiteral("UPDATE kept SET n%1 = text_number(t%1) WHERE n%1 IS NULL")
                     .arg(i)
                     .toUtf8();
-            if (!exec(numbers.constData())) return false;
+            if (!exec(numbers.constData())) return fail(QString());
             order += QStringLiteral("n%1, ").arg(i);
         }
         order += QStringLiteral("t%1 COLLATE VIEW_TEXT, ").arg(i);
@@ -201,21 +211,23 @@ bool SortedView::sort() {
     if (!order.isEmpty()) {
         const QByteArray index =
             (QStringLiteral("CREATE INDEX sorted ON kept(") + order.chopped(2) + u')').toUtf8();
-        if (!exec(index.constData())) return false;
+        if (!exec(index.constData())) return fail(QString());
     }
-    if (!exec("COMMIT")) return false;
+    if (!exec("COMMIT")) return fail(QString());
     const QByteArray read =
         (QStringLiteral("SELECT record FROM kept ORDER BY ") + order + QStringLiteral("seq"))
             .toUtf8();
-    return sqlite3_prepare_v2(db_, read.constData(), -1, &read_, nullptr) == SQLITE_OK;
+    if (sqlite3_prepare_v2(db_, read.constData(), -1, &read_, nullptr) != SQLITE_OK)
+        return fail(QString());
+    return true;
 }
 
 bool SortedView::next(QByteArray& record) {
     if (!read_) return false;
     const int rc = sqlite3_step(read_);
     if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) return fail(QString());
         // Past the last record the statement would start again.
-        failed_ = rc != SQLITE_DONE;
         sqlite3_finalize(read_);
         read_ = nullptr;
         return false;

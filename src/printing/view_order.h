@@ -35,7 +35,8 @@ QStringList SplitOrder(const QString& order);
 class SortedView {
 public:
     // Opens the view's own database, a new file in the system's temporary
-    // folder; isOpen() tells whether it could.
+    // folder; isOpen() tells whether it could. A database that fails gives
+    // up its file at once and gives no records from then on.
     explicit SortedView(int expressions);
     // Closes the database and removes its file.
     ~SortedView();
@@ -58,11 +59,16 @@ public:
     // The bytes of the next record in the sorted order; false past the
     // last one, or when the database could not read it.
     bool next(QByteArray& record);
-    // Whether next() ended because the database could not be read.
+    // Whether the database failed, and why (SQLite's code and text).
     bool failed() const { return failed_; }
+    int errorCode() const { return errorCode_; }
+    QString errorText() const { return errorText_; }
 
 private:
     bool exec(const char* sql);
+    // Notes why the database failed (`why` when it never opened) and
+    // closes it; false.
+    bool fail(const QString& why);
     void close();
 
     // Per expression: whether it gave a value that is neither text nor blank.
@@ -71,6 +77,8 @@ private:
     std::vector<QString> texts_;
     qint64 added_ = 0;
     bool failed_ = false;
+    int errorCode_ = 0;
+    QString errorText_;
     QString fileName_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;

@@ -203,10 +203,12 @@ protected:
         EXPECT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
         return outcome_;
     }
-    // The same, without waiting for the run to end (outcome_ says when it has).
+    // The same, without waiting for the run to end (outcome_ says when it
+    // has); with `okToAMessage`, a message the print shows is answered.
     void startRegister(const QString& run, const QString& kind, bool ownOnly, const QString& pdf,
                        const QString& file = QString(),
-                       const QString& beginDate = QStringLiteral("01.03.2024")) {
+                       const QString& beginDate = QStringLiteral("01.03.2024"),
+                       bool okToAMessage = false) {
         ChosenReportPath = templates_;
         ChosenReportFile = file.isEmpty() ? fileOf(kind) : file;
         outcome_ = -1;
@@ -230,6 +232,7 @@ protected:
         EXPECT_NE(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
         press(QStringLiteral("printToFile"));
         answers_.pushPath(pdf);
+        if (okToAMessage) answers_.push(Button::OK);
         press(QStringLiteral("ok"));
     }
 
@@ -521,7 +524,8 @@ TEST_F(PrintRunsTest, AnOrdersRegisterPrintedWhileAnotherStationChangesOrdersSho
 // While a register prints, its view keeps the orders in a file of its own in
 // the system's temporary folder; the file goes however the print ends:
 // completed, stopped with "Стоп", or broken off by an order that cannot be
-// read.
+// read. A folder that cannot take the file breaks the print off too, said
+// as a failure of the files.
 TEST_F(PrintRunsTest, ARegisterLeavesNoTemporaryFileHoweverItsPrintEnds) {
     QTemporaryDir temp;
     const auto restore = qScopeGuard([saved = qgetenv("TMPDIR")] { qputenv("TMPDIR", saved); });
@@ -552,6 +556,21 @@ TEST_F(PrintRunsTest, ARegisterLeavesNoTemporaryFileHoweverItsPrintEnds) {
     EXPECT_EQ(outcome_, 2);
     EXPECT_EQ(left(), QStringList());
 
+    const auto brokenOff = [&](int error) {
+        startRegister(run, kind, false, pdf, QString(), QStringLiteral("01.03.2024"), true);
+        ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+        EXPECT_EQ(outcome_, 2);
+        EXPECT_EQ(answers_.lastShown().caption, QStringLiteral("Ошибка считывания записи"));
+        EXPECT_TRUE(answers_.lastShown().text.contains(QStringLiteral("(%1)]").arg(error)))
+            << answers_.lastShown().text.toStdString();
+    };
+    const QString notAFolder = temp.filePath(QStringLiteral("not a folder"));
+    ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+    qputenv("TMPDIR", notAFolder.toUtf8());
+    brokenOff(SQLITE_CANTOPEN);  // the file's own failure, as the driver tells it
+    qputenv("TMPDIR", temp.path().toUtf8());
+    ASSERT_TRUE(QFile::remove(notAFolder));
+
     // One order in the middle holds a text where its date of payment
     // belongs, as a damaged file does.
     {
@@ -574,11 +593,7 @@ TEST_F(PrintRunsTest, ARegisterLeavesNoTemporaryFileHoweverItsPrintEnds) {
         EXPECT_EQ(sqlite3_changes(db), 1);
         sqlite3_close(db);
     }
-    startRegister(run, kind, false, pdf);
-    answers_.push(Button::OK);
-    ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
-    EXPECT_EQ(outcome_, 2);
-    EXPECT_EQ(answers_.lastShown().caption, QStringLiteral("Ошибка считывания записи"));
+    brokenOff(storage::InvalidDataFile);
     EXPECT_EQ(left(), QStringList());
 }
 
