@@ -2,9 +2,9 @@
 // one payment order from its list to its page image, at two sizes of the
 // order table (it takes the same time at both: the run reads and counts
 // only that order), and the register of payment orders over a period that
-// covers them all, in pages a second, with the memory the print takes at two
-// sizes (the register keeps the orders it lists, so that grows with them,
-// but not with the pages).
+// covers them all, in pages a second, with the memory the print takes at
+// three sizes (the register keeps the orders it lists in a temporary file of
+// its view, so that stays the same whatever their number).
 //
 // The runs are the program's own (the frame of every print run, the order
 // run's joins and sum texts); only their last step differs: the pages are
@@ -280,6 +280,18 @@ public:
 protected:
     bool MayPrint() override { return true; }
     void PrintLoaded() override { makePages(*this, made, watch, {}); }
+    // The heap while the view reads its orders, and once it has sorted them.
+    void Join() override {
+        VeReestrRun::Join();
+        if (watch && ++joined_ % 1024 == 0) watch->sample();
+    }
+    void OpenTheView() override {
+        VeReestrRun::OpenTheView();
+        if (watch) watch->sample();
+    }
+
+private:
+    quint32 joined_ = 0;
     void PrintPreviewed() override {}
 };
 
@@ -319,6 +331,7 @@ BENCHMARK(BM_OrderRegister)
     ->ArgName("orders")
     ->Arg(smoke() ? 200 : 10000)
     ->Arg(smoke() ? 400 : 100000)
+    ->Arg(smoke() ? 600 : 250000)
     ->MinTime(minTime())
     ->Unit(benchmark::kMillisecond);
 

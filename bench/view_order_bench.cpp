@@ -1,9 +1,11 @@
-// A register grouped by counterparty and date over 100,000 orders: what the
-// sort of its view costs beside reading the records, and the memory it keeps
-// per record for the sort (its sort values and its place in the order).
+// A register grouped by counterparty and date over 100,000 orders: what its
+// view costs to keep the records, sort them and give them back in order, and
+// the most heap it takes meanwhile (the records stay in its file).
 #include <malloc.h>
 
+#include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "bench_support.h"
@@ -20,9 +22,11 @@ int orders() {
     return bench::smoke() ? 1000 : kOrders;
 }
 
-// The values a record of the register gives its two group breaks.
+// The values a record of the register gives its two group breaks, and its
+// bytes as a run keeps them (an order's are some 300).
 struct Row {
     Value values[2];
+    QByteArray record;
 };
 
 std::vector<Row> rows(int n) {
@@ -32,24 +36,43 @@ std::vector<Row> rows(int n) {
         Row r;
         r.values[0] = Value(QStringLiteral("ООО Организация %1").arg((i * 7919) % 500));
         r.values[1] = Value(qint64(80000 + (i * 31) % 365));
+        r.record = QByteArray(300, char('a' + i % 26));
         out.push_back(std::move(r));
     }
     return out;
 }
 
+qint64 heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+}
+
 void SortTheView(benchmark::State& state) {
     const std::vector<Row> data = rows(orders());
-    size_t kept = 0;
+    qint64 peak = 0;
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const qint64 before = heapInUse();
+        qint64 most = before;
         SortedView view(2);
-        for (const Row& r : data) view.add(r.values);
+        for (size_t i = 0; i < data.size(); ++i) {
+            view.add(data[i].record, data[i].values);
+            if (i % 1024 == 0) most = std::max(most, heapInUse());
+        }
         view.sort();
-        kept = mallinfo2().uordblks - before;
-        benchmark::DoNotOptimize(view.record(0));
+        most = std::max(most, heapInUse());
+        QByteArray record;
+        qint64 read = 0;
+        while (view.next(record)) {
+            if (++read % 1024 == 0) most = std::max(most, heapInUse());
+        }
+        if (read != qint64(data.size())) {
+            state.SkipWithError("the view did not give back every record");
+            break;
+        }
+        peak = std::max(peak, most - before);
     }
     state.counters["records"] = double(data.size());
-    state.counters["bytes_per_record"] = double(kept) / double(data.size());
+    state.counters["heap_peak_kB"] = double(peak) / 1024;
     state.SetItemsProcessed(state.iterations() * qint64(data.size()));
 }
 BENCHMARK(SortTheView)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime());

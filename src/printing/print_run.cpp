@@ -1,6 +1,8 @@
 #include "printing/print_run.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "data/globals.h"
 #include "data/standard_message.h"
@@ -135,6 +137,80 @@ void RunTableBase::close() {
     if (!opened_) return;
     table().close();
     opened_ = false;
+}
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<Decimal>);
+
+// Calls `use` with element `e` of a field at `field`, as the record holds it.
+template <class Use>
+void withElement(storage::FieldType type, void* field, int e, Use&& use) {
+    using T = storage::FieldType;
+    switch (type) {
+        case T::Byte: use(static_cast<quint8*>(field)[e]); break;
+        case T::Short: use(static_cast<qint16*>(field)[e]); break;
+        case T::UShort: use(static_cast<quint16*>(field)[e]); break;
+        case T::Long: use(static_cast<qint32*>(field)[e]); break;
+        case T::ULong:
+        case T::Date: use(static_cast<quint32*>(field)[e]); break;
+        case T::Real: use(static_cast<double*>(field)[e]); break;
+        case T::Decimal: use(static_cast<Decimal*>(field)[e]); break;
+        case T::String:
+        case T::CString: use(static_cast<QString*>(field)[e]); break;
+        case T::Blob: use(static_cast<QByteArray*>(field)[e]); break;
+    }
+}
+
+// Calls `use` with every element of every field of the live buffer.
+template <class Use>
+void forEachElement(storage::TableBase& t, Use&& use) {
+    void* record = t.recordBuffer();
+    for (const storage::FieldDecl& f : t.layout().fields) {
+        void* field = f.address(record);
+        for (int e = 0; e < f.dim; ++e) withElement(f.type, field, e, use);
+    }
+}
+
+void appendBytes(QByteArray& out, const void* bytes, qsizetype size) {
+    out.append(static_cast<const char*>(bytes), size);
+}
+
+void takeBytes(QByteArrayView& in, void* bytes, qsizetype size) {
+    std::memcpy(bytes, in.data(), size_t(size));
+    in = in.sliced(size);
+}
+
+}  // namespace
+
+// Numbers as they lie in memory, texts and blobs by their length: the bytes
+// are read back by the same program while it prints.
+void RunTableBase::pack(QByteArray& out) {
+    out.clear();
+    forEachElement(table(), [&out](auto& v) {
+        using V = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, QString> || std::is_same_v<V, QByteArray>) {
+            const qint32 size = qint32(v.size());
+            appendBytes(out, &size, sizeof size);
+            appendBytes(out, v.constData(), size * qsizetype(sizeof(*v.constData())));
+        } else {
+            appendBytes(out, &v, sizeof v);
+        }
+    });
+}
+
+void RunTableBase::unpack(QByteArrayView record) {
+    forEachElement(table(), [&record](auto& v) {
+        using V = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, QString> || std::is_same_v<V, QByteArray>) {
+            qint32 size = 0;
+            takeBytes(record, &size, sizeof size);
+            v.resize(size);
+            takeBytes(record, v.data(), size * qsizetype(sizeof(*v.data())));
+        } else {
+            takeBytes(record, &v, sizeof v);
+        }
+    });
 }
 
 // ---- The frame ----------------------------------------------------------------
@@ -313,9 +389,7 @@ void PrintRun::OpenTheView() {
     RunTableBase& main = *opened_.front();
     const storage::Key key = main.table().key(MainKey());
     const QStringList order = SplitOrder(ORDER);
-    selection_.clear();
-    nextSelected_ = 0;
-    main.forgetKept();
+    selection_ = std::make_unique<SortedView>(int(order.size()));
     {
         // One read of each file for the whole selection: the records as
         // they stood together, and other stations wait only while it lasts.
@@ -324,42 +398,39 @@ void PrintRun::OpenTheView() {
         selectionError_ = ReadSelection(order);
         storage::endSharedReads();
     }
+    // A sorted view that could not be read whole prints nothing of it: the
+    // records would come in an order that is not the template's. Sorted
+    // once the other stations may write again.
+    if (selectionError_ != 0 && !order.isEmpty() && !selection_->failed())
+        selection_.reset();
+    else
+        selection_->sort();
     // The progress counts what the print will show, not the whole table.
-    MAXPROCESSEDRECORDS = quint32(selection_.size());
+    MAXPROCESSEDRECORDS = selection_ && !selection_->failed() ? quint32(selection_->size()) : 0;
 }
 
 int PrintRun::ReadSelection(const QStringList& order) {
+    if (!selection_->isOpen()) return storage::FileSystemError;
     RunTableBase& main = *opened_.front();
-    SortedView sorted(int(order.size()));
     std::vector<Value> values(size_t(order.size()));
     int rc;
     while ((rc = ReadSelected([this] { return ReadView(); })) == kRecordRead) {
-        main.keep();
         // A sort expression in error sorts as blank; the group break of the
         // same expression asks the user when the record prints.
         for (qsizetype i = 0; i < order.size(); ++i) {
             const Evaluation e = evaluate(order[i]);
             values[size_t(i)] = e.ok() ? e.value : Value();
         }
-        sorted.add(values.data());
+        main.pack(packed_);
+        if (!selection_->add(packed_, values.data())) return storage::FileSystemError;
     }
-    if (rc == kEndOfData) rc = 0;
-    // A sorted view that could not be read whole prints nothing of it: the
-    // records would come in an order that is not the template's.
-    if (rc != 0 && !order.isEmpty()) {
-        main.forgetKept();
-        return rc;
-    }
-    sorted.sort();
-    selection_.reserve(size_t(sorted.size()));
-    for (qsizetype i = 0; i < sorted.size(); ++i) selection_.push_back(sorted.record(i));
-    return rc;
+    return rc == kEndOfData ? 0 : rc;
 }
 
 void PrintRun::CloseTheView() {
-    selection_ = {};
-    nextSelected_ = 0;
-    if (!opened_.empty()) opened_.front()->forgetKept();
+    // The view's file goes with it, however the print ended.
+    selection_.reset();
+    packed_ = QByteArray();
     restrictedTo_.reset();
 }
 
@@ -433,11 +504,17 @@ int PrintRun::ReadSelected(const std::function<int()>& read) {
 }
 
 void PrintRun::NextRecord() {
-    if (nextSelected_ >= selection_.size()) {
-        FETCHERRORCODE = selectionError_ != 0 ? selectionError_ : kEndOfData;
+    if (!selection_ || !selection_->next(packed_)) {
+        if (selection_ && selection_->failed()) {
+            // The view's own file failed: told as the driver tells a file's failure.
+            storage::setFileError(selection_->errorCode(), selection_->errorText());
+            FETCHERRORCODE = storage::FileSystemError;
+        } else {
+            FETCHERRORCODE = selectionError_ != 0 ? selectionError_ : kEndOfData;
+        }
         return;
     }
-    opened_.front()->useKept(selection_[nextSelected_++]);
+    opened_.front()->unpack(packed_);
     Join();
     Computed();
     FETCHERRORCODE = kRecordRead;

@@ -21,10 +21,13 @@
 //
 // A print shows the records as they stood together at one moment: the view
 // reads its whole selection when it opens, in one read of each file, and
-// keeps the selected records; the print then takes them from there. Other
-// stations that change the records meanwhile change nothing in the print,
-// and wait for it only while that one read lasts.
+// keeps the selected records in a temporary file of its own (view_order.h);
+// the print then takes them from there. Other stations that change the
+// records meanwhile change nothing in the print, and wait for it only while
+// that one read lasts.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -37,6 +40,8 @@
 #include "reports/data_source.h"
 
 namespace vesk {
+
+class SortedView;
 
 // One line of a run's data description (designer icon and level as the
 // dictionary reads them); with `get`, also a name the templates see.
@@ -80,12 +85,10 @@ public:
     bool open(QString* fileNameVariable);
     void close();
     bool isOpen() { return opened_; }
-    // The records a view selected, kept as they were read: keep() adds the
-    // live buffer after those kept before, useKept() makes the live buffer
-    // the i-th kept record (0 first).
-    virtual void keep() = 0;
-    virtual void useKept(quint32 i) = 0;
-    virtual void forgetKept() = 0;
+    // The live buffer's record as bytes (into `out`), and back: for keeping
+    // the records a view selected outside the file, as they were read.
+    void pack(QByteArray& out);
+    void unpack(QByteArrayView record);
 
 private:
     bool opened_ = false;
@@ -114,14 +117,10 @@ public:
     void take() override { snapshots_.take(table_.rec()); }
     void useCurrent() override { snapshots_.useCurrent(table_.rec()); }
     void usePrevious() override { snapshots_.usePrevious(table_.rec()); }
-    void keep() override { kept_.push_back(table_.rec()); }
-    void useKept(quint32 i) override { table_.rec() = kept_[i]; }
-    void forgetKept() override { std::vector<R>().swap(kept_); }
 
 private:
     storage::Table<R> table_;
     RecordSnapshots<R> snapshots_;
-    std::vector<R> kept_;
 };
 
 // What a run shares with the others; each run derives from it.
@@ -204,11 +203,11 @@ private:
     int ReadSelection(const QStringList& order);
 
     std::vector<RunTableBase*> opened_;
-    // The selected records in the order they print (by their number among
-    // the main table's kept records), the next one to print, and the read
-    // error to give after them.
-    std::vector<quint32> selection_;
-    size_t nextSelected_ = 0;
+    // The selected records in the order they print (none when a sorted
+    // view could not be read whole), the bytes of the one just taken, and
+    // the read error to give after them.
+    std::unique_ptr<SortedView> selection_;
+    QByteArray packed_;
     int selectionError_ = 0;
     // The names the run bound, with their bindings as it bound them.
     std::vector<std::pair<QString, std::shared_ptr<const void>>> bound_;

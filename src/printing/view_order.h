@@ -1,9 +1,12 @@
 #pragma once
 // A print run's view read in the order a template asks for: the template's
 // group break expressions, joined by ",". The run walks its records once in
-// key order, keeps each record it selects and adds the values of the
-// expressions for it here; it then prints the kept records in the sorted
-// order.
+// key order and adds each record it selects here, with the values of the
+// expressions for it; it then prints the records in the sorted order.
+//
+// The records go to a database of the view's own, a temporary file with a
+// small page cache that the sort reads through too: a print keeps the same
+// little memory whatever number of records it lists.
 //
 // Values compare as the expression language compares them: when every value
 // of an expression is text (or blank) as texts, with the program's
@@ -12,12 +15,16 @@
 // breaks tell apart never mix. Records with equal values keep their key
 // order.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-#include "platform/values/decimal.h"
 #include "platform/values/value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vesk {
 
@@ -27,35 +34,55 @@ QStringList SplitOrder(const QString& order);
 
 class SortedView {
 public:
+    // Opens the view's own database, a new file in the system's temporary
+    // folder; isOpen() tells whether it could. A database that fails gives
+    // up its file at once and gives no records from then on.
     explicit SortedView(int expressions);
+    // Closes the database and removes its file.
+    ~SortedView();
+    SortedView(const SortedView&) = delete;
+    SortedView& operator=(const SortedView&) = delete;
 
-    int expressions() const { return int(columns_.size()); }
-    // One selected record, the next after those added before: the value of
-    // every expression, `values` holding expressions() of them.
-    void add(const Value* values);
-    // Sorts the records added so far; a stable sort.
-    void sort();
-
-    qsizetype size() const { return qsizetype(order_.size()); }
-    // The i-th record in the sorted order, by its number among those added (0 first).
-    quint32 record(qsizetype i) const { return order_[size_t(i)]; }
+    bool isOpen() const { return db_ != nullptr; }
+    // The database's file ("" once it could not be made).
+    QString fileName() const { return fileName_; }
+    int expressions() const { return int(numeric_.size()); }
+    // One selected record, the next after those added before: its bytes,
+    // and the value of every expression, `values` holding expressions() of
+    // them. False when the database could not take it.
+    bool add(QByteArrayView record, const Value* values);
+    // Sorts the records added so far (a stable sort); next() then gives
+    // them in that order. False when the database could not sort them.
+    bool sort();
+    // The records added.
+    qint64 size() const { return added_; }
+    // The bytes of the next record in the sorted order; false past the
+    // last one, or when the database could not read it.
+    bool next(QByteArray& record);
+    // Whether the database failed, and why (SQLite's code and text).
+    bool failed() const { return failed_; }
+    int errorCode() const { return errorCode_; }
+    QString errorText() const { return errorText_; }
 
 private:
-    // The values of one expression, record after record. Texts stand one
-    // after the other in one string; a column becomes numeric at its first
-    // value that is not text, and then also keeps every value as a number.
-    struct Column {
-        bool numeric = false;
-        QString texts;
-        std::vector<quint32> ends;
-        std::vector<Decimal> numbers;
-    };
-    static QStringView textOf(const Column& c, quint32 record);
-    int compare(quint32 a, quint32 b) const;
+    bool exec(const char* sql);
+    // Notes why the database failed (`why` when it never opened) and
+    // closes it; false.
+    bool fail(const QString& why);
+    void close();
 
-    std::vector<Column> columns_;
-    quint32 added_ = 0;
-    std::vector<quint32> order_;
+    // Per expression: whether it gave a value that is neither text nor blank.
+    std::vector<bool> numeric_;
+    // The texts of the record being added, while the database takes them.
+    std::vector<QString> texts_;
+    qint64 added_ = 0;
+    bool failed_ = false;
+    int errorCode_ = 0;
+    QString errorText_;
+    QString fileName_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* read_ = nullptr;
 };
 
 }  // namespace vesk

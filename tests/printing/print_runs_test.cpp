@@ -1,10 +1,13 @@
 // The print runs over real data files with the shipped templates, printed
 // to PDF and read back.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "data/globals.h"
@@ -196,6 +199,16 @@ protected:
     int printRegister(const QString& run, const QString& kind, bool ownOnly, const QString& pdf,
                       const QString& file = QString(),
                       const QString& beginDate = QStringLiteral("01.03.2024")) {
+        startRegister(run, kind, ownOnly, pdf, file, beginDate);
+        EXPECT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+        return outcome_;
+    }
+    // The same, without waiting for the run to end (outcome_ says when it
+    // has); with `okToAMessage`, a message the print shows is answered.
+    void startRegister(const QString& run, const QString& kind, bool ownOnly, const QString& pdf,
+                       const QString& file = QString(),
+                       const QString& beginDate = QStringLiteral("01.03.2024"),
+                       bool okToAMessage = false) {
         ChosenReportPath = templates_;
         ChosenReportFile = file.isEmpty() ? fileOf(kind) : file;
         outcome_ = -1;
@@ -219,9 +232,8 @@ protected:
         EXPECT_NE(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
         press(QStringLiteral("printToFile"));
         answers_.pushPath(pdf);
+        if (okToAMessage) answers_.push(Button::OK);
         press(QStringLiteral("ok"));
-        EXPECT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
-        return outcome_;
     }
 
     PrintingData data_;
@@ -507,6 +519,82 @@ TEST_F(PrintRunsTest, AnOrdersRegisterPrintedWhileAnotherStationChangesOrdersSho
     EXPECT_TRUE(text.contains(QStringLiteral("Документов в реестре: %1").arg(kOrders)))
         << text.right(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Итого: 20,000.00"))) << text.right(400).toStdString();
+}
+
+// While a register prints, its view keeps the orders in a file of its own in
+// the system's temporary folder; the file goes however the print ends:
+// completed, stopped with "Стоп", or broken off by an order that cannot be
+// read. A folder that cannot take the file breaks the print off too, said
+// as a failure of the files.
+TEST_F(PrintRunsTest, ARegisterLeavesNoTemporaryFileHoweverItsPrintEnds) {
+    QTemporaryDir temp;
+    const auto restore = qScopeGuard([saved = qgetenv("TMPDIR")] { qputenv("TMPDIR", saved); });
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const auto left = [&] {
+        return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    {
+        ready(orders);
+        storage::Transaction t;
+        ASSERT_EQ(t.begin(5, {&orders}), 0);
+        for (quint32 n = 1; n <= 2000; ++n) addOrderOn(100 + n, dayNumber(2024, 3, 2), "1.00");
+        ASSERT_EQ(t.commit(), 0);
+        orders.close();
+    }
+    const QString pdf = data_.path() + QStringLiteral("/register.pdf");
+    const QString run = QStringLiteral("Print:VE:Reestr"), kind = QStringLiteral("F:VE:Reestr");
+
+    EXPECT_EQ(printRegister(run, kind, false, pdf), 1);
+    EXPECT_EQ(left(), QStringList());
+
+    startRegister(run, kind, false, pdf);
+    ASSERT_TRUE(runUntil([&] { return findWindow(QStringLiteral("ProgressWindow")) != nullptr; }));
+    EXPECT_EQ(left().filter(QStringLiteral("vesk-view-")).size(), 1)
+        << "the view's file while the print runs";
+    press(QStringLiteral("stop"));
+    ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+    EXPECT_EQ(outcome_, 2);
+    EXPECT_EQ(left(), QStringList());
+
+    const auto brokenOff = [&](int error) {
+        startRegister(run, kind, false, pdf, QString(), QStringLiteral("01.03.2024"), true);
+        ASSERT_TRUE(runUntil([this] { return outcome_ != -1; }, 30000));
+        EXPECT_EQ(outcome_, 2);
+        EXPECT_EQ(answers_.lastShown().caption, QStringLiteral("Ошибка считывания записи"));
+        EXPECT_TRUE(answers_.lastShown().text.contains(QStringLiteral("(%1)]").arg(error)))
+            << answers_.lastShown().text.toStdString();
+    };
+    const QString notAFolder = temp.filePath(QStringLiteral("not a folder"));
+    ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+    qputenv("TMPDIR", notAFolder.toUtf8());
+    brokenOff(SQLITE_CANTOPEN);  // the file's own failure, as the driver tells it
+    qputenv("TMPDIR", temp.path().toUtf8());
+    ASSERT_TRUE(QFile::remove(notAFolder));
+
+    // One order in the middle holds a text where its date of payment
+    // belongs, as a damaged file does.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(data_.path() + QStringLiteral("/VESK.TPS")), &db),
+                  SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                     "name NOT LIKE 'vesk%' AND name NOT LIKE 'sqlite%'",
+                                     -1, &s, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const QByteArray table = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        const QByteArray damage =
+            "UPDATE \"" + table + "\" SET \"DATE_POL\" = 'x' WHERE NOM = 1100";
+        EXPECT_EQ(sqlite3_exec(db, damage.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
+    brokenOff(storage::InvalidDataFile);
+    EXPECT_EQ(left(), QStringList());
 }
 
 // A register a user designs with group breaks by counterparty and then by

@@ -1,6 +1,10 @@
 // The order a print run reads its records in when the template groups them.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <vector>
 
 #include "platform/values/decimal.h"
@@ -58,6 +62,18 @@ TEST(SortedView, OrdersByTheValuesOfItsExpressionsKeepingKeyOrderAmongEquals) {
          1,
          {{dec("1234.56")}, {dec("99.5")}, {dec("1234.5")}, {dec("0.01")}},
          {"r4", "r2", "r3", "r1"}},
+        {"negative and fractional amounts",
+         1,
+         {{dec("-1.5")}, {dec("-10.25")}, {dec("0")}, {dec("-1.25")}, {dec("0.5")}, {dec("-0.001")}},
+         {"r2", "r1", "r4", "r6", "r3", "r5"}},
+        {"the widest amounts and the finest fractions",
+         1,
+         {{dec("9999999999999999999999999999999")},
+          {dec("-9999999999999999999999999999999")},
+          {dec("0.0000000000000000000000000000001")},
+          {dec("-0.0000000000000000000000000000001")},
+          {dec("999999999999999999999999999999.9")}},
+         {"r2", "r4", "r3", "r5", "r1"}},
         {"dates as day numbers",
          1,
          {{qint64(80310)}, {qint64(80001)}, {qint64(80100)}},
@@ -97,16 +113,55 @@ TEST(SortedView, OrdersByTheValuesOfItsExpressionsKeepingKeyOrderAmongEquals) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SortedView view(c.expressions);
+        ASSERT_TRUE(view.isOpen());
         for (size_t i = 0; i < c.records.size(); ++i) {
             ASSERT_EQ(int(c.records[i].size()), c.expressions);
-            view.add(c.records[i].data());
+            ASSERT_TRUE(view.add(QStringLiteral("r%1").arg(i + 1).toUtf8(), c.records[i].data()));
         }
-        view.sort();
+        ASSERT_TRUE(view.sort());
+        EXPECT_EQ(view.size(), qint64(c.records.size()));
         QStringList got;
-        for (qsizetype i = 0; i < view.size(); ++i)
-            got << QStringLiteral("r%1").arg(view.record(i) + 1);
+        QByteArray record;
+        while (view.next(record)) got << QString::fromUtf8(record);
+        EXPECT_FALSE(view.failed());
         EXPECT_EQ(got, c.sorted);
     }
+}
+
+// The records come back byte for byte, whatever bytes they hold; the
+// database's file is in the system's temporary folder while the view
+// lives, and goes with it.
+TEST(SortedView, GivesBackEachRecordWholeFromAFileThatGoesWithTheView) {
+    QTemporaryDir temp;
+    const auto restore = qScopeGuard([saved = qgetenv("TMPDIR")] { qputenv("TMPDIR", saved); });
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const QByteArray zeros("a\0b\0\0c", 6);
+    const QByteArray large(200000, 'x');
+    QString file;
+    {
+        SortedView view(1);
+        ASSERT_TRUE(view.isOpen());
+        file = view.fileName();
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo::exists(file));
+        const Value two(qint64(2)), one(qint64(1)), three(qint64(3));
+        ASSERT_TRUE(view.add(large, &two));
+        ASSERT_TRUE(view.add(zeros, &one));
+        ASSERT_TRUE(view.add(QByteArray(), &three));
+        ASSERT_TRUE(view.sort());
+        QByteArray record;
+        ASSERT_TRUE(view.next(record));
+        EXPECT_EQ(record, zeros);
+        ASSERT_TRUE(view.next(record));
+        EXPECT_EQ(record, large);
+        ASSERT_TRUE(view.next(record));
+        EXPECT_TRUE(record.isEmpty());
+        EXPECT_FALSE(view.next(record));
+        EXPECT_FALSE(view.next(record)) << "the records do not start again";
+        EXPECT_FALSE(view.failed());
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 }  // namespace
