@@ -17,6 +17,7 @@
 #include "platform/values/calendar.h"
 #include "printing/period_dialog.h"
 #include "printing/print_vesk.h"
+#include "printing/printing_procedures.h"
 #include "printing/report_manager.h"
 #include "printing/shipped_templates.h"
 #include "reports/built_in.h"
@@ -73,7 +74,7 @@ protected:
     void SetUp() override {
         saved_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        registerReportManagers();
+        registerPrintingProcedures();
         templates_ = data_.path() + QStringLiteral("/Template");
         ASSERT_EQ(WriteShippedTemplates(templates_), int(ShippedTemplates().size()));
         seed();
