@@ -38,16 +38,12 @@ std::vector<RunEntry> PeriodEntries(RegisterPeriod* p, bool withRegister) {
 }
 
 void SetSharedPeriod(const RegisterPeriod& p, bool withRegister) {
-    BEGINDATE = p.BEGINDATE;
-    ENDDATE = p.ENDDATE;
+    const RegisterPeriod before = ChosenPeriod;
+    ChosenPeriod = p;
     baseval = p.baseval;
-    FROM_ORG = p.FROM_ORG;
-    ID_ORG = p.ID_ORG;
-    TO_ORG = p.TO_ORG;
-    ID_AORG = p.ID_AORG;
-    if (!withRegister) return;
-    DATA_REESTR = p.DATA_REESTR;
-    NOM_REESTR = p.NOM_REESTR;
+    if (withRegister) return;
+    ChosenPeriod.DATA_REESTR = before.DATA_REESTR;
+    ChosenPeriod.NOM_REESTR = before.NOM_REESTR;
 }
 
 VeReestrRun::VeReestrRun()

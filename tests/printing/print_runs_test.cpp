@@ -214,7 +214,7 @@ protected:
             EXPECT_NE(findWindow(QStringLiteral("SELECT:SELF")), nullptr);
             selectRow(QStringLiteral("list"), 1);
             press(QStringLiteral("select"));
-            EXPECT_EQ(ID_AORG, qint32(kOwn));
+            EXPECT_EQ(ChosenPeriod.ID_AORG, qint32(kOwn));
         }
         press(QStringLiteral("continueButton"));
         EXPECT_NE(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
@@ -617,7 +617,7 @@ TEST_F(PrintRunsTest, TheRequestsTotalsCountWhatTheRegisterListsWhenThePeriodSta
     ASSERT_EQ(printRegister(QStringLiteral("Print:TR:Reestr"), QStringLiteral("F:TR:Reestr"), true,
                             pdf, QString(), QString()),
               1);
-    EXPECT_EQ(BEGINDATE, 0);
+    EXPECT_EQ(ChosenPeriod.BEGINDATE, 0);
     const QString text = pdfText(pdf).join(QString()).simplified();
     for (const char* part :
          {"Документов в реестре: 3", "Требований за период: 3", "на сумму 128.45"})
