@@ -11,9 +11,10 @@
 #include <QStringList>
 
 #include "app/qt_translations.h"
-#include "directories/directories.h"
+#include "directories/directories_procedures.h"
 #include "documents/documents_procedures.h"
 #include "platform/fiber/scheduler.h"
+#include "printing/printing_procedures.h"
 #include "shell/main_frame.h"
 #include "shell/program_main.h"
 #include "shell/shell_procedures.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     vesk::setStartupCheck(QCoreApplication::arguments().contains(QStringLiteral("--check-start")));
     // Windows are started by name: every folder makes its own known.
     vesk::registerDirectoriesProcedures();
+    vesk::registerPrintingProcedures();
     vesk::registerDocumentsProcedures();
     vesk::registerShellProcedures();
     vesk::start(vesk::ProgramMain, 25000);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/globals.h"
+#include "data/procedure_names.h"
 #include "data/standard_message.h"
 #include "data/table_use.h"
 #include "data/tables.h"
@@ -39,7 +40,7 @@ int StartProcedureOrSay(const QString& procedure, int stackSize) {
 }
 
 void StandardHelp() {
-    callProcedure(QStringLiteral("Help"));
+    callProcedure(kHelp);
 }
 
 void TakenTables::take(std::initializer_list<storage::TableBase*> tables) {

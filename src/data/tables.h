@@ -118,6 +118,10 @@ QString* nameVariableOf(const storage::TableBase& table);
 // (or, for another table, the driver's file name).
 QString fileNameOf(const storage::TableBase& table);
 
+// The display picture the declaration gives `field` of `table` ("ORG:NAME",
+// "VAL:CEL_1"); empty for a field shown as plain text, or no field.
+QString fieldPicture(const storage::TableBase& table, const QString& field);
+
 // A data-file name as the driver opens it: a relative name is taken inside
 // File_PATH when that is set, else inside the current folder (a relative
 // File_PATH is inside the current folder too); the result is a full path.

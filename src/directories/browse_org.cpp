@@ -8,6 +8,7 @@
 #include "browse/browse_view.h"
 #include "browse/list_window.h"
 #include "browse/procedure_support.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "directories/update_org.h"
 #include "directories/window_support.h"
@@ -21,8 +22,6 @@ namespace vesk {
 
 namespace {
 
-const QString kProcedure = QStringLiteral("browse:org");
-const QString kReportManager = QStringLiteral("Report:Manager:Org");
 const QString kSearch = QStringLiteral("search");
 
 // One group of four columns; the row goes on to a second line after the name.
@@ -69,9 +68,9 @@ void BrowseOrg() {
     byName.locatorField = QStringLiteral("ORG:NAME");
     list.addTab(byName);
     list.setForm([] { UpdateOrg(); });
-    list.setLayoutSection(kProcedure);
+    list.setLayoutSection(kBrowseOrg);
 
-    Window w(Ui::BrowseOrg{}, kProcedure);
+    Window w(Ui::BrowseOrg{}, kBrowseOrg);
     ListControls controls;
     controls.tabs = QStringLiteral("tabs");
     controls.restore = QStringLiteral("restoreFormat");
@@ -82,7 +81,7 @@ void BrowseOrg() {
     lw.setTwoLineRows(true);
     lw.model().setForeground(0, kNameColour);
     lw.model().setIcon(0, QIcon(QStringLiteral(":/icons/org.svg")));
-    placeFirstTime(w, kProcedure, QPoint(0, 0));
+    placeFirstTime(w, kBrowseOrg, QPoint(0, 0));
     fillMissingIcons(w);
     showStates(w, list);
 
@@ -94,7 +93,7 @@ void BrowseOrg() {
         }
         if (e.is(Event::Accepted, QStringLiteral("print"))) {
             // The report manager runs on a thread of its own; the list stays usable.
-            StartProcedureOrSay(kReportManager, 25000);
+            StartProcedureOrSay(kReportManagerOrg, 25000);
             list.setForced();
             list.ListRefresh();
             lw.display();

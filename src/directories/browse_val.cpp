@@ -4,6 +4,7 @@
 #include "browse/browse_view.h"
 #include "browse/list_window.h"
 #include "browse/procedure_support.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "directories/update_val.h"
 #include "directories/window_support.h"
@@ -40,9 +41,9 @@ void BrowseVal() {
     byName.key = QStringLiteral("VAL:BY_NAME");
     list.addTab(byName);
     list.setForm([] { UpdateVal(); });
-    list.setLayoutSection(QStringLiteral("browse:val"));
+    list.setLayoutSection(kBrowseVal);
 
-    Window w(Ui::BrowseVal{}, QStringLiteral("browse:val"));
+    Window w(Ui::BrowseVal{}, kBrowseVal);
     ListControls controls;
     controls.remove = QStringLiteral("remove");
     controls.tabs = QStringLiteral("tabs");
@@ -50,7 +51,7 @@ void BrowseVal() {
     controls.direction = QStringLiteral("direction");
     ListWindow lw(w, list, controls);
     lw.open();
-    placeFirstTime(w, QStringLiteral("browse:val"), QPoint(10, 10));
+    placeFirstTime(w, kBrowseVal, QPoint(10, 10));
     fillMissingIcons(w);
 
     for (const Event& e : w.events()) {

@@ -15,17 +15,9 @@
 
 #include "directories/browse_org.h"
 #include "directories/browse_val.h"
+#include "directories/directories_procedures.h"
 #include "directories/import_partner.h"
 #include "directories/select_org.h"
 #include "directories/select_self.h"
 #include "directories/update_org.h"
 #include "directories/update_val.h"
-
-namespace vesk {
-
-// Registers "SELECT:ORG", "SELECT:SELF", "UPDATE:ORG", "browse:org", "browse:val",
-// "UPDATE:VAL" and "Import:Partner" with the procedure registry. The program calls
-// it once at start.
-void registerDirectoriesProcedures();
-
-}  // namespace vesk

@@ -1,16 +1,19 @@
+#include "directories/directories_procedures.h"
+
+#include "data/procedure_names.h"
 #include "directories/directories.h"
 #include "platform/fiber/procedures.h"
 
 namespace vesk {
 
 void registerDirectoriesProcedures() {
-    registerProcedure(QStringLiteral("SELECT:ORG"), SelectOrg);
-    registerProcedure(QStringLiteral("SELECT:SELF"), SelectSelf);
-    registerProcedure(QStringLiteral("UPDATE:ORG"), UpdateOrg);
-    registerProcedure(QStringLiteral("browse:org"), BrowseOrg);
-    registerProcedure(QStringLiteral("browse:val"), BrowseVal);
-    registerProcedure(QStringLiteral("UPDATE:VAL"), UpdateVal);
-    registerProcedure(QStringLiteral("Import:Partner"), ImportPartner);
+    registerProcedure(kSelectOrg, SelectOrg);
+    registerProcedure(kSelectSelf, SelectSelf);
+    registerProcedure(kUpdateOrg, UpdateOrg);
+    registerProcedure(kBrowseOrg, BrowseOrg);
+    registerProcedure(kBrowseVal, BrowseVal);
+    registerProcedure(kUpdateVal, UpdateVal);
+    registerProcedure(kImportPartner, ImportPartner);
 }
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "data/window_position.h"
 #include "directories/import_partner.h"
@@ -19,7 +20,6 @@ namespace vesk {
 
 namespace {
 
-const QString kProcedure = QStringLiteral("Import:Partner");
 constexpr int kPathWidth = 200;  // the entry's picture "@s200"
 constexpr int kRedrawMs = 40;    // how often the bar is drawn during a run
 
@@ -64,9 +64,9 @@ void ImportPartner() {
     TakenTables tables{&ORGANIZ};
     PartnerImport import;
 
-    Window w(Ui::ImportPartner{}, kProcedure);
+    Window w(Ui::ImportPartner{}, kImportPartner);
     w.open();
-    RestoreWindowPosition(w, LayoutIniPath, kProcedure);
+    RestoreWindowPosition(w, LayoutIniPath, kImportPartner);
     w.setText(QStringLiteral("file"), PartnerFileName.get());
 
     for (const Event& e : w.events()) {
@@ -99,7 +99,7 @@ void ImportPartner() {
             continue;
         }
     }
-    SaveWindowPosition(w, LayoutIniPath, kProcedure);
+    SaveWindowPosition(w, LayoutIniPath, kImportPartner);
     w.close();
     tables.release();
     ReturnOutcome(Outcome::Cancelled);

@@ -1,5 +1,6 @@
 #include "directories/select_org.h"
 
+#include "data/procedure_names.h"
 #include "directories/org_selector.h"
 #include "platform/ui/window.h"
 #include "ui_SelectOrg.h"
@@ -19,7 +20,7 @@ const QString kSelectOrgFormat = QStringLiteral(
 
 void SelectOrg() {
     SelectorSettings s;
-    s.procedure = QStringLiteral("SELECT:ORG");
+    s.procedure = kSelectOrg;
     s.format = kSelectOrgFormat;
     s.tabsControl = QStringLiteral("tabs");
     s.orders.push_back({orderBy(QStringLiteral("ORG:BY_NAME")), QStringLiteral("ORG:NAME"),

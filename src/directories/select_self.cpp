@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+#include "data/procedure_names.h"
 #include "directories/org_selector.h"
 #include "platform/ui/window.h"
 #include "ui_SelectSelf.h"
@@ -21,7 +22,7 @@ const QString kSelectSelfFormat = QStringLiteral(
 
 void SelectSelf() {
     SelectorSettings s;
-    s.procedure = QStringLiteral("SELECT:SELF");
+    s.procedure = kSelectSelf;
     s.format = kSelectSelfFormat;
     s.orders.push_back({orderBy(QStringLiteral("ORG:BY_NAME"), QStringLiteral("ORG:SELF > 0")),
                         QStringLiteral("ORG:NAME"), QStringLiteral("locator")});

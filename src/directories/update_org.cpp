@@ -3,6 +3,7 @@
 #include "browse/form_rules.h"
 #include "browse/form_window.h"
 #include "data/integrity.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "directories/window_support.h"
 #include "platform/picture/picture.h"
@@ -16,21 +17,19 @@ namespace {
 struct Entry {
     const char* control;
     const char* field;
-    const char* picture;
 };
 
-// The entries, in the order OK accepts them.
+// The entries, in the order OK accepts them, each through its field's picture.
 const Entry kEntries[] = {
-    {"name", "ORG:NAME", "@s200"},  {"adress", "ORG:ADRESS", "@s100"}, {"inn", "ORG:INN", "@s50"},
-    {"rc", "ORG:R_C", "@s20"},      {"bank", "ORG:BANK", "@s100"},     {"kc", "ORG:K_C", "@s20"},
-    {"bik", "ORG:BIK", "@s20"},     {"bik1", "ORG:BIK1", "@s20"},      {"okpo", "ORG:OKPO", "@s10"},
-    {"okonx", "ORG:OKONX", "@s10"},
+    {"name", "ORG:NAME"}, {"adress", "ORG:ADRESS"}, {"inn", "ORG:INN"}, {"rc", "ORG:R_C"},
+    {"bank", "ORG:BANK"}, {"kc", "ORG:K_C"},        {"bik", "ORG:BIK"}, {"bik1", "ORG:BIK1"},
+    {"okpo", "ORG:OKPO"}, {"okonx", "ORG:OKONX"},
 };
 
 }  // namespace
 
 void UpdateOrg() {
-    FormRules form(ORGANIZ, QStringLiteral("UPDATE:ORG"));
+    FormRules form(ORGANIZ, kUpdateOrg);
     form.useTables({&ORGANIZ});
     // Whatever the request: a changed identifier is carried into the
     // documents by the identifier the organization had when it was opened.
@@ -50,13 +49,14 @@ void UpdateOrg() {
         return;
     }
 
-    Window w(Ui::UpdateOrg{}, QStringLiteral("UPDATE:ORG"));
+    Window w(Ui::UpdateOrg{}, kUpdateOrg);
     FormWindow fw(w, form);
     // The name comes first: it gets the focus when the form opens and
     // whenever a save is refused.
     for (const Entry& e : kEntries) {
         const QString control = QString::fromLatin1(e.control);
-        fw.bindField(control, QString::fromLatin1(e.field), QString::fromLatin1(e.picture));
+        const QString field = QString::fromLatin1(e.field);
+        fw.bindField(control, field, fieldPicture(ORGANIZ, field));
         fw.allowPreviousValue(control);
     }
     fw.bindField(QStringLiteral("self"), QStringLiteral("ORG:SELF"));

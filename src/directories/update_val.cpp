@@ -2,6 +2,7 @@
 
 #include "browse/form_rules.h"
 #include "browse/form_window.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "directories/window_support.h"
 #include "platform/storage/errors.h"
@@ -29,7 +30,7 @@ bool identifierLeft(FormRules& form) {
 }  // namespace
 
 void UpdateVal() {
-    FormRules form(VALUTA, QStringLiteral("UPDATE:VAL"));
+    FormRules form(VALUTA, kUpdateVal);
     form.useTables({&VALUTA});
     form.keepSavedRecord();
     form.setDuplicateKeyText(QStringLiteral("VAL:BY_ID"), QStringLiteral("По идентификатору"));
@@ -54,15 +55,16 @@ void UpdateVal() {
         return;
     }
 
-    Window w(Ui::UpdateVal{}, QStringLiteral("UPDATE:VAL"));
+    Window w(Ui::UpdateVal{}, kUpdateVal);
     FormWindow fw(w, form);
-    fw.bindField(QStringLiteral("name"), QStringLiteral("VAL:NAME_VAL"), QStringLiteral("@s50"));
+    const auto bind = [&fw](const QString& control, const QString& field) {
+        fw.bindField(control, field, fieldPicture(VALUTA, field));
+    };
+    bind(QStringLiteral("name"), QStringLiteral("VAL:NAME_VAL"));
     for (int i = 1; i <= 3; ++i)
-        fw.bindField(QStringLiteral("cel%1").arg(i), QStringLiteral("VAL:CEL_%1").arg(i),
-                     QStringLiteral("@s20"));
+        bind(QStringLiteral("cel%1").arg(i), QStringLiteral("VAL:CEL_%1").arg(i));
     for (int i = 1; i <= 3; ++i)
-        fw.bindField(QStringLiteral("sot%1").arg(i), QStringLiteral("VAL:SOT_%1").arg(i),
-                     QStringLiteral("@s20"));
+        bind(QStringLiteral("sot%1").arg(i), QStringLiteral("VAL:SOT_%1").arg(i));
     fw.allowPreviousValue(QStringLiteral("name"));
     // A currency without a name could never be told from the others.
     fw.setFieldCheck(QStringLiteral("name"), [] { return !blankName(VALUTA->NAME_VAL); });

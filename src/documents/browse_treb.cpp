@@ -1,6 +1,7 @@
 #include "documents/browse_treb.h"
 
 #include "browse/procedure_support.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "documents/document_browse.h"
 #include "documents/update_treb.h"
@@ -36,12 +37,12 @@ void BrowseTreb() {
                     QStringLiteral("TRB:PRIM")};
     kind.form = UpdateTreb;
     // The request registers run beside the list, on a thread of their own.
-    kind.registers = [] { StartProcedureOrSay(QStringLiteral("Report:Browse:TR:Reestr"), 25000); };
+    kind.registers = [] { StartProcedureOrSay(kReportBrowseTrReestr, 25000); };
     kind.printSection = QStringLiteral("DEFTREB");
-    kind.printRun = QStringLiteral("Print:Treb");
-    kind.reportManager = QStringLiteral("Report:Manager:Treb");
+    kind.printRun = kPrintTreb;
+    kind.reportManager = kReportManagerTreb;
 
-    Window w(Ui::BrowseTreb{}, QStringLiteral("browse:treb"));
+    Window w(Ui::BrowseTreb{}, kBrowseTreb);
     RunDocumentList(w, kind);
 }
 

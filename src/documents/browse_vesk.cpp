@@ -1,6 +1,7 @@
 #include "documents/browse_vesk.h"
 
 #include "browse/procedure_support.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "documents/document_browse.h"
 #include "documents/update_vesk.h"
@@ -37,12 +38,12 @@ void BrowseVesk() {
     kind.copies = true;
     kind.bindsRegisterCurrency = true;
     // The order registers run on this list's thread; the list waits for them.
-    kind.registers = [] { CallProcedureOrSay(QStringLiteral("Report:Browse:VE:Reestr")); };
+    kind.registers = [] { CallProcedureOrSay(kReportBrowseVeReestr); };
     kind.printSection = QStringLiteral("DEFVESK");
-    kind.printRun = QStringLiteral("Print:Vesk");
-    kind.reportManager = QStringLiteral("Report:Manager:Vesk");
+    kind.printRun = kPrintVesk;
+    kind.reportManager = kReportManagerVesk;
 
-    Window w(Ui::BrowseVesk{}, QStringLiteral("browse:vesk"));
+    Window w(Ui::BrowseVesk{}, kBrowseVesk);
     RunDocumentList(w, kind);
 }
 

@@ -6,6 +6,7 @@
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
+#include "data/procedure_names.h"
 #include "data/standard_message.h"
 #include "data/tables.h"
 #include "data/window_position.h"
@@ -148,10 +149,10 @@ void DeleteByNumberWindow(TableBase& table, const QString& procedure) {
 }  // namespace
 
 void ServisDelVeN() {
-    DeleteByNumberWindow(VESK_PORUCH, QStringLiteral("SERVIS:DEL_VE_N"));
+    DeleteByNumberWindow(VESK_PORUCH, kServisDelVeN);
 }
 void ServisDelTrN() {
-    DeleteByNumberWindow(VESK_TREB, QStringLiteral("SERVIS:DEL_TR_N"));
+    DeleteByNumberWindow(VESK_TREB, kServisDelTrN);
 }
 
 }  // namespace vesk

@@ -22,6 +22,7 @@
 #include "browse/form_rules.h"
 #include "browse/form_window.h"
 #include "browse/procedure_support.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "documents/document_lookups.h"
 #include "documents/document_rules.h"
@@ -59,37 +60,40 @@ enum class DocumentKind { Order, Request };
 
 // One control of a document form, in control order (the walk of OK follows
 // it). The field is the document's own (its label without the prefix)
-// unless `table` names the lookup shown there.
+// unless `table` names the lookup shown there; it is shown through the
+// picture its declaration gives, unless `picture` says otherwise ("": plain
+// text).
 struct DocumentControl {
     const char* control;
     const char* field;
-    const char* picture;
     enum Shows { Own, Counterparty, OwnOrganization, Currency } shows = Own;
     bool copies = true;  // Ctrl+' copies it from the form's last completed document
     bool requestsOnly = false;
+    const char* picture = nullptr;
 };
 
 // The controls of both forms. The date of an order also sets its payment
-// term; the currency is a drop list of its own.
+// term; the currency is a drop list of its own. The organizations' names
+// show their first hundred characters; the note is a text of many lines.
 inline constexpr DocumentControl kDocumentControls[] = {
-    {"number", "NOM", "@n13"},
-    {"date", "DATA", "@D6."},
-    {"sum", "SUMMA1", "@n-15.2"},
-    {"currency", "", "", DocumentControl::Currency, false},
-    {"uslovieOpl", "USLOVIE_OPL", "@s100", DocumentControl::Own, true, true},
-    {"srokAkz", "SROK_AKZ", "@D6.", DocumentControl::Own, true, true},
-    {"orgName", "NAME", "@s100", DocumentControl::Counterparty, false},
-    {"prim", "PRIM", ""},
-    {"vidOpl", "VID_OPL", "@s10"},
-    {"nazVe", "NAZ_VE", "@s10"},
-    {"kod", "KOD", "@s10"},
-    {"ocherVesk", "OCHER_VESK", "@s20"},
-    {"datePol", "DATE_POL", "@D6."},
-    {"rezPole", "REZ_POLE", "@s10"},
-    {"dateOts", "DATE_OTS", "@D6.", DocumentControl::Own, true, true},
-    {"kind", "VID_VESKEG", "@s20"},
-    {"printBik1", "PRINT_BIK1", ""},
-    {"selfName", "NAME", "@s100", DocumentControl::OwnOrganization, false},
+    {"number", "NOM"},
+    {"date", "DATA"},
+    {"sum", "SUMMA1"},
+    {"currency", "", DocumentControl::Currency, false},
+    {"uslovieOpl", "USLOVIE_OPL", DocumentControl::Own, true, true},
+    {"srokAkz", "SROK_AKZ", DocumentControl::Own, true, true},
+    {"orgName", "NAME", DocumentControl::Counterparty, false, false, "@s100"},
+    {"prim", "PRIM", DocumentControl::Own, true, false, ""},
+    {"vidOpl", "VID_OPL"},
+    {"nazVe", "NAZ_VE"},
+    {"kod", "KOD"},
+    {"ocherVesk", "OCHER_VESK"},
+    {"datePol", "DATE_POL"},
+    {"rezPole", "REZ_POLE"},
+    {"dateOts", "DATE_OTS", DocumentControl::Own, true, true},
+    {"kind", "VID_VESKEG"},
+    {"printBik1", "PRINT_BIK1"},
+    {"selfName", "NAME", DocumentControl::OwnOrganization, false, false, "@s100"},
 };
 
 template <class R>
@@ -109,19 +113,18 @@ public:
             if (c.requestsOnly && kind != DocumentKind::Request) continue;
             const QString control = QString::fromLatin1(c.control);
             const QString label = QString::fromLatin1(c.field);
-            const QString picture = QString::fromLatin1(c.picture);
             switch (c.shows) {
                 case DocumentControl::Currency:
                     bindCurrency();
                     break;
                 case DocumentControl::Counterparty:
-                    fw_.bindField(control, QStringLiteral("ORG:") + label, picture, &ORGANIZ);
+                    bind(control, QStringLiteral("ORG:") + label, c.picture, ORGANIZ, &ORGANIZ);
                     break;
                 case DocumentControl::OwnOrganization:
-                    fw_.bindField(control, QStringLiteral("ALI:") + label, picture, &ALIAS_ORG);
+                    bind(control, QStringLiteral("ALI:") + label, c.picture, ALIAS_ORG, &ALIAS_ORG);
                     break;
                 case DocumentControl::Own:
-                    fw_.bindField(control, prefix + u':' + label, picture);
+                    bind(control, prefix + u':' + label, c.picture, doc_, nullptr);
                     break;
             }
             if (c.copies) fw_.allowPreviousValue(control);
@@ -178,9 +181,17 @@ public:
     }
 
 private:
+    // `table` as bindField takes it: none for the form's own document.
+    void bind(const QString& control, const QString& field, const char* picture,
+              const storage::TableBase& declared, storage::TableBase* table) {
+        fw_.bindField(control, field,
+                      picture ? QString::fromLatin1(picture) : fieldPicture(declared, field),
+                      table);
+    }
+
     bool handleButton(const QString& control) {
         if (control == u"findOrg") {
-            if (CallWithRequest(QStringLiteral("SELECT:ORG"), Request::Select, form_))
+            if (CallWithRequest(kSelectOrg, Request::Select, form_))
                 doc_->ID_ORG = ORGANIZ->ID_ORG;
             else
                 ReadOrganization(ORGANIZ, doc_->ID_ORG);
@@ -188,14 +199,14 @@ private:
         }
         if (control == u"newOrg") {
             ORGANIZ.clear();
-            if (CallWithRequest(QStringLiteral("UPDATE:ORG"), Request::Insert, form_))
+            if (CallWithRequest(kUpdateOrg, Request::Insert, form_))
                 doc_->ID_ORG = ORGANIZ->ID_ORG;
             else
                 ReadOrganization(ORGANIZ, doc_->ID_ORG);  // the counterparty chosen before stays
             return true;
         }
         if (control == u"findSelf") {
-            if (CallWithRequest(QStringLiteral("SELECT:SELF"), Request::Select, form_))
+            if (CallWithRequest(kSelectSelf, Request::Select, form_))
                 doc_->ID_SELF = ORGANIZ->ID_ORG;
             ReadDocumentLookups(doc_);
             return true;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "data/globals.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "documents/name_drop_list.h"
 #include "platform/fiber/procedures.h"
@@ -51,7 +52,7 @@ quint8 CurrencyChoice::accept(FormRules& form) {
     if (!AskToAddNewRecord()) return 0;
     VALUTA.clear();
     VALUTA->NAME_VAL = text;
-    if (!CallWithRequest(QStringLiteral("UPDATE:VAL"), Request::Insert, form)) return 0;
+    if (!CallWithRequest(kUpdateVal, Request::Insert, form)) return 0;
     const quint8 added = VALUTA->ID_VAL;
     box->setEditText(QString());
     if (!fill(added)) return 0;

@@ -1,5 +1,6 @@
 #include "documents/documents_procedures.h"
 
+#include "data/procedure_names.h"
 #include "documents/browse_treb.h"
 #include "documents/browse_vesk.h"
 #include "documents/delete_by_number.h"
@@ -10,12 +11,12 @@
 namespace vesk {
 
 void registerDocumentsProcedures() {
-    registerProcedure(QStringLiteral("browse:vesk"), BrowseVesk);
-    registerProcedure(QStringLiteral("browse:treb"), BrowseTreb);
-    registerProcedure(QStringLiteral("UPDATE:VESK"), UpdateVesk);
-    registerProcedure(QStringLiteral("UPDATE:TREB"), UpdateTreb);
-    registerProcedure(QStringLiteral("SERVIS:DEL_VE_N"), ServisDelVeN);
-    registerProcedure(QStringLiteral("SERVIS:DEL_TR_N"), ServisDelTrN);
+    registerProcedure(kBrowseVesk, BrowseVesk);
+    registerProcedure(kBrowseTreb, BrowseTreb);
+    registerProcedure(kUpdateVesk, UpdateVesk);
+    registerProcedure(kUpdateTreb, UpdateTreb);
+    registerProcedure(kServisDelVeN, ServisDelVeN);
+    registerProcedure(kServisDelTrN, ServisDelTrN);
 }
 
 }  // namespace vesk

@@ -2,6 +2,7 @@
 
 #include "browse/form_rules.h"
 #include "browse/form_window.h"
+#include "data/procedure_names.h"
 #include "data/tables.h"
 #include "documents/copy_flag.h"
 #include "documents/document_form.h"
@@ -12,7 +13,7 @@
 namespace vesk {
 
 void UpdateVesk() {
-    FormRules form(VESK_PORUCH, QStringLiteral("UPDATE:VESK"));
+    FormRules form(VESK_PORUCH, kUpdateVesk);
     form.useTables({&ALIAS_ORG, &KONFIG, &ORGANIZ, &VESK_PORUCH, &VALUTA});
     form.setDuplicateKeyText(QStringLiteral("VES:BY_NOM"), QStringLiteral("По номеру"));
     // A copy brings its own priority and kind of payment.
@@ -20,7 +21,7 @@ void UpdateVesk() {
         ApplySettingsDefaults(VESK_PORUCH, 4, 5);
     if (!PrepareDocumentForm(form, VESK_PORUCH, QStringLiteral("VES"))) return form.finish();
 
-    Window w(Ui::UpdateVesk{}, QStringLiteral("UPDATE:VESK"));
+    Window w(Ui::UpdateVesk{}, kUpdateVesk);
     FormWindow fw(w, form);
     DocumentForm<VeskRecord> document(w, fw, form, VESK_PORUCH);
     document.bindFields(DocumentKind::Order, QStringLiteral("VES"));

@@ -22,26 +22,11 @@
 
 namespace vesk {
 
-qint32 BEGINDATE = 0;
-qint32 ENDDATE = 0;
-quint8 FROM_ORG = 0;
-qint32 ID_ORG = 0;
-quint8 TO_ORG = 0;
-qint32 ID_AORG = 0;
-quint32 DATA_REESTR = 0;
-QString NOM_REESTR;
+RegisterPeriod ChosenPeriod;
 
 RegisterPeriod CopyRegisterPeriod() {
-    RegisterPeriod p;
-    p.BEGINDATE = BEGINDATE;
-    p.ENDDATE = ENDDATE;
+    RegisterPeriod p = ChosenPeriod;
     p.baseval = baseval;
-    p.FROM_ORG = FROM_ORG;
-    p.ID_ORG = ID_ORG;
-    p.TO_ORG = TO_ORG;
-    p.ID_AORG = ID_AORG;
-    p.DATA_REESTR = DATA_REESTR;
-    p.NOM_REESTR = NOM_REESTR;
     return p;
 }
 
@@ -84,12 +69,12 @@ public:
     explicit PeriodDialog(Window& w) : w_(w) {}
 
     void showAll() {
-        showDate(QStringLiteral("beginDate"), BEGINDATE);
-        showDate(QStringLiteral("endDate"), ENDDATE);
-        showDate(QStringLiteral("registerDate"), qint32(DATA_REESTR));
-        w_.setText(QStringLiteral("registerNumber"), clipRight(NOM_REESTR));
-        w_.setChecked(QStringLiteral("fromOrg"), FROM_ORG == 1);
-        w_.setChecked(QStringLiteral("toOrg"), TO_ORG == 1);
+        showDate(QStringLiteral("beginDate"), ChosenPeriod.BEGINDATE);
+        showDate(QStringLiteral("endDate"), ChosenPeriod.ENDDATE);
+        showDate(QStringLiteral("registerDate"), qint32(ChosenPeriod.DATA_REESTR));
+        w_.setText(QStringLiteral("registerNumber"), clipRight(ChosenPeriod.NOM_REESTR));
+        w_.setChecked(QStringLiteral("fromOrg"), ChosenPeriod.FROM_ORG == 1);
+        w_.setChecked(QStringLiteral("toOrg"), ChosenPeriod.TO_ORG == 1);
         showGroups();
         showNames();
     }
@@ -147,7 +132,7 @@ public:
     bool acceptAll() {
         for (const char* c : {"beginDate", "endDate", "registerDate"})
             if (!acceptDate(QString::fromLatin1(c))) return false;
-        NOM_REESTR = w_.text(QStringLiteral("registerNumber")).left(kNomReestrWidth);
+        ChosenPeriod.NOM_REESTR = w_.text(QStringLiteral("registerNumber")).left(kNomReestrWidth);
         if (!acceptCurrency()) return false;
         return true;
     }
@@ -163,46 +148,46 @@ public:
 
     void counterpartyLookup() {
         if (select(SelectOrg)) {
-            ID_ORG = qint32(ORGANIZ->ID_ORG);
+            ChosenPeriod.ID_ORG = qint32(ORGANIZ->ID_ORG);
         } else {
             ORGANIZ.clear();
             // A filter without its organization would list none: off with the name.
-            ID_ORG = 0;
+            ChosenPeriod.ID_ORG = 0;
         }
         showNames();
     }
 
     void ownLookup() {
         if (select(SelectSelf)) {
-            ID_AORG = qint32(ORGANIZ->ID_ORG);
+            ChosenPeriod.ID_AORG = qint32(ORGANIZ->ID_ORG);
             ALIAS_ORG.copyRecordFrom(ORGANIZ);
         } else {
             ALIAS_ORG.clear();
-            ID_AORG = 0;
+            ChosenPeriod.ID_AORG = 0;
         }
         // The selector hands its choice over in ORGANIZ: the counterparty goes back there.
         ORGANIZ.clear();
-        ORGANIZ->ID_ORG = quint32(ID_ORG);
-        if (ID_ORG == 0 ||
+        ORGANIZ->ID_ORG = quint32(ChosenPeriod.ID_ORG);
+        if (ChosenPeriod.ID_ORG == 0 ||
             ORGANIZ.get(ORGANIZ.key(QStringLiteral("ORG:BY_ID"))) != storage::NoError)
             ORGANIZ.clear();
         showNames();
     }
 
     void toggled() {
-        FROM_ORG = w_.checked(QStringLiteral("fromOrg")) ? 1 : 0;
-        TO_ORG = w_.checked(QStringLiteral("toOrg")) ? 1 : 0;
+        ChosenPeriod.FROM_ORG = w_.checked(QStringLiteral("fromOrg")) ? 1 : 0;
+        ChosenPeriod.TO_ORG = w_.checked(QStringLiteral("toOrg")) ? 1 : 0;
         showGroups();
     }
 
     // "Продолжить": a ticked filter needs its organization.
     bool mayContinue() {
-        if (FROM_ORG == 1 && ID_ORG == 0) {
+        if (ChosenPeriod.FROM_ORG == 1 && ChosenPeriod.ID_ORG == 0) {
             beep();
             w_.setFocusTo(QStringLiteral("orgLookup"));
             return false;
         }
-        if (TO_ORG == 1 && ID_AORG == 0) {
+        if (ChosenPeriod.TO_ORG == 1 && ChosenPeriod.ID_AORG == 0) {
             beep();
             w_.setFocusTo(QStringLiteral("selfLookup"));
             return false;
@@ -212,17 +197,17 @@ public:
 
 private:
     qint32 dateOf(const QString& control) const {
-        if (control == QLatin1String("beginDate")) return BEGINDATE;
-        if (control == QLatin1String("endDate")) return ENDDATE;
-        return qint32(DATA_REESTR);
+        if (control == QLatin1String("beginDate")) return ChosenPeriod.BEGINDATE;
+        if (control == QLatin1String("endDate")) return ChosenPeriod.ENDDATE;
+        return qint32(ChosenPeriod.DATA_REESTR);
     }
     void setDate(const QString& control, qint32 day) {
         if (control == QLatin1String("beginDate"))
-            BEGINDATE = day;
+            ChosenPeriod.BEGINDATE = day;
         else if (control == QLatin1String("endDate"))
-            ENDDATE = day;
+            ChosenPeriod.ENDDATE = day;
         else
-            DATA_REESTR = quint32(std::max(day, 0));
+            ChosenPeriod.DATA_REESTR = quint32(std::max(day, 0));
     }
 
     void showDate(const QString& control, qint32 day) {
@@ -232,9 +217,9 @@ private:
 
     void showGroups() {
         for (const char* c : {"orgPrompt", "orgName", "orgLookup"})
-            w_.setEnabled(QString::fromLatin1(c), FROM_ORG == 1);
+            w_.setEnabled(QString::fromLatin1(c), ChosenPeriod.FROM_ORG == 1);
         for (const char* c : {"selfPrompt", "selfName", "selfLookup"})
-            w_.setEnabled(QString::fromLatin1(c), TO_ORG == 1);
+            w_.setEnabled(QString::fromLatin1(c), ChosenPeriod.TO_ORG == 1);
     }
 
     void showNames() {
@@ -257,13 +242,13 @@ private:
 
 void SetupPrint() {
     TakeRequestedAction();
-    if (BEGINDATE == 0) BEGINDATE = todayDay();
-    if (ENDDATE == 0) ENDDATE = todayDay();
+    if (ChosenPeriod.BEGINDATE == 0) ChosenPeriod.BEGINDATE = todayDay();
+    if (ChosenPeriod.ENDDATE == 0) ChosenPeriod.ENDDATE = todayDay();
     if (baseval == 0) baseval = 1;
-    FROM_ORG = 0;
-    ID_ORG = 0;
-    TO_ORG = 0;
-    ID_AORG = 0;
+    ChosenPeriod.FROM_ORG = 0;
+    ChosenPeriod.ID_ORG = 0;
+    ChosenPeriod.TO_ORG = 0;
+    ChosenPeriod.ID_AORG = 0;
     ORGANIZ.clear();
     ALIAS_ORG.clear();
     Outcome outcome = Outcome::Cancelled;
@@ -294,7 +279,7 @@ void SetupPrint() {
         } else if (e.is(Event::Accepted, QStringLiteral("currency"))) {
             dialog.acceptCurrency();
         } else if (e.is(Event::Accepted, QStringLiteral("registerNumber"))) {
-            NOM_REESTR = w.text(e.control).left(kNomReestrWidth);
+            ChosenPeriod.NOM_REESTR = w.text(e.control).left(kNomReestrWidth);
         } else if (e.is(Event::Accepted, QStringLiteral("orgLookup"))) {
             dialog.counterpartyLookup();
         } else if (e.is(Event::Accepted, QStringLiteral("selfLookup"))) {

@@ -38,40 +38,20 @@ std::vector<RunEntry> PeriodEntries(RegisterPeriod* p, bool withRegister) {
 }
 
 void SetSharedPeriod(const RegisterPeriod& p, bool withRegister) {
-    BEGINDATE = p.BEGINDATE;
-    ENDDATE = p.ENDDATE;
+    const RegisterPeriod before = ChosenPeriod;
+    ChosenPeriod = p;
     baseval = p.baseval;
-    FROM_ORG = p.FROM_ORG;
-    ID_ORG = p.ID_ORG;
-    TO_ORG = p.TO_ORG;
-    ID_AORG = p.ID_AORG;
-    if (!withRegister) return;
-    DATA_REESTR = p.DATA_REESTR;
-    NOM_REESTR = p.NOM_REESTR;
+    if (withRegister) return;
+    ChosenPeriod.DATA_REESTR = before.DATA_REESTR;
+    ChosenPeriod.NOM_REESTR = before.NOM_REESTR;
 }
 
 VeReestrRun::VeReestrRun()
     : RegisterRun(QStringLiteral("F:VE:Reestr"), veskDeclaration(), &VESK_PATH, false) {}
 
 std::vector<RunEntry> VeReestrRun::DocumentEntries() {
-    static const RunField fields[] = {
-        {"НОМЕР", "NOM", "@n13"},
-        {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
-        {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
-        {"СУММА", "SUMMA1", "@n-15.2"},
-        {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
-        {"ИДЕНТИФИКАТОР ВАЛЮТЫ", "ID_VAL", "@n3"},
-        {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
-        {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
-        {"ИДЕНТИФИКАТОР СВОЕЙ ОРГАНИЗАЦИИ", "ID_SELF", "@n13"},
-        {"Вид оплаты", "VID_OPL", "@s10"},
-        {"Назначение платежа", "NAZ_VE", "@s10"},
-        {"Код", "KOD", "@s10"},
-        {"Очередной платеж", "OCHER_VESK", "@s20"},
-        {"Рез. поле", "REZ_POLE", "@s10"},
-    };
     std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
-    for (auto&& e : FieldEntries(doc_, QStringLiteral("VES"), fields, 2)) out.push_back(std::move(e));
+    for (auto&& e : FieldEntries(doc_, QStringLiteral("VES"), 2)) out.push_back(std::move(e));
     return out;
 }
 

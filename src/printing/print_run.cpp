@@ -19,12 +19,7 @@
 #include "reports/preview.h"
 #include "reports/print_report.h"
 #include "reports/template_file.h"
-#include "printing/print_org.h"
-#include "printing/print_registers.h"
-#include "printing/print_treb.h"
-#include "printing/print_vesk.h"
 #include "printing/view_order.h"
-#include "platform/fiber/procedures.h"
 
 namespace vesk {
 
@@ -41,14 +36,24 @@ const QString kManagerSection = QStringLiteral("ReportManager");
 
 }  // namespace
 
-std::vector<RunEntry> FieldEntries(RunTableBase& t, const QString& prefix,
-                                   std::span<const RunField> fields, int level) {
+std::vector<RunEntry> FieldEntries(RunTableBase& t, const QString& prefix, int level,
+                                   const QStringList& leftOut) {
     std::vector<RunEntry> out;
-    out.reserve(fields.size());
-    for (const RunField& f : fields) {
-        const QString name = QString::fromUtf8(f.name);
-        out.push_back({QString::fromUtf8(f.caption), 5, level, prefix + u':' + name,
-                       QString::fromUtf8(f.picture), t.field(name)});
+    const storage::TableBase& table = t.table();
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        const storage::FieldDecl& f = table.field(i);
+        if (f.caption.isEmpty() || leftOut.contains(f.label)) continue;
+        const QString name = prefix + u':' + f.label;
+        if (f.dim == 1) {
+            out.push_back({f.caption, 5, level, name, f.picture, t.field(f.label)});
+            continue;
+        }
+        out.push_back({f.caption, 1, -level, name + QStringLiteral("[?]"), QString(), {}});
+        for (int e = 1; e <= f.dim; ++e) {
+            const QString element = QStringLiteral("%1_%2").arg(f.label).arg(e);
+            out.push_back(
+                {f.caption, 5, level + 1, prefix + u':' + element, f.picture, t.field(element)});
+        }
     }
     return out;
 }
@@ -537,14 +542,6 @@ void PrintRun::UseCurrent() {
 void PrintRun::UsePrevious() {
     for (RunTableBase* t : opened_) t->usePrevious();
     UsePreviousOwn();
-}
-
-void registerPrintRuns() {
-    registerProcedure(QStringLiteral("Print:Vesk"), PrintVesk);
-    registerProcedure(QStringLiteral("Print:Treb"), PrintTreb);
-    registerProcedure(QStringLiteral("Print:VE:Reestr"), PrintVeReestr);
-    registerProcedure(QStringLiteral("Print:TR:Reestr"), PrintTrReestr);
-    registerProcedure(QStringLiteral("Print:Org"), PrintOrg);
 }
 
 }  // namespace vesk

@@ -94,16 +94,13 @@ private:
     bool opened_ = false;
 };
 
-// One field of a run's table as its description lists it.
-struct RunField {
-    const char* caption;
-    const char* name;
-    const char* picture;
-};
-// The description entries of `fields` of `t` at `level`, each named
-// "<prefix>:<name>" and read from the table's buffer.
-std::vector<RunEntry> FieldEntries(RunTableBase& t, const QString& prefix,
-                                   std::span<const RunField> fields, int level);
+// The description entries of the fields of `t` its declaration gives a
+// caption, in declaration order and at `level`, but those in `leftOut`: each
+// named "<prefix>:<name>", with the declaration's picture, and read from the
+// table's buffer. A DIM array is a group (at -`level`) of its elements
+// ("<prefix>:<name>_1", ... at `level` + 1).
+std::vector<RunEntry> FieldEntries(RunTableBase& t, const QString& prefix, int level,
+                                   const QStringList& leftOut = {});
 
 template <class R>
 class RunTable : public RunTableBase {
@@ -220,8 +217,5 @@ protected:
     // The pages as the engine made them, before the preview rewrote the queue.
     QStringList madePages_;
 };
-
-// Registers the five runs under their names.
-void registerPrintRuns();
 
 }  // namespace vesk

@@ -50,28 +50,9 @@ int AskAfterPreview(ReportFormatter& f, const QStringList& madePages) {
 }
 
 std::vector<RunEntry> RequestEntries(RunTableBase& doc) {
-    static const RunField fields[] = {
-        {"НОМЕР", "NOM", "@n13"},
-        {"ДАТА ПЛАТ. ТРЕБОВАНИЯ", "DATA", "@D6."},
-        {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
-        {"УСЛОВИЕ  ОПЛАТЫ", "USLOVIE_OPL", "@s100"},
-        {"СРОК ДЛЯ АКЦЕПТА", "SROK_AKZ", "@D6."},
-        {"СУММА", "SUMMA1", "@n-15.2"},
-        {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
-        {"ИДЕНТИФИКАТОР ВАЛЮТЫ", "ID_VAL", "@n3"},
-        {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
-        {"ДАТА ОТСЫЛКИ (ВРУЧЕНИЯ)ПЛАТЕЛЬЩИКУ ДОК-В", "DATE_OTS", "@D6."},
-        {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
-        {"ИДЕНТИФИКАТОР СВОЕЙ ОРГАНИЗАЦИИ", "ID_SELF", "@n13"},
-        {"Вид оплаты", "VID_OPL", "@s10"},
-        {"Назначение платежа", "NAZ_VE", "@s10"},
-        {"Код", "KOD", "@s10"},
-        {"Очередной платеж", "OCHER_VESK", "@s20"},
-        {"Рез. поле", "REZ_POLE", "@s10"},
-    };
     std::vector<RunEntry> out{
         {QStringLiteral("ПЛАТЕЖНЫЕ ТРЕБОВАНИЯ"), 2, -1, QString(), QString(), {}}};
-    for (auto&& e : FieldEntries(doc, QStringLiteral("TRB"), fields, 2)) out.push_back(std::move(e));
+    for (auto&& e : FieldEntries(doc, QStringLiteral("TRB"), 2)) out.push_back(std::move(e));
     return out;
 }
 

@@ -15,11 +15,6 @@ namespace {
 
 const QString kDashes(30, u'-');
 
-RunEntry field(RunTableBase& t, const QString& prefix, const QString& caption,
-               const QString& name, const QString& picture, int level) {
-    return {caption, 5, level, prefix + u':' + name, picture, t.field(name)};
-}
-
 }  // namespace
 
 QString NoCurrentDocumentText() {
@@ -30,39 +25,14 @@ QString NoCurrentDocumentText() {
 
 std::vector<RunEntry> OrganizationEntries(const QString& caption, const QString& prefix,
                                           RunTableBase& t) {
-    static const RunField fields[] = {
-        {"ИДЕНТИФИКАТОР ОРГАНИЗАЦИИ", "ID_ORG", "@n13"},
-        {"ОРГАНИЗАЦИЯ", "NAME", "@s200"},
-        {"АДРЕС ОРГАНИЗАЦИИ", "ADRESS", "@s100"},
-        {"ИНН", "INN", "@s50"},
-        {"РАСЧЕТНЫЙ СЧЕТ", "R_C", "@s20"},
-        {"БАНК", "BANK", "@s100"},
-        {"КОРРЕСПОНДЕНСКИЙ СЧЕТ", "K_C", "@s20"},
-        {"БИК", "BIK", "@s20"},
-        {"Дополнительный БИК", "BIK1", "@s20"},
-        {"Код по ОКПО", "OKPO", "@s10"},
-        {"Код по ОКОНХ", "OKONX", "@s10"},
-        {"Дополнительные сведения", "DOP_SVED", "@s200"},
-    };
     std::vector<RunEntry> out{{caption, 3, -2, QString(), QString(), {}}};
-    for (auto&& e : FieldEntries(t, prefix, fields, 3)) out.push_back(std::move(e));
+    for (auto&& e : FieldEntries(t, prefix, 3)) out.push_back(std::move(e));
     return out;
 }
 
 std::vector<RunEntry> CurrencyEntries(RunTableBase& t) {
-    std::vector<RunEntry> out{
-        {QStringLiteral("ВАЛЮТА"), 3, -2, QString(), QString(), {}},
-        field(t, QStringLiteral("VAL"), QStringLiteral("НАИМЕНОВАНИЕ ВАЛЮТЫ"),
-              QStringLiteral("NAME_VAL"), QStringLiteral("@s50"), 3),
-    };
-    for (const auto& [caption, array] : {std::pair{QStringLiteral("ЦЕЛЫЕ"), QStringLiteral("CEL")},
-                                         std::pair{QStringLiteral("СОТЫЕ"), QStringLiteral("SOT")}}) {
-        out.push_back({caption, 1, -3, QStringLiteral("VAL:%1[?]").arg(array), QString(), {}});
-        for (int i = 1; i <= 3; ++i)
-            out.push_back(field(t, QStringLiteral("VAL"), caption,
-                                QStringLiteral("%1_%2").arg(array).arg(i), QStringLiteral("@s20"),
-                                4));
-    }
+    std::vector<RunEntry> out{{QStringLiteral("ВАЛЮТА"), 3, -2, QString(), QString(), {}}};
+    for (auto&& e : FieldEntries(t, QStringLiteral("VAL"), 3)) out.push_back(std::move(e));
     return out;
 }
 
@@ -182,21 +152,12 @@ template class FormRun<TrebRecord>;
 VeskRun::VeskRun() : FormRun(QStringLiteral("F:Vesk"), veskDeclaration(), &VESK_PATH) {}
 
 std::vector<RunEntry> VeskRun::DocumentEntries() {
-    static const RunField fields[] = {
-        {"НОМЕР", "NOM", "@n13"},
-        {"ДАТА ПЛАТ. ПОРУЧЕНИЯ", "DATA", "@D6."},
-        {"ВИД ПЛАТЕЖА", "VID_VESKEG", "@s20"},
-        {"СУММА", "SUMMA1", "@n-15.2"},
-        {"ПРИМЕЧАНИЕ", "PRIM", "@s255"},
-        {"ДАТА ПОЛУЧЕНИЯ", "DATE_POL", "@D6."},
-        {"Вид оплаты", "VID_OPL", "@s10"},
-        {"Назначение платежа", "NAZ_VE", "@s10"},
-        {"Код", "KOD", "@s10"},
-        {"Очередной платеж", "OCHER_VESK", "@s20"},
-        {"Рез. поле", "REZ_POLE", "@s10"},
-    };
+    // The order's form lists no identifiers of its organizations and currency.
+    const QStringList identifiers{QStringLiteral("ID_ORG"), QStringLiteral("ID_VAL"),
+                                  QStringLiteral("ID_SELF")};
     std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
-    for (auto&& e : FieldEntries(doc_, QStringLiteral("VES"), fields, 2)) out.push_back(std::move(e));
+    for (auto&& e : FieldEntries(doc_, QStringLiteral("VES"), 2, identifiers))
+        out.push_back(std::move(e));
     return out;
 }
 

@@ -1,5 +1,4 @@
 #include "printing/report_manager.h"
-#include "printing/print_run.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -9,6 +8,7 @@
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
+#include "data/procedure_names.h"
 #include "data/window_position.h"
 #include "platform/fiber/procedures.h"
 #include "platform/ini/ini.h"
@@ -199,46 +199,47 @@ void ReportManagerWindow::close() {
 
 ReportManagerSetup reportManagerSetup(const QString& name) {
     const ReportManagerKind vesk{QStringLiteral("F:Vesk"), QStringLiteral("Платежные поручения"),
-                                 QStringLiteral("Print:Vesk")};
+                                 kPrintVesk};
     const ReportManagerKind treb{QStringLiteral("F:Treb"), QStringLiteral("Платежные требования"),
-                                 QStringLiteral("Print:Treb")};
+                                 kPrintTreb};
     const ReportManagerKind org{QStringLiteral("F:Print:Org"), QStringLiteral("Реестр предприятий"),
-                                QStringLiteral("Print:Org")};
+                                kPrintOrg};
     const QString manager = QStringLiteral("Менеджер отчетов");
     const QString reports = QStringLiteral("Отчеты");
     ReportManagerSetup s;
     s.name = name;
-    if (name.compare(u"Report:Manager", Qt::CaseInsensitive) == 0) {
+    if (name.compare(kReportManager, Qt::CaseInsensitive) == 0) {
         s.caption = manager;
         s.tab = reports;
-        s.kinds = {vesk, treb,
+        s.kinds = {vesk,
+                   treb,
                    {QStringLiteral("F:VE:Reestr"), QStringLiteral("Реестр платежных поручений"),
-                    QStringLiteral("Print:VE:Reestr")},
+                    kPrintVeReestr},
                    {QStringLiteral("F:TR:Reestr"), QStringLiteral("Реестр платежных требований"),
-                    QStringLiteral("Print:TR:Reestr")},
+                    kPrintTrReestr},
                    org};
-    } else if (name.compare(u"Report:Manager:Vesk", Qt::CaseInsensitive) == 0) {
+    } else if (name.compare(kReportManagerVesk, Qt::CaseInsensitive) == 0) {
         s.caption = s.tab = QStringLiteral("Бланки платежных поручений");
         s.kinds = {vesk};
         s.printsCurrentDocument = true;
-    } else if (name.compare(u"Report:Manager:Treb", Qt::CaseInsensitive) == 0) {
+    } else if (name.compare(kReportManagerTreb, Qt::CaseInsensitive) == 0) {
         s.caption = s.tab = QStringLiteral("Бланки платежных требований");
         s.kinds = {treb};
         s.printsCurrentDocument = true;
-    } else if (name.compare(u"Report:Manager:Org", Qt::CaseInsensitive) == 0) {
+    } else if (name.compare(kReportManagerOrg, Qt::CaseInsensitive) == 0) {
         s.caption = manager;
         s.tab = reports;
         s.kinds = {org};
-    } else if (name.compare(u"Report:Browse:VE:Reestr", Qt::CaseInsensitive) == 0) {
+    } else if (name.compare(kReportBrowseVeReestr, Qt::CaseInsensitive) == 0) {
         s.caption = QStringLiteral("Реестры платежных поручений");
         s.tab = reports;
         s.kinds = {{QStringLiteral("F:VE:Reestr"), QStringLiteral("Реестры платежных поручений"),
-                    QStringLiteral("Print:VE:Reestr")}};
-    } else if (name.compare(u"Report:Browse:TR:Reestr", Qt::CaseInsensitive) == 0) {
+                    kPrintVeReestr}};
+    } else if (name.compare(kReportBrowseTrReestr, Qt::CaseInsensitive) == 0) {
         s.caption = QStringLiteral("Реестры платежных требований");
         s.tab = reports;
         s.kinds = {{QStringLiteral("F:TR:Reestr"), QStringLiteral("Реестры платежных требований"),
-                    QStringLiteral("Print:TR:Reestr")}};
+                    kPrintTrReestr}};
     }
     return s;
 }
@@ -255,16 +256,6 @@ void ReportManager(const ReportManagerSetup& setup) {
     }
     manager.close();
     ReturnOutcome(Outcome::Cancelled);
-}
-
-void registerReportManagers() {
-    registerPrintRuns();
-    for (const char* name : {"Report:Manager", "Report:Manager:Vesk", "Report:Manager:Treb",
-                             "Report:Manager:Org", "Report:Browse:VE:Reestr",
-                             "Report:Browse:TR:Reestr"}) {
-        const QString n = QString::fromLatin1(name);
-        registerProcedure(n, [n] { ReportManager(reportManagerSetup(n)); });
-    }
 }
 
 }  // namespace vesk

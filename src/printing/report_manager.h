@@ -5,10 +5,12 @@
 // Each prints with a chosen template, opens a new or an existing one in
 // the designer through its kind's print run, and deletes template files.
 //
-//   ReportManager(reportManagerSetup(QStringLiteral("Report:Manager")));
+//   ReportManager(reportManagerSetup(kReportManager));  // data/procedure_names.h
 
 #include <QString>
 #include <vector>
+
+#include "printing/report_tree_keeper.h"  // kReportListIni, the lists' ini file
 
 namespace vesk {
 
@@ -35,11 +37,5 @@ struct ReportManagerSetup {
 ReportManagerSetup reportManagerSetup(const QString& name);
 // The window procedure itself, on the calling thread.
 void ReportManager(const ReportManagerSetup& setup);
-
-// Registers the six windows above with the procedure registry.
-void registerReportManagers();
-
-// The ini file of the template lists' settings.
-inline const QString kReportListIni = QStringLiteral("vesk.ini");
 
 }  // namespace vesk

@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "platform/ini/ini.h"
-#include "printing/report_manager.h"
 #include "printing/report_tree.h"
 #include "printing/report_tree_model.h"
 #include "reports/local_text.h"

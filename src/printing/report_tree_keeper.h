@@ -21,6 +21,9 @@ namespace vesk {
 class ReportTree;
 class ReportTreeModel;
 
+// The ini file of the template lists' settings.
+inline const QString kReportListIni = QStringLiteral("vesk.ini");
+
 class ReportTreeKeeper {
 public:
     // Reads the list settings of `section`.

@@ -1,5 +1,6 @@
 #include "shell/delete_all_documents.h"
 
+#include "data/procedure_names.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "platform/fiber/procedures.h"
@@ -46,8 +47,8 @@ void emptyTable(storage::TableBase& table, const QString& doneText) {
 // back once the document windows are gone.
 void reopenLauncher() {
     for (const Window* w : Window::allOpenWindows())
-        if (w->name() == u"_Toolbar") return;
-    startProcedure(QStringLiteral("_Toolbar"), 25000);
+        if (w->name() == kToolbar) return;
+    startProcedure(kToolbar, 25000);
 }
 
 }  // namespace

@@ -2,22 +2,24 @@
 
 #include <QHash>
 
+#include "data/procedure_names.h"
+
 namespace vesk {
 
 QString procedureOfMenuItem(const QString& action) {
     static const QHash<QString, QString> procedures{
-        {QStringLiteral("actionOrders"), QStringLiteral("browse:vesk")},
-        {QStringLiteral("actionRequests"), QStringLiteral("browse:treb")},
-        {QStringLiteral("actionOrganizations"), QStringLiteral("SELECT:ORG")},
-        {QStringLiteral("actionCurrencies"), QStringLiteral("browse:val")},
-        {QStringLiteral("actionOrderRegisters"), QStringLiteral("Report:Browse:VE:Reestr")},
-        {QStringLiteral("actionRequestRegisters"), QStringLiteral("Report:Browse:TR:Reestr")},
-        {QStringLiteral("actionSettings"), QStringLiteral("Set:Blank")},
-        {QStringLiteral("actionReportManager"), QStringLiteral("Report:Manager")},
-        {QStringLiteral("actionDeleteOrdersByNumber"), QStringLiteral("SERVIS:DEL_VE_N")},
-        {QStringLiteral("actionDeleteRequestsByNumber"), QStringLiteral("SERVIS:DEL_TR_N")},
-        {QStringLiteral("actionImportPartners"), QStringLiteral("Import:Partner")},
-        {QStringLiteral("actionAbout"), QStringLiteral("Set:Blank")},
+        {QStringLiteral("actionOrders"), kBrowseVesk},
+        {QStringLiteral("actionRequests"), kBrowseTreb},
+        {QStringLiteral("actionOrganizations"), kSelectOrg},
+        {QStringLiteral("actionCurrencies"), kBrowseVal},
+        {QStringLiteral("actionOrderRegisters"), kReportBrowseVeReestr},
+        {QStringLiteral("actionRequestRegisters"), kReportBrowseTrReestr},
+        {QStringLiteral("actionSettings"), kSetBlank},
+        {QStringLiteral("actionReportManager"), kReportManager},
+        {QStringLiteral("actionDeleteOrdersByNumber"), kServisDelVeN},
+        {QStringLiteral("actionDeleteRequestsByNumber"), kServisDelTrN},
+        {QStringLiteral("actionImportPartners"), kImportPartner},
+        {QStringLiteral("actionAbout"), kSetBlank},
     };
     return procedures.value(action);
 }

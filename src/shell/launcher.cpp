@@ -5,6 +5,7 @@
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
+#include "data/procedure_names.h"
 #include "data/window_position.h"
 #include "platform/fiber/procedures.h"
 #include "platform/ui/window.h"
@@ -14,20 +15,20 @@ namespace vesk {
 
 QString procedureOfLauncherButton(const QString& button) {
     static const QHash<QString, QString> procedures{
-        {QStringLiteral("buttonOrders"), QStringLiteral("browse:vesk")},
-        {QStringLiteral("buttonRequests"), QStringLiteral("browse:treb")},
-        {QStringLiteral("buttonOrganizations"), QStringLiteral("browse:org")},
-        {QStringLiteral("buttonCurrencies"), QStringLiteral("browse:val")},
-        {QStringLiteral("buttonReportManager"), QStringLiteral("Report:Manager")},
-        {QStringLiteral("buttonOrderRegister"), QStringLiteral("Report:Browse:VE:Reestr")},
-        {QStringLiteral("buttonRequestRegister"), QStringLiteral("Report:Browse:TR:Reestr")},
-        {QStringLiteral("buttonSettings"), QStringLiteral("Set:Blank")},
+        {QStringLiteral("buttonOrders"), kBrowseVesk},
+        {QStringLiteral("buttonRequests"), kBrowseTreb},
+        {QStringLiteral("buttonOrganizations"), kBrowseOrg},
+        {QStringLiteral("buttonCurrencies"), kBrowseVal},
+        {QStringLiteral("buttonReportManager"), kReportManager},
+        {QStringLiteral("buttonOrderRegister"), kReportBrowseVeReestr},
+        {QStringLiteral("buttonRequestRegister"), kReportBrowseTrReestr},
+        {QStringLiteral("buttonSettings"), kSetBlank},
     };
     return procedures.value(button);
 }
 
 void Toolbar() {
-    Window w(Ui::Toolbar{}, QStringLiteral("_Toolbar"));
+    Window w(Ui::Toolbar{}, kToolbar);
     w.open();
     // No caption: inside the frame the panel reads as a strip of buttons.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w.frameWidget())) {
@@ -36,7 +37,7 @@ void Toolbar() {
     }
     w.frameWidget()->adjustSize();
     w.move(QPoint(0, 0));
-    RestoreWindowPosition(w, LayoutIniPath, QStringLiteral("_Toolbar"));
+    RestoreWindowPosition(w, LayoutIniPath, kToolbar);
 
     for (const Event& e : w.events()) {
         if (e.is(Event::Accepted)) {
@@ -47,7 +48,7 @@ void Toolbar() {
             w.widget()->update();
         }
     }
-    SaveWindowPosition(w, LayoutIniPath, QStringLiteral("_Toolbar"));
+    SaveWindowPosition(w, LayoutIniPath, kToolbar);
     w.close();
 }
 

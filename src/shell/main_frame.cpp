@@ -17,6 +17,7 @@
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
+#include "data/procedure_names.h"
 #include "designer/designer_frame.h"
 #include "data/window_position.h"
 #include "platform/fiber/procedures.h"
@@ -131,7 +132,7 @@ void arrangeIcons(QMdiArea* area) {
 // The launcher panel's window inside the frame, when it is open.
 QMdiSubWindow* launcherPanel() {
     for (Window* w : Window::allOpenWindows())
-        if (w->name() == u"_Toolbar") return qobject_cast<QMdiSubWindow*>(w->frameWidget());
+        if (w->name() == kToolbar) return qobject_cast<QMdiSubWindow*>(w->frameWidget());
     return nullptr;
 }
 
@@ -244,7 +245,7 @@ void Main() {
     RestoreWindowPosition(w, LayoutIniPath, QStringLiteral("Main"));
     updateClock(w);  // the date and time stand there while the splash shows
 
-    startProcedure(QStringLiteral("_Toolbar"), kStackSize);
+    startProcedure(kToolbar, kStackSize);
     Splash(w.widget());
 
     if (w.timer() < 10 || w.timer() > 1000) w.setTimer(kClockMs);

@@ -17,6 +17,7 @@
 #include "browse/list_window.h"
 #include "browse/procedure_support.h"
 #include "data/globals.h"
+#include "data/procedure_names.h"
 #include "data/standard_message.h"
 #include "data/tables.h"
 #include "directories/window_support.h"
@@ -36,7 +37,6 @@ namespace vesk {
 
 namespace {
 
-const QString kSetBlank = QStringLiteral("Set:Blank");
 const QString kDefaultsFormat = QStringLiteral("153L(2)|M~Тип~@s50@52R(2)|M~Значение~@n13@");
 const QString kDefaultSupportSite = QStringLiteral("https://vesk.example.org/");
 

@@ -7,6 +7,7 @@
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
+#include "data/procedure_names.h"
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
@@ -28,10 +29,10 @@ constexpr int kDesignStack = 50000;
 const std::array<MainFormSetup, 2>& MainFormSetups() {
     static const std::array<MainFormSetup, 2> setups{
         MainFormSetup{QStringLiteral("orders"), QStringLiteral("F:Vesk"),
-                      QStringLiteral("Бланки платежных поручений"), QStringLiteral("Print:Vesk"),
-                      QStringLiteral("Set:Blank"), QStringLiteral("DEFVESK")},
+                      QStringLiteral("Бланки платежных поручений"), kPrintVesk, kSetBlank,
+                      QStringLiteral("DEFVESK")},
         MainFormSetup{QStringLiteral("requests"), QStringLiteral("F:Treb"),
-                      QStringLiteral("Бланки платежных требований"), QStringLiteral("Print:Treb"),
+                      QStringLiteral("Бланки платежных требований"), kPrintTreb,
                       QStringLiteral("Set:Blank5"), QStringLiteral("DEFTREB")}};
     return setups;
 }

@@ -1,8 +1,8 @@
 #include "shell/shell_procedures.h"
 
+#include "data/procedure_names.h"
 #include "designer/desk_top.h"
 #include "platform/fiber/procedures.h"
-#include "printing/report_manager.h"
 #include "shell/help_viewer.h"
 #include "shell/launcher.h"
 #include "shell/settings_window.h"
@@ -10,13 +10,12 @@
 namespace vesk {
 
 void registerShellProcedures() {
-    registerProcedure(QStringLiteral("_Toolbar"), Toolbar);
-    registerReportManagers();
+    registerProcedure(kToolbar, Toolbar);
     // Print runs in design mode and the managers' "&Новая"/"&Править" open the desk top.
     RegisterDeskTop();
-    registerProcedure(QStringLiteral("Set:Blank"), SetBlank);
+    registerProcedure(kSetBlank, SetBlank);
     // The help buttons of the lists and forms show what the frame's menu shows.
-    registerProcedure(QStringLiteral("Help"), [] { showHelp(QStringLiteral("contents")); });
+    registerProcedure(kHelp, [] { showHelp(QStringLiteral("contents")); });
 }
 
 }  // namespace vesk

@@ -14,6 +14,7 @@
 #include "platform/fiber/procedures.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/window.h"
+#include "printing/printing_procedures.h"
 #include "printing/report_manager.h"
 #include "reports/local_text.h"
 #include "reports/report_formatter.h"
@@ -35,7 +36,7 @@ protected:
         TemplateFolder = templates_.path();
         ProgramIniPath = settings_.file("vesk.ini");
         LayoutIniPath = settings_.file("layout.ini");
-        registerReportManagers();
+        registerPrintingProcedures();
         registerProcedure("Print:Vesk", [this] { printed_.push_back({"Print:Vesk", CurrentRec}); });
         // The request form's run shows its pages and waits while the user looks.
         registerProcedure("Print:Treb", [this] {

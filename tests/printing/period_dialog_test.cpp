@@ -23,11 +23,7 @@ namespace {
 class PeriodDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        BEGINDATE = ENDDATE = 0;
-        FROM_ORG = TO_ORG = 0;
-        ID_ORG = ID_AORG = 0;
-        DATA_REESTR = 0;
-        NOM_REESTR.clear();
+        ChosenPeriod = RegisterPeriod{};
         baseval = 1;
         nameval.clear();
         addCurrency(1, QStringLiteral("Российский рубль"));
@@ -87,8 +83,8 @@ TEST_F(PeriodDialog, FirstUseStartsTodayInRoublesWithoutFilters) {
     press(QStringLiteral("continueButton"));
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.outcome, Outcome::Completed);
-    EXPECT_EQ(BEGINDATE, todayDay());
-    EXPECT_EQ(ENDDATE, todayDay());
+    EXPECT_EQ(ChosenPeriod.BEGINDATE, todayDay());
+    EXPECT_EQ(ChosenPeriod.ENDDATE, todayDay());
     EXPECT_EQ(baseval, 1);
 }
 
@@ -105,7 +101,7 @@ TEST_F(PeriodDialog, ASecondUseKeepsThePeriodAndRegisterButNotTheFilters) {
     ASSERT_NE(findWindow(QStringLiteral("SELECT:ORG")), nullptr);
     selectRow(QStringLiteral("list"), 1);  // Контрагент, first by name
     press(QStringLiteral("select"));
-    EXPECT_EQ(ID_ORG, 10);
+    EXPECT_EQ(ChosenPeriod.ID_ORG, 10);
     press(QStringLiteral("continueButton"));
     ASSERT_EQ(r.outcome, Outcome::Completed);
     EXPECT_EQ(r.counterparty, QStringLiteral("Контрагент"));
@@ -127,7 +123,7 @@ TEST_F(PeriodDialog, ASecondUseKeepsThePeriodAndRegisterButNotTheFilters) {
     EXPECT_EQ(w->text(QStringLiteral("registerDate")), QStringLiteral("2.04.2024"));
     EXPECT_FALSE(w->checked(QStringLiteral("fromOrg")));
     EXPECT_EQ(w->text(QStringLiteral("orgName")), QString());
-    EXPECT_EQ(ID_ORG, 0);
+    EXPECT_EQ(ChosenPeriod.ID_ORG, 0);
     closeWindow(w);
     EXPECT_EQ(again.outcome, Outcome::Cancelled);
 }
@@ -179,7 +175,7 @@ TEST_F(PeriodDialog, LookupsChooseAndACancelledLookupClearsItsFilter) {
     press(QStringLiteral("orgLookup"));
     selectRow(QStringLiteral("list"), 2);  // Поставщик
     press(QStringLiteral("select"));
-    EXPECT_EQ(ID_ORG, 11);
+    EXPECT_EQ(ChosenPeriod.ID_ORG, 11);
     EXPECT_EQ(w->text(QStringLiteral("orgName")), QStringLiteral("Поставщик"));
 
     // The own organization comes back through ORGANIZ; the counterparty stays shown.
@@ -188,7 +184,7 @@ TEST_F(PeriodDialog, LookupsChooseAndACancelledLookupClearsItsFilter) {
     ASSERT_NE(findWindow(QStringLiteral("SELECT:SELF")), nullptr);
     selectRow(QStringLiteral("list"), 1);
     press(QStringLiteral("select"));
-    EXPECT_EQ(ID_AORG, 1);
+    EXPECT_EQ(ChosenPeriod.ID_AORG, 1);
     EXPECT_EQ(w->text(QStringLiteral("selfName")), QStringLiteral("Своя фирма"));
     EXPECT_EQ(w->text(QStringLiteral("orgName")), QStringLiteral("Поставщик"));
 
@@ -196,12 +192,12 @@ TEST_F(PeriodDialog, LookupsChooseAndACancelledLookupClearsItsFilter) {
     press(QStringLiteral("orgLookup"));
     closeWindow(findWindow(QStringLiteral("SELECT:ORG")));
     EXPECT_EQ(w->text(QStringLiteral("orgName")), QString());
-    EXPECT_EQ(ID_ORG, 0);
+    EXPECT_EQ(ChosenPeriod.ID_ORG, 0);
     press(QStringLiteral("continueButton"));
     EXPECT_FALSE(r.done) << "the counterparty filter has no organization now";
     press(QStringLiteral("selfLookup"));
     closeWindow(findWindow(QStringLiteral("SELECT:SELF")));
-    EXPECT_EQ(ID_AORG, 0);
+    EXPECT_EQ(ChosenPeriod.ID_AORG, 0);
     EXPECT_EQ(w->text(QStringLiteral("selfName")), QString());
     closeWindow(w);
     EXPECT_EQ(r.outcome, Outcome::Cancelled);
@@ -217,7 +213,7 @@ TEST_F(PeriodDialog, TheCalendarButtonSetsTheDate) {
     pressKey(QString(), Qt::Key_Down);
     pressKey(QString(), Qt::Key_Return);
     EXPECT_EQ(w->text(QStringLiteral("beginDate")), QStringLiteral("1.04.2024"));
-    EXPECT_EQ(BEGINDATE, dayNumber(2024, 4, 1));
+    EXPECT_EQ(ChosenPeriod.BEGINDATE, dayNumber(2024, 4, 1));
     closeWindow(w);
 }
 

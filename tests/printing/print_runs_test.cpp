@@ -20,6 +20,7 @@
 #include "platform/values/calendar.h"
 #include "printing/period_dialog.h"
 #include "printing/print_vesk.h"
+#include "printing/printing_procedures.h"
 #include "printing/report_manager.h"
 #include "printing/shipped_templates.h"
 #include "reports/built_in.h"
@@ -76,7 +77,7 @@ protected:
     void SetUp() override {
         saved_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        registerReportManagers();
+        registerPrintingProcedures();
         templates_ = data_.path() + QStringLiteral("/Template");
         ASSERT_EQ(WriteShippedTemplates(templates_), int(ShippedTemplates().size()));
         seed();
@@ -226,7 +227,7 @@ protected:
             EXPECT_NE(findWindow(QStringLiteral("SELECT:SELF")), nullptr);
             selectRow(QStringLiteral("list"), 1);
             press(QStringLiteral("select"));
-            EXPECT_EQ(ID_AORG, qint32(kOwn));
+            EXPECT_EQ(ChosenPeriod.ID_AORG, qint32(kOwn));
         }
         press(QStringLiteral("continueButton"));
         EXPECT_NE(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);
@@ -704,7 +705,7 @@ TEST_F(PrintRunsTest, TheRequestsTotalsCountWhatTheRegisterListsWhenThePeriodSta
     ASSERT_EQ(printRegister(QStringLiteral("Print:TR:Reestr"), QStringLiteral("F:TR:Reestr"), true,
                             pdf, QString(), QString()),
               1);
-    EXPECT_EQ(BEGINDATE, 0);
+    EXPECT_EQ(ChosenPeriod.BEGINDATE, 0);
     const QString text = pdfText(pdf).join(QString()).simplified();
     for (const char* part :
          {"Документов в реестре: 3", "Требований за период: 3", "на сумму 128.45"})

@@ -8,6 +8,7 @@
 #include "platform/storage/table.h"
 #include "support/driver.h"
 #include "platform/ui/window.h"
+#include "printing/printing_procedures.h"
 #include "shell/main_frame.h"
 #include "shell/shell_procedures.h"
 #include "shell_fixture.h"
@@ -47,6 +48,7 @@ bool ordersFreeForExclusiveUse() {
 class DeleteAllTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerPrintingProcedures();
         registerShellProcedures();
         test::ShellData::addOrders(3);
         test::ShellData::addRequests(2);

@@ -29,6 +29,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
+#include "printing/printing_procedures.h"
 #include "reports/print_pages.h"
 #include "shell/main_frame.h"
 #include "shell/shell_procedures.h"
@@ -46,6 +47,7 @@ using test::runUntilIdle;
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerPrintingProcedures();
         registerShellProcedures();
         before();
         frameThread_ = test::runOnNewThread(Main);

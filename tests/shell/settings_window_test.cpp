@@ -21,6 +21,7 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/window.h"
+#include "printing/printing_procedures.h"
 #include "printing/report_manager.h"
 #include "printing/shipped_templates.h"
 #include "settings_support.h"
@@ -135,6 +136,7 @@ TEST(SetBlank, OnlyAWebAddressIsOpenedAsTheSupportSite) {
 TEST(SetBlank, TheFramesMenuReachesIt) {
     ShellData data;
     prepareSettings();
+    registerPrintingProcedures();
     registerShellProcedures();
     for (const char* item : {"actionSettings", "actionAbout"}) {
         const QString procedure = procedureOfMenuItem(QString::fromLatin1(item));

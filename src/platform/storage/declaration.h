@@ -14,7 +14,7 @@
 //   const auto ORGANIZ_DECL = storage::Declaration<OrganizRecord>("ORGANIZ", "ORG")
 //       .file(&ORGANIZ_PATH)
 //       .field("ID_ORG", &OrganizRecord::ID_ORG)
-//       .field("NAME", &OrganizRecord::NAME, 200)
+//       .field("NAME", &OrganizRecord::NAME, 200).shown("ОРГАНИЗАЦИЯ", "@s200")
 //       .field("SELF", &OrganizRecord::SELF)
 //       .key("ORG:BY_ID", {"ID_ORG"}, storage::Primary | storage::NoCase | storage::Opt)
 //       .key("ORG:BY_NAME", {"NAME"}, storage::Unique | storage::NoCase | storage::Opt);
@@ -81,6 +81,11 @@ struct FieldDecl {
     // Address of the field's (first) element inside a record of the
     // declaration's type; elements of a DIM array follow each other.
     std::function<void*(void*)> address;
+    // How the program shows the field: the caption a template's data
+    // description lists it under (none: it is not listed) and the display
+    // picture its forms and descriptions use (none: plain text).
+    QString caption;
+    QString picture;
 };
 
 // A field, or one element of a DIM array field (element 0 otherwise).
@@ -183,6 +188,13 @@ public:
     template <class T, std::size_t N>
     requires std::is_arithmetic_v<T> Declaration& field(const QString& l, std::array<T, N> R::*m) {
         return addArray(l, m, numberType<T>());
+    }
+
+    // The caption and display picture of the field declared last.
+    Declaration& shown(const QString& caption, const QString& picture) {
+        fields.last().caption = caption;
+        fields.last().picture = picture;
+        return *this;
     }
 
     Declaration& key(const QString& keyLabel, const QStringList& keyFields, unsigned flags) {
