@@ -391,9 +391,9 @@ void PrintEngine::DetectBreaks() {
     for (int i = int(f_.BANDS.size()) - 1; i >= 0; --i) {
         ReportBand& b = *f_.BANDS[i];
         if (typeOf(b) != BandType::GroupBreak || isBlank(b.BANDEXPRESSION)) continue;
-        const QString value =
-            clipRight(EvaluateExpression(kTextWidth, b.BANDEXPRESSION).left(kTextWidth));
-        if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
+        const ExpressionValue evaluated = EvaluateExpression(kTextWidth, b.BANDEXPRESSION);
+        if (evaluated.aborted) throw Abandon{Reason::ExpressionAborted};
+        const QString value = clipRight(evaluated.value.left(kTextWidth));
         if (value != b.BREAKVALUE) {
             b.BREAKVALUE = value;
             breakLevel_ = b.BREAKLEVEL;
@@ -403,9 +403,9 @@ void PrintEngine::DetectBreaks() {
 
 bool PrintEngine::Condition(const ReportBand& band) {
     if (isBlank(band.BANDEXPRESSION)) return true;
-    const QString value = EvaluateExpression(kTextWidth, band.BANDEXPRESSION);
-    if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
-    return Value(value).toDecimal() != Decimal(0);
+    const ExpressionValue evaluated = EvaluateExpression(kTextWidth, band.BANDEXPRESSION);
+    if (evaluated.aborted) throw Abandon{Reason::ExpressionAborted};
+    return Value(evaluated.value).toDecimal() != Decimal(0);
 }
 
 double PrintEngine::BandHeight(const ReportBand& band) const {
@@ -508,11 +508,12 @@ void PrintEngine::FillFrames(BandPage& bp) {
     for (size_t i = 0; i < bp.frames.size(); ++i) {
         if (!bp.formula[i]) continue;
         ReportFrame& fr = *bp.frames[i];
-        QString value = EvaluateExpression(kTextWidth, bp.expression[i]).left(kTextWidth);
+        const ExpressionValue evaluated = EvaluateExpression(kTextWidth, bp.expression[i]);
+        if (evaluated.aborted) throw Abandon{Reason::ExpressionAborted};
+        QString value = evaluated.value.left(kTextWidth);
         const QString& picture = bp.picture[i];
         if (!picture.isEmpty() && (picture.size() < 2 || picture[1].toUpper() != u'S'))
             value = clipRight(format(Value(value), picture));
-        if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
         if (fr.IMAGEFRAME == 1) value = FindOnPath(false, f_.SEARCHPATH, clipRight(value));
         fr.TEXTLINES.clear();
         scratch.items.clear();
@@ -570,8 +571,8 @@ void PrintEngine::CheckOverflow() {
 
 void PrintEngine::PrintTrailingText(BandPage& bp) {
     ReportBand& band = *bp.band;
+    // Without the error box: an error leaves the text blank and cannot abort.
     const QString text = evaluate(band.TRAILINGTEXT).value.toString();
-    if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
     if (isBlank(text)) return;
 
     // The control wraps the text at the band's width; as high as the text
