@@ -1,6 +1,5 @@
 #include "browse/browse_list.h"
 
-#include <QApplication>
 #include <QHash>
 #include <algorithm>
 #include <memory>
@@ -20,13 +19,6 @@ namespace vesk {
 using namespace storage;
 
 namespace {
-
-// The wait cursor needs a widget application; plain runs of the list
-// logic have none.
-std::unique_ptr<WaitCursor> busy() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-    return std::make_unique<WaitCursor>();
-}
 
 // A message waits for the user: no read transaction is held meanwhile.
 void tell(int number, const QString& name = QString()) {
@@ -289,7 +281,7 @@ bool BrowseList::ReadRows(int count, ReadDirection direction) {
 
 void BrowseList::FillPage(FillMode mode) {
     ReadScope reads;
-    auto cursor = busy();
+    WaitCursor cursor;
     QString remembered;
     if (mode == FillMode::FromCurrent) {
         remembered = view_->position();

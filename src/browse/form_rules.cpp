@@ -1,8 +1,5 @@
 #include "browse/form_rules.h"
 
-#include <QApplication>
-#include <memory>
-
 #include "data/globals.h"
 #include "data/integrity.h"
 #include "data/standard_message.h"
@@ -16,11 +13,6 @@ namespace vesk {
 using namespace storage;
 
 namespace {
-
-std::unique_ptr<WaitCursor> busy() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-    return std::make_unique<WaitCursor>();
-}
 
 std::vector<Value> valuesOf(const TableBase& table) {
     std::vector<Value> values;
@@ -156,7 +148,7 @@ bool FormRules::deleteDialog() {
     for (;;) {
         int rc;
         {
-            auto cursor = busy();
+            WaitCursor cursor;
             rc = IntegrityDelete(*table_);
         }
         if (rc == 0) {
@@ -190,7 +182,7 @@ FormRules::Completion FormRules::complete() {
         return Completion::StayOpen;
     }
     if (request_ == Request::Change) {
-        auto cursor = busy();
+        WaitCursor cursor;
         if (!changed()) {
             outcome_ = Outcome::Cancelled;
             return Completion::Closed;
@@ -228,7 +220,7 @@ bool FormRules::closeRequest(bool closeDown) {
     for (;;) {
         int rc;
         {
-            auto cursor = busy();
+            WaitCursor cursor;
             rc = IntegrityDelete(*table_);
         }
         if (rc == 0) {

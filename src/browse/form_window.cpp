@@ -11,6 +11,7 @@
 #include "data/globals.h"
 #include "data/window_position.h"
 #include "platform/picture/picture.h"
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 
 namespace vesk {
@@ -57,11 +58,6 @@ QPlainTextEdit* textBoxOf(const Window& w, const QString& control) {
 QComboBox* choiceList(const Window& w, const QString& control) {
     auto* c = w.control<QComboBox>(control);
     return c && !c->isEditable() ? c : nullptr;
-}
-
-QString clippedText(QString text) {
-    while (text.endsWith(u' ')) text.chop(1);
-    return text;
 }
 
 }  // namespace
@@ -147,10 +143,10 @@ void FormWindow::show(const Field& f) {
     if (!f.bound) return;
     const Value v = f.table->value(f.ref);
     if (QComboBox* box = choiceList(*window_, f.control)) {
-        const QString chosen = clippedText(v.toString());
+        const QString chosen = clipRight(v.toString());
         int index = -1;
         for (int i = 0; i < box->count() && index < 0; ++i)
-            if (clippedText(box->itemText(i)) == chosen) index = i;
+            if (clipRight(box->itemText(i)) == chosen) index = i;
         box->setCurrentIndex(index);
         f.shownChoice = index;
         return;

@@ -316,98 +316,114 @@ void ListWindow::searchAccepted(int t) {
     if (list_->searchAccepted()) display();
 }
 
-bool ListWindow::handle(const Event& e) {
-    const QString& l = controls_.list;
-    switch (e.kind) {
-        case Event::Opened:
-            followPageSize();
-            if (!controls_.tabs.isEmpty())
-                list_->selectTab(std::max(1, window_->selectedRow(controls_.tabs)));
-            list_->ListRefresh();
-            display();
-            window_->setFocusTo(l);
-            return true;
-        case Event::GainedFocus:
-            list_->setForced();
-            list_->ListRefresh();
-            display();
-            return true;
-        case Event::Resized:
-            followPageSize();
-            list_->setForced();
-            list_->ListRefresh();
-            display();
-            return true;
-        case Event::NewSelection:
-            if (e.control == l) {
-                syncSelection();
-                list_->ListRefresh();
-                display();
-                return true;
-            }
-            if (!controls_.tabs.isEmpty() && e.control == controls_.tabs) {
-                list_->selectTab(std::max(1, window_->selectedRow(controls_.tabs)));
-                list_->ListRefresh();
-                display();
-                window_->setFocusTo(l);
-                return true;
-            }
-            return false;
-        case Event::ScrollUp:
-        case Event::ScrollDown:
-        case Event::PageUp:
-        case Event::PageDown:
-        case Event::ScrollTop:
-        case Event::ScrollBottom:
-            if (e.control != l) return false;
-            syncSelection();
-            switch (e.kind) {
-                case Event::ScrollUp:
-                    list_->ScrollOne(ReadDirection::Up);
-                    break;
-                case Event::ScrollDown:
-                    list_->ScrollOne(ReadDirection::Down);
-                    break;
-                case Event::PageUp:
-                    list_->ScrollPage(ReadDirection::Up);
-                    break;
-                case Event::PageDown:
-                    list_->ScrollPage(ReadDirection::Down);
-                    break;
-                case Event::ScrollTop:
-                    list_->ScrollEnd(ReadDirection::Up);
-                    break;
-                default:
-                    list_->ScrollEnd(ReadDirection::Down);
-                    break;
-            }
-            display();
-            return true;
-        case Event::AlertKey:
-            if (e.control != l) return false;
-            if (e.key == kInsertKey) {
-                pressIfEnabled(controls_.insert);
-                return true;
-            }
-            if (!list_->hasRows()) return true;
-            syncSelection();
-            if (e.key == Key::MouseLeftDouble || e.key == kCtrlEnter)
-                pressIfEnabled(e.key == Key::MouseLeftDouble && !controls_.doubleClick.isEmpty()
-                                   ? controls_.doubleClick
-                                   : controls_.change);
-            else if (e.key == kDeleteKey)
-                pressIfEnabled(controls_.remove);
-            else if (e.key == Key::MouseRight)
-                RowPopup(e.point);
-            else if (e.key == Key::Printable)
-                typed(e.text);
-            return true;
-        case Event::Accepted:
-            break;
-        default:
-            return false;
-    }
+// The list machinery's answer to each kind of event it takes.
+struct ListWindow::KindCommand {
+    Event::Kind kind;
+    bool (ListWindow::*run)(const Event&);
+};
 
+// The buttons of the list machinery and what pressing each does.
+struct ListWindow::ButtonCommand {
+    QString ListControls::*button;
+    void (ListWindow::*run)();
+};
+
+bool ListWindow::handle(const Event& e) {
+    static const KindCommand commands[] = {
+        {Event::Opened, &ListWindow::opened},      {Event::GainedFocus, &ListWindow::focused},
+        {Event::Resized, &ListWindow::resized},    {Event::NewSelection, &ListWindow::selected},
+        {Event::ScrollUp, &ListWindow::scrolled},  {Event::ScrollDown, &ListWindow::scrolled},
+        {Event::PageUp, &ListWindow::scrolled},    {Event::PageDown, &ListWindow::scrolled},
+        {Event::ScrollTop, &ListWindow::scrolled}, {Event::ScrollBottom, &ListWindow::scrolled},
+        {Event::AlertKey, &ListWindow::alerted},   {Event::Accepted, &ListWindow::accepted},
+    };
+    for (const KindCommand& command : commands)
+        if (command.kind == e.kind) return (this->*command.run)(e);
+    return false;
+}
+
+bool ListWindow::opened(const Event&) {
+    followPageSize();
+    if (!controls_.tabs.isEmpty())
+        list_->selectTab(std::max(1, window_->selectedRow(controls_.tabs)));
+    list_->ListRefresh();
+    display();
+    window_->setFocusTo(controls_.list);
+    return true;
+}
+
+bool ListWindow::focused(const Event&) {
+    list_->setForced();
+    list_->ListRefresh();
+    display();
+    return true;
+}
+
+bool ListWindow::resized(const Event&) {
+    followPageSize();
+    return focused(Event());
+}
+
+bool ListWindow::selected(const Event& e) {
+    if (e.control == controls_.list) {
+        syncSelection();
+        list_->ListRefresh();
+        display();
+        return true;
+    }
+    if (!controls_.tabs.isEmpty() && e.control == controls_.tabs) {
+        list_->selectTab(std::max(1, window_->selectedRow(controls_.tabs)));
+        list_->ListRefresh();
+        display();
+        window_->setFocusTo(controls_.list);
+        return true;
+    }
+    return false;
+}
+
+bool ListWindow::scrolled(const Event& e) {
+    if (e.control != controls_.list) return false;
+    static const struct {
+        Event::Kind kind;
+        void (BrowseList::*move)(ReadDirection);
+        ReadDirection direction;
+    } moves[] = {
+        {Event::ScrollUp, &BrowseList::ScrollOne, ReadDirection::Up},
+        {Event::ScrollDown, &BrowseList::ScrollOne, ReadDirection::Down},
+        {Event::PageUp, &BrowseList::ScrollPage, ReadDirection::Up},
+        {Event::PageDown, &BrowseList::ScrollPage, ReadDirection::Down},
+        {Event::ScrollTop, &BrowseList::ScrollEnd, ReadDirection::Up},
+        {Event::ScrollBottom, &BrowseList::ScrollEnd, ReadDirection::Down},
+    };
+    syncSelection();
+    for (const auto& m : moves)
+        if (m.kind == e.kind) (list_->*m.move)(m.direction);
+    display();
+    return true;
+}
+
+bool ListWindow::alerted(const Event& e) {
+    if (e.control != controls_.list) return false;
+    if (e.key == kInsertKey) {
+        pressIfEnabled(controls_.insert);
+        return true;
+    }
+    if (!list_->hasRows()) return true;
+    syncSelection();
+    if (e.key == Key::MouseLeftDouble || e.key == kCtrlEnter)
+        pressIfEnabled(e.key == Key::MouseLeftDouble && !controls_.doubleClick.isEmpty()
+                           ? controls_.doubleClick
+                           : controls_.change);
+    else if (e.key == kDeleteKey)
+        pressIfEnabled(controls_.remove);
+    else if (e.key == Key::MouseRight)
+        RowPopup(e.point);
+    else if (e.key == Key::Printable)
+        typed(e.text);
+    return true;
+}
+
+bool ListWindow::accepted(const Event& e) {
     const QString& c = e.control;
     if (c.startsWith(kPopupPrefix)) {
         pressIfEnabled(c.mid(kPopupPrefix.size()));
@@ -418,33 +434,19 @@ bool ListWindow::handle(const Event& e) {
         applyColumns();
         return true;
     }
-    if (c == controls_.insert) {
-        syncSelection();
-        list_->pressInsert();
-        display();
-        return true;
-    }
-    if (c == controls_.change || c == controls_.remove) {
-        if (!list_->hasRows()) return true;
-        syncSelection();
-        if (c == controls_.change)
-            list_->pressChange();
-        else
-            list_->pressDelete();
-        display();
-        return true;
-    }
-    if (!controls_.direction.isEmpty() && c == controls_.direction) {
-        syncSelection();
-        list_->toggleDirection();
-        display();
-        return true;
-    }
-    if (!controls_.restore.isEmpty() && c == controls_.restore) {
-        list_->restoreFormat();
-        applyColumns();
-        display();
-        return true;
+    static const ButtonCommand buttons[] = {
+        {&ListControls::insert, &ListWindow::insertPressed},
+        {&ListControls::change, &ListWindow::changePressed},
+        {&ListControls::remove, &ListWindow::removePressed},
+        {&ListControls::direction, &ListWindow::directionPressed},
+        {&ListControls::restore, &ListWindow::restorePressed},
+    };
+    for (const ButtonCommand& b : buttons) {
+        const QString& name = controls_.*b.button;
+        if (!name.isEmpty() && c == name) {
+            (this->*b.run)();
+            return true;
+        }
     }
     for (int t = 1; t <= list_->tabCount(); ++t) {
         if (!list_->tab(t).searchEntry.isEmpty() && c == list_->tab(t).searchEntry) {
@@ -453,6 +455,38 @@ bool ListWindow::handle(const Event& e) {
         }
     }
     return false;
+}
+
+void ListWindow::insertPressed() {
+    syncSelection();
+    list_->pressInsert();
+    display();
+}
+
+void ListWindow::changePressed() {
+    if (!list_->hasRows()) return;
+    syncSelection();
+    list_->pressChange();
+    display();
+}
+
+void ListWindow::removePressed() {
+    if (!list_->hasRows()) return;
+    syncSelection();
+    list_->pressDelete();
+    display();
+}
+
+void ListWindow::directionPressed() {
+    syncSelection();
+    list_->toggleDirection();
+    display();
+}
+
+void ListWindow::restorePressed() {
+    list_->restoreFormat();
+    applyColumns();
+    display();
 }
 
 void ListWindow::RowPopup(const QPoint& point) {

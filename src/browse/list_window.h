@@ -95,6 +95,20 @@ public:
     const ListControls& controls() const { return controls_; }
 
 private:
+    struct KindCommand;
+    struct ButtonCommand;
+    bool opened(const Event& e);
+    bool focused(const Event& e);
+    bool resized(const Event& e);
+    bool selected(const Event& e);
+    bool scrolled(const Event& e);
+    bool alerted(const Event& e);
+    bool accepted(const Event& e);
+    void insertPressed();
+    void changePressed();
+    void removePressed();
+    void directionPressed();
+    void restorePressed();
     void pressIfEnabled(const QString& button);
     void typed(const QString& text);
     void searchAccepted(int tab);

@@ -1,5 +1,7 @@
 #include "data/globals.h"
 
+#include "reports/local_text.h"
+
 namespace vesk {
 
 QString ORGANIZ_PATH;
@@ -35,6 +37,19 @@ void setDefaultDataPaths() {
     VALUTA_PATH = kDefaultValutaPath;
     KONFIG_PATH = kDefaultKonfigPath;
     File_PATH = QStringLiteral(".\\");
+}
+
+void ResetProgramValues() {
+    setDefaultDataPaths();
+    ChosenReportFile.clear();
+    ChosenReportPath.clear();
+    ReportDesignMode = 0;
+    CurrentRec = 0;
+    PreviewBeforePrint = 0;
+    DesignerThread = 0;
+    ResetReportValues();
+    RequestedAction.get() = Request::None;
+    ActionOutcome.get() = Outcome::None;
 }
 
 }  // namespace vesk

@@ -79,6 +79,13 @@ inline const QString kDefaultKonfigPath = QStringLiteral(".\\KONFIG.TPS");
 // Sets the five name variables to their defaults and File_PATH to ".\".
 void setDefaultDataPaths();
 
+// The shared values of a session as the program starts, before it reads its
+// configuration: the default data paths, no report chosen, no design mode,
+// no current record, no preview and no designer thread, the engine's values
+// (ResetReportValues), and on this thread no requested action or outcome.
+// The configured locations (ini files, template folder) stay as they are.
+void ResetProgramValues();
+
 // The list/form convention of every thread: the request a caller passes to a
 // form or selection list and the outcome it returns. The numbers are those
 // the stored settings and the old program's procedures used.

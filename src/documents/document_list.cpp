@@ -10,17 +10,9 @@
 #include "data/tables.h"
 #include "documents/name_drop_list.h"
 #include "platform/ini/ini.h"
+#include "platform/text/text.h"
 
 namespace vesk {
-
-namespace {
-
-QString clipped(QString text) {
-    while (text.endsWith(u' ')) text.chop(1);
-    return text;
-}
-
-}  // namespace
 
 // --- The organization drop list ------------------------------------------------
 
@@ -37,7 +29,7 @@ bool OrganizationFilter::fill(quint32 inUse) {
 quint32 OrganizationFilter::accept() const {
     auto* box = window_->control<QComboBox>(control_);
     if (!box) return 0;
-    const QString text = clipped(box->currentText());
+    const QString text = clipRight(box->currentText());
     const int current = box->currentIndex();
     if (current >= 0 && box->itemText(current) == text) return box->itemData(current).toUInt();
     const int typed = box->findText(text, Qt::MatchExactly);

@@ -7,17 +7,9 @@
 #include "data/tables.h"
 #include "documents/name_drop_list.h"
 #include "platform/fiber/procedures.h"
+#include "platform/text/text.h"
 
 namespace vesk {
-
-namespace {
-
-QString clipped(QString text) {
-    while (text.endsWith(u' ')) text.chop(1);
-    return text;
-}
-
-}  // namespace
 
 CurrencyChoice::CurrencyChoice(Window& window, const QString& control)
     : window_(&window), control_(control) {}
@@ -40,7 +32,7 @@ bool CurrencyChoice::fill(quint8 id) {
 quint8 CurrencyChoice::accept(FormRules& form) {
     auto* box = window_->control<QComboBox>(control_);
     if (!box) return 0;
-    const QString text = clipped(box->currentText().left(50));
+    const QString text = clipRight(box->currentText().left(50));
     const int current = box->currentIndex();
     if (current >= 0 && box->itemText(current) == text)
         return quint8(box->itemData(current).toUInt());

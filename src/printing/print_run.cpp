@@ -13,6 +13,7 @@
 #include "platform/storage/errors.h"
 #include "platform/storage/open_mode.h"
 #include "platform/storage/read_scope.h"
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "reports/built_in.h"
 #include "reports/local_text.h"
@@ -24,12 +25,6 @@
 namespace vesk {
 
 namespace {
-
-QString clipped(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace()) --n;
-    return s.left(n);
-}
 
 constexpr int kFileNameWidth = 144;
 const QString kManagerSection = QStringLiteral("ReportManager");
@@ -236,8 +231,8 @@ PrintRun::~PrintRun() {
 }
 
 QString PrintRun::TemplatePath(const QString& folder, const QString& file) {
-    const QString path = clipped(folder);
-    const QString name = clipped(file);
+    const QString path = clipRight(folder);
+    const QString name = clipRight(file);
     if (path.trimmed().isEmpty() || name.trimmed().isEmpty()) return name;
     if (path.endsWith(u'\\') || path.endsWith(u'/')) return path + name;
     return path + u'\\' + name;
@@ -310,11 +305,11 @@ void PrintRun::PrintRoutine() {
     if (REPORTTYPE.trimmed().compare(kind_, Qt::CaseInsensitive) != 0) {
         beep();
         const QString text =
-            clipped(FILENAME) +
+            clipRight(FILENAME) +
             LocalText(QStringLiteral(" File contain report of type \""),
                       QStringLiteral(" Файл содержит отчет вида \""),
                       QStringLiteral("ReportTypeWarning1"), kManagerSection) +
-            clipped(REPORTTYPE) +
+            clipRight(REPORTTYPE) +
             LocalText(QStringLiteral("\". Required report type: \""),
                       QStringLiteral("\". Требуемый вид отчета: \""),
                       QStringLiteral("ReportTypeWarning2"), kManagerSection) +
@@ -350,8 +345,8 @@ void PrintRun::DesignRoutine() {
         // A template that did not load whole is not opened under its name.
         if (!LoadTemplate()) return;
         if (REPORTTYPE.trimmed().compare(kind_, Qt::CaseInsensitive) != 0) {
-            const QString text = QStringLiteral("Файл ") + clipped(FILENAME) +
-                                 QStringLiteral(" содержит отчет вида \"") + clipped(REPORTTYPE) +
+            const QString text = QStringLiteral("Файл ") + clipRight(FILENAME) +
+                                 QStringLiteral(" содержит отчет вида \"") + clipRight(REPORTTYPE) +
                                  QStringLiteral("\". Хотите ли Вы изменить вид отчета на \"") +
                                  kind_ + QStringLiteral("\"?");
             if (message(text, QStringLiteral("Другой вид отчета"), Icon::Stop,

@@ -77,12 +77,10 @@ void BandPropertiesRules::setChecked(Check c, bool on) {
 
 BandPropertiesRules::Outcome BandPropertiesRules::save(ReportBand& band, std::int32_t& modified) {
     if (!clipRight(expression).isEmpty()) {
-        EvaluateExpression(255, expression);
-        if (ExpressionAborted) return Outcome::StayOpen;
+        if (EvaluateExpression(255, expression).aborted) return Outcome::StayOpen;
     }
     if (!clipRight(trailing).isEmpty()) {
-        EvaluateExpression(254, trailing);
-        if (ExpressionAborted) return Outcome::StayOpen;
+        if (EvaluateExpression(254, trailing).aborted) return Outcome::StayOpen;
         // Both share one field of 255 characters, with one separator.
         if (clipRight(expression).size() + 1 + clipRight(trailing).size() > 255) {
             message(QStringLiteral("The total length of two expressions exceed the limit of 255 "

@@ -10,6 +10,7 @@
 #include "platform/pages/page_file.h"
 #include "platform/picture/picture.h"
 #include "platform/storage/read_scope.h"
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/values/value.h"
 #include "reports/data_source.h"
@@ -25,18 +26,6 @@ const QString kBuilderSection = QStringLiteral("KeladReportBuilder");
 const QString kProgressSection = QStringLiteral("ProgressWindow");
 constexpr int kTextWidth = 255;
 constexpr int kOrderWidth = 1024;
-
-QString clipped(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == u' ') --end;
-    return s.left(end);
-}
-
-bool blank(const QString& s) {
-    for (QChar c : s)
-        if (c != u' ') return false;
-    return true;
-}
 
 int factorOf(const QString& percent) {
     bool ok = false;
@@ -75,7 +64,7 @@ int ask(const QString& text, const QString& caption, Icon icon, int buttons, int
 PageScale PrinterScales(const QString& printerName, bool landscape, bool metric,
                         const QString& profile) {
     PageScale s;
-    const QString name = clipped(printerName);
+    const QString name = clipRight(printerName);
     if (name.isEmpty()) return s;  // both 20
     const QString file = profile.isEmpty() ? QString() : profile;
     const auto read = [&](const QString& suffix, const QString& def) {
@@ -112,7 +101,7 @@ void ShowFrameOnPage(const ReportFormatter& f, ReportFrame& frame, const QString
     frame.TEXTLINES.clear();
     QString shown = contents;
     if (frame.IMAGEFRAME == 1 && !contents.startsWith(u'='))
-        shown = FindOnPath(false, f.SEARCHPATH, clipped(contents));
+        shown = FindOnPath(false, f.SEARCHPATH, clipRight(contents));
     frame.ShowOnPage(page, origin, scale, shown);
 }
 
@@ -173,7 +162,7 @@ void PrintEngine::Prepare() {
         b->BREAKVALUE.clear();
         if (typeOf(*b) != BandType::GroupBreak) continue;
         ++groups;
-        if (!blank(b->BANDEXPRESSION)) order += u',' + clipped(b->BANDEXPRESSION);
+        if (!isBlank(b->BANDEXPRESSION)) order += u',' + clipRight(b->BANDEXPRESSION);
     }
     f_.ORDER = order.mid(1).left(kOrderWidth);
     // One level below the innermost group, whether or not a detail band exists.
@@ -247,7 +236,7 @@ void PrintEngine::BuildLayout() {
         bp->frames = f_.FramesOf(band);
         band.EXTRAHEIGHT = 0;
 
-        if (!blank(band.TRAILINGTEXT)) {
+        if (!isBlank(band.TRAILINGTEXT)) {
             bp->trailing = true;
             ReportFrame& t = bp->textControl;
             t.PARENTBAND = &band;
@@ -273,7 +262,7 @@ void PrintEngine::BuildLayout() {
             // Taken once: a formula is evaluated for every record.
             bp->expression.push_back(
                 isFormula ? QString(fr->CONTENTS.mid(1).left(kTextWidth)) : QString());
-            bp->picture.push_back(clipped(fr->PICTURE));
+            bp->picture.push_back(clipRight(fr->PICTURE));
             bp->items.push_back(scratch.items);
 
             // Border lines reach beyond the frame by their thickness.
@@ -401,10 +390,10 @@ void PrintEngine::DetectBreaks() {
     breakLevel_ = 0;
     for (int i = int(f_.BANDS.size()) - 1; i >= 0; --i) {
         ReportBand& b = *f_.BANDS[i];
-        if (typeOf(b) != BandType::GroupBreak || blank(b.BANDEXPRESSION)) continue;
-        const QString value =
-            clipped(EvaluateExpression(kTextWidth, b.BANDEXPRESSION).left(kTextWidth));
-        if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
+        if (typeOf(b) != BandType::GroupBreak || isBlank(b.BANDEXPRESSION)) continue;
+        const ExpressionValue evaluated = EvaluateExpression(kTextWidth, b.BANDEXPRESSION);
+        if (evaluated.aborted) throw Abandon{Reason::ExpressionAborted};
+        const QString value = clipRight(evaluated.value.left(kTextWidth));
         if (value != b.BREAKVALUE) {
             b.BREAKVALUE = value;
             breakLevel_ = b.BREAKLEVEL;
@@ -413,10 +402,10 @@ void PrintEngine::DetectBreaks() {
 }
 
 bool PrintEngine::Condition(const ReportBand& band) {
-    if (blank(band.BANDEXPRESSION)) return true;
-    const QString value = EvaluateExpression(kTextWidth, band.BANDEXPRESSION);
-    if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
-    return Value(value).toDecimal() != Decimal(0);
+    if (isBlank(band.BANDEXPRESSION)) return true;
+    const ExpressionValue evaluated = EvaluateExpression(kTextWidth, band.BANDEXPRESSION);
+    if (evaluated.aborted) throw Abandon{Reason::ExpressionAborted};
+    return Value(evaluated.value).toDecimal() != Decimal(0);
 }
 
 double PrintEngine::BandHeight(const ReportBand& band) const {
@@ -519,12 +508,13 @@ void PrintEngine::FillFrames(BandPage& bp) {
     for (size_t i = 0; i < bp.frames.size(); ++i) {
         if (!bp.formula[i]) continue;
         ReportFrame& fr = *bp.frames[i];
-        QString value = EvaluateExpression(kTextWidth, bp.expression[i]).left(kTextWidth);
+        const ExpressionValue evaluated = EvaluateExpression(kTextWidth, bp.expression[i]);
+        if (evaluated.aborted) throw Abandon{Reason::ExpressionAborted};
+        QString value = evaluated.value.left(kTextWidth);
         const QString& picture = bp.picture[i];
         if (!picture.isEmpty() && (picture.size() < 2 || picture[1].toUpper() != u'S'))
-            value = clipped(format(Value(value), picture));
-        if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
-        if (fr.IMAGEFRAME == 1) value = FindOnPath(false, f_.SEARCHPATH, clipped(value));
+            value = clipRight(format(Value(value), picture));
+        if (fr.IMAGEFRAME == 1) value = FindOnPath(false, f_.SEARCHPATH, clipRight(value));
         fr.TEXTLINES.clear();
         scratch.items.clear();
         fr.ShowOnPage(scratch, QPoint(0, 0), scale_, value);
@@ -581,9 +571,9 @@ void PrintEngine::CheckOverflow() {
 
 void PrintEngine::PrintTrailingText(BandPage& bp) {
     ReportBand& band = *bp.band;
+    // Without the error box: an error leaves the text blank and cannot abort.
     const QString text = evaluate(band.TRAILINGTEXT).value.toString();
-    if (ExpressionAborted) throw Abandon{Reason::ExpressionAborted};
-    if (blank(text)) return;
+    if (isBlank(text)) return;
 
     // The control wraps the text at the band's width; as high as the text
     // could ever need, one character a line.
@@ -595,7 +585,7 @@ void PrintEngine::PrintTrailingText(BandPage& bp) {
     t.LayoutText(text, &scale_);
     int lines = 0;
     for (int i = 0; i < int(t.TEXTLINES.size()); ++i)
-        if (!blank(t.TEXTLINES[i].text)) lines = i + 1;
+        if (!isBlank(t.TEXTLINES[i].text)) lines = i + 1;
 
     const int lh = bp.lineHeight;
     const int bx = hs(band.RECTANGLE->XPOSITION), bw = hs(band.RECTANGLE->WIDTH);

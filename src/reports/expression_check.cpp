@@ -11,8 +11,6 @@
 
 namespace vesk {
 
-std::int32_t ExpressionAborted = 0;
-
 namespace {
 
 const QString kLevelQueue = QStringLiteral("LevelQueue");
@@ -49,8 +47,7 @@ QString operatorKey(const QString& name) {
 
 }  // namespace
 
-QString EvaluateExpression(int size, const QString& expression) {
-    ExpressionAborted = 0;
+ExpressionValue EvaluateExpression(int size, const QString& expression) {
     const QString text = expression.left(std::max(0, size));
     const Evaluation e = evaluate(text);
     const QString value = e.value.toString().left(512);
@@ -66,12 +63,11 @@ QString EvaluateExpression(int size, const QString& expression) {
             u' ' + QString::number(e.errorCode) + QStringLiteral(" - ") + e.errorText;
         // No read transaction is held while the user decides.
         storage::endSharedReads();
-        if (message(shown, caption, Icon::Stop, Button::Abort | Button::Ignore, Button::Abort) ==
-            Button::Abort)
-            ExpressionAborted = 1;
-        return QString();
+        const bool aborted = message(shown, caption, Icon::Stop, Button::Abort | Button::Ignore,
+                                     Button::Abort) == Button::Abort;
+        return {QString(), aborted};
     }
-    return value;
+    return {value};
 }
 
 void AddFunctionList(LevelQueue& dictionary, const QString& list, std::int16_t icon,

@@ -10,14 +10,17 @@
 
 namespace vesk {
 
-// 1 when the user chose to abort after an expression error; 0 after every
-// other evaluation. Callers read it right after EvaluateExpression returns.
-extern std::int32_t ExpressionAborted;
+// What one evaluation gave: the value as text (at most 512 characters) and
+// whether the user chose to abort after an error in it.
+struct ExpressionValue {
+    QString value;
+    bool aborted = false;
+};
 
 // Evaluates the first `size` characters of `expression` over the running
-// thread's bindings; the value as text (at most 512 characters). On an
-// error the user is asked to abort or ignore; the value is then blank.
-QString EvaluateExpression(int size, const QString& expression);
+// thread's bindings. On an error the user is asked to abort or ignore; the
+// value is then blank.
+ExpressionValue EvaluateExpression(int size, const QString& expression);
 
 // One entry per "description|name" pair of `list`, with `icon` and `level`.
 void AddFunctionList(LevelQueue& dictionary, const QString& list, std::int16_t icon = 5,

@@ -14,6 +14,10 @@ constexpr qsizetype kOverrideWidth = 512;
 
 ReportLanguageSetting ReportLanguage;
 
+void ResetReportValues() {
+    ReportLanguage = QStringLiteral("Russian");
+}
+
 ReportLanguageSetting& ReportLanguageSetting::operator=(const QString& language) {
     text_ = clipRight(language.left(Width));
     return *this;

@@ -30,6 +30,9 @@ private:
 
 extern ReportLanguageSetting ReportLanguage;
 
+// The engine's shared values as the program starts: the language Russian.
+void ResetReportValues();
+
 // The text in the engine's language: the Russian text for "Russian", the
 // English text for "English", otherwise the value of `key` in `section` of
 // the override file (at most 512 characters); a blank value there is replaced

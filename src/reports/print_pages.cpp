@@ -1,36 +1,16 @@
 #include "reports/print_pages.h"
 
-#include <QCursor>
 #include <QDir>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 
 #include "platform/pages/page_file.h"
 #include "platform/pages/page_render.h"
+#include "platform/ui/wait.h"
 
 namespace vesk {
 
 namespace {
-
-// The busy cursor while pages go to the printer.
-class BusyCursor {
-public:
-    BusyCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        else
-            shown_ = false;
-    }
-    ~BusyCursor() {
-        if (shown_) QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool shown_ = true;
-};
 
 // Where a page of `page` report units lands on the printer: the whole sheet
 // at its true size, the page's corner on the paper's corner.
@@ -140,7 +120,7 @@ int PrintPageImages(const PrintChoices& choices, const QStringList& pages, const
     files.reserve(chosen.size());
     for (int j : chosen) files.append(pages.at(j - 1));
 
-    BusyCursor busy;
+    WaitCursor busy;
     const std::unique_ptr<QPrinter> job = jobPrinter(setup);
     QPrinter& printer = *job;
     if (choices.printToFile) printer.setOutputFileName(choices.printToFileName);

@@ -13,10 +13,6 @@ namespace vesk {
 
 namespace {
 
-bool blank(const QString& s) {
-    return isBlank(s);
-}
-
 // Justification inserts blanks until the line is wide enough; with a blank
 // too narrow to measure it could go on for ever, so it stops after this
 // many blanks per unit of width.
@@ -89,11 +85,11 @@ ReportFont ReportFrame::ResolveFont() const {
     const ReportFont& report =
         PARENTBAND && PARENTBAND->REPORTFONT ? *PARENTBAND->REPORTFONT : none;
     ReportFont f;
-    if (!blank(FONT.NAME))
+    if (!isBlank(FONT.NAME))
         f.NAME = clipRight(FONT.NAME);
-    else if (!blank(band.NAME))
+    else if (!isBlank(band.NAME))
         f.NAME = clipRight(band.NAME);
-    else if (!blank(report.NAME))
+    else if (!isBlank(report.NAME))
         f.NAME = clipRight(report.NAME);
     else
         f.NAME = ReportLanguage == QStringLiteral("Russian") ? QStringLiteral("Arial Cyr")
@@ -105,7 +101,7 @@ ReportFont ReportFrame::ResolveFont() const {
 }
 
 QString ReportFrame::DisplayText() const {
-    if (LAYOUT && LAYOUT->showMask && !blank(PICTURE) && CONTENTS.startsWith(u'='))
+    if (LAYOUT && LAYOUT->showMask && !isBlank(PICTURE) && CONTENTS.startsWith(u'='))
         return PictureSampleOf(clipRight(PICTURE));
     return CONTENTS;
 }
@@ -262,7 +258,7 @@ void ReportFrame::LayoutText(const QString& text, const PageScale* target) {
                 line.dx = 0;
                 break;
         }
-        if (!blank(S)) m_lines = k + 1;
+        if (!isBlank(S)) m_lines = k + 1;
     }
 
     // Blank lines between lines of text keep their place, so the block
@@ -300,7 +296,7 @@ void ReportFrame::ShowOnPage(pages::PageImage& page, QPoint origin, const PageSc
         page.addBox(pages::Box{QRect(origin.x() + s.hs(x), origin.y() + s.vs(y), s.hs(w), s.vs(h)),
                                FILLCOLOR});
 
-    if (!blank(contents) && IMAGEFRAME == 1) {
+    if (!isBlank(contents) && IMAGEFRAME == 1) {
         QString path = clipRight(contents);
         path.replace(u'\\', u'/');
         QFile file(path);
@@ -341,7 +337,7 @@ void ReportFrame::ShowOnPage(pages::PageImage& page, QPoint origin, const PageSc
         }
     }
 
-    if (!blank(contents) && IMAGEFRAME == 0) {
+    if (!isBlank(contents) && IMAGEFRAME == 0) {
         LayoutText(contents, &s);
         const ReportFont font = ResolveFont();
         const pages::FontSpec lineFont = font.pageFont();
@@ -349,7 +345,7 @@ void ReportFrame::ShowOnPage(pages::PageImage& page, QPoint origin, const PageSc
             LAYOUT && LAYOUT->surface ? LAYOUT->surface->lineHeight(lineFont, 1000.0) : 0;
         const int bandHeight = PARENTBAND ? s.vs(PARENTBAND->RECTANGLE->HEIGHT) : 0;
         for (const TextLine& line : TEXTLINES) {
-            if (blank(line.text)) continue;
+            if (isBlank(line.text)) continue;
             const int top = s.vs(y + line.dy);
             page.addText(pages::TextRun{QPoint(origin.x() + s.hs(x) + line.dx, origin.y() + top),
                                         line.text, lineFont, QRect()});

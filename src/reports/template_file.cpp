@@ -416,20 +416,14 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
             if (!rc) rc = table->open(ReadWriteDenyWrite);
         if (!rc) {
             for (TableBase* table : all) table->stream();
-            rc = beginTransaction(1, std::vector<TableBase*>(all.begin(), all.end()));
-            if (fromCopy)
-                for (TableBase* table : all)
-                    if (!rc) rc = table->empty();
-            if (!rc) rc = writeTables(f, t);
-            if (!rc) rc = commitTransaction();
-            if (rc) {
-                const int code = errorCode(), fileCode = fileErrorCode();
-                const QString fileText = fileErrorText();
-                rollbackTransaction();
-                if (code == FileSystemError)
-                    setFileError(fileCode, fileText);
-                else
-                    setError(code);
+            {
+                Transaction save;  // rolled back at the brace unless committed
+                rc = save.begin(1, std::vector<TableBase*>(all.begin(), all.end()));
+                if (fromCopy)
+                    for (TableBase* table : all)
+                        if (!rc) rc = table->empty();
+                if (!rc) rc = writeTables(f, t);
+                if (!rc) rc = save.commit();
             }
             for (TableBase* table : all) table->flush();
         }

@@ -47,8 +47,9 @@ void ResetTotal(ReportTotal& v) {
 
 bool EvaluateTotal(ReportTotal& v) {
     ++v.COUNTER;
-    const QString value = EvaluateExpression(kExpressionWidth, v.FIELDTOTOTAL);
-    if (ExpressionAborted) return false;
+    const ExpressionValue evaluated = EvaluateExpression(kExpressionWidth, v.FIELDTOTOTAL);
+    if (evaluated.aborted) return false;
+    const QString& value = evaluated.value;
     const Value number(value);
     switch (TotalType(v.TOTALTYPE)) {
         case TotalType::Sum:

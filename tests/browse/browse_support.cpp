@@ -41,9 +41,6 @@ BrowseData::BrowseData() {
     closeProgramTables();
     resetProgramState(folder_.path());
     LayoutIniPath = layoutFile();
-    PreviousValues::clearAll();
-    RequestedAction.get() = Request::None;
-    ActionOutcome.get() = Outcome::None;
 }
 
 BrowseData::~BrowseData() {

@@ -44,14 +44,10 @@ DirectoryData::DirectoryData() {
     closeAll();
     resetProgramState(folder_.path());
     LayoutIniPath = folder_.file(QStringLiteral("layout.ini"));
-    PreviousValues::clearAll();
-    RequestedAction.get() = Request::None;
-    ActionOutcome.get() = Outcome::None;
 }
 
 DirectoryData::~DirectoryData() {
     closeAll();
-    setDefaultDataPaths();
     LayoutIniPath.clear();
 }
 

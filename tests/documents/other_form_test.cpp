@@ -59,8 +59,7 @@ protected:
         TemplateFolder = saved_[0];
         ProgramIniPath = saved_[1];
         LayoutIniPath = saved_[2];
-        CurrentRec = 0;
-        ReportLanguage = QStringLiteral("Russian");
+        ResetProgramValues();
         qputenv("XDG_CONFIG_HOME", savedConfig_);
     }
 

@@ -89,9 +89,7 @@ protected:
                                       static_cast<storage::TableBase*>(&orgs),
                                       static_cast<storage::TableBase*>(&currencies)})
             t->close();
-        CurrentRec = 0;
-        ChosenReportFile.clear();
-        ChosenReportPath.clear();
+        ResetProgramValues();
         ReportLanguage = QStringLiteral("English");
         qputenv("XDG_CONFIG_HOME", saved_);
     }

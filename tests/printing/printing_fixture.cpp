@@ -27,14 +27,11 @@ PrintingData::PrintingData() {
     closeFixtureTables();
     resetProgramState(folder_.path());
     LayoutIniPath = folder_.file(QStringLiteral("layout.ini"));
-    RequestedAction.get() = Request::None;
-    ActionOutcome.get() = Outcome::None;
 }
 
 PrintingData::~PrintingData() {
     closeFixtureTables();
     resetProgramState();
-    setDefaultDataPaths();
     LayoutIniPath.clear();
 }
 

@@ -77,7 +77,7 @@ protected:
         for (Window* w : Window::allOpenWindows()) test::closeWindow(w);
         TemplateFolder = savedFolder_;
         LayoutIniPath = savedLayout_;
-        CurrentRec = 0;
+        ResetProgramValues();
         TemplateFolderTest::TearDown();
     }
 

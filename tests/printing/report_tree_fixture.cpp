@@ -46,11 +46,11 @@ void setChanged(const QString& path, const QDateTime& when) {
 void TemplateFolderTest::SetUp() {
     savedConfig_ = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    ReportLanguage = QStringLiteral("Russian");
+    ResetReportValues();
 }
 
 void TemplateFolderTest::TearDown() {
-    ReportLanguage = QStringLiteral("Russian");
+    ResetReportValues();
     qputenv("XDG_CONFIG_HOME", savedConfig_);
 }
 

@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         qputenv("XDG_CONFIG_HOME", saved_);
-        ReportLanguage = QStringLiteral("Russian");  // as the program starts
+        ResetReportValues();  // as the program starts
     }
     QString overrideFile() const { return config_.path() + QStringLiteral("/vesk/dlx_nls.ini"); }
     QByteArray overrideBytes() const {

@@ -21,7 +21,7 @@ namespace {
 
 class PrintDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { ReportLanguage = QStringLiteral("Russian"); }
+    void SetUp() override { ResetReportValues(); }
     void TearDown() override {
         ReportLanguage = QStringLiteral("English");
         EXPECT_EQ(findWindow(QStringLiteral("ReportPrintDialog")), nullptr);

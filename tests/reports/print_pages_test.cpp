@@ -85,5 +85,30 @@ TEST(PrintToFile, ANameWithoutPdfExtensionStillGetsAPdf) {
     EXPECT_EQ(printer.printerName(), name);
 }
 
+TEST(PrintPageFiles, PrintsTheFilesInOrderOnTheCallersPrinter) {
+    DataFolder folder;
+    const QStringList pages = makePageFiles(folder.path(), 3);
+    ASSERT_EQ(pages.size(), 3);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString out = folder.file(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(out);
+    QString error;
+    ASSERT_TRUE(printPageFiles({pages[2], pages[0], pages[2]}, printer, &error))
+        << error.toStdString();
+    EXPECT_EQ(printer.outputFileName(), out) << "the caller's printer is kept";
+    EXPECT_EQ(pdfPageNumbers(out), (QList<int>{3, 1, 3}));
+
+    const QString none = folder.file(QStringLiteral("none.pdf"));
+    printer.setOutputFileName(none);
+    EXPECT_TRUE(printPageFiles({}, printer, &error)) << "nothing to print is no failure";
+    EXPECT_FALSE(QFile::exists(none));
+
+    // A page file that cannot be read fails the job.
+    EXPECT_FALSE(
+        printPageFiles({pages[0], folder.file(QStringLiteral("missing.vpg"))}, printer, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 }  // namespace
 }  // namespace vesk::test

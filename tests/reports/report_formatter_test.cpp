@@ -275,11 +275,11 @@ TEST_F(FormatterTest, AnExpressionErrorAsksToAbortOrIgnore) {
                  {"1 +", Button::Abort, "", 1},
                  {"NoSuchName + 1", Button::Ignore, "", 0}};
     for (const Case& c : cases) {
-        ExpressionAborted = 7;
         const int asked = int(answers.shown().size());
         if (c.answer) answers.push(c.answer);
-        EXPECT_EQ(EvaluateExpression(255, c.expression), c.value) << c.expression;
-        EXPECT_EQ(ExpressionAborted, c.aborted) << c.expression;
+        const ExpressionValue e = EvaluateExpression(255, c.expression);
+        EXPECT_EQ(e.value, c.value) << c.expression;
+        EXPECT_EQ(int(e.aborted), c.aborted) << c.expression;
         EXPECT_EQ(int(answers.shown().size()), asked + (c.answer ? 1 : 0)) << c.expression;
         if (c.answer) {
             const Question& q = answers.lastShown();
@@ -291,7 +291,7 @@ TEST_F(FormatterTest, AnExpressionErrorAsksToAbortOrIgnore) {
         }
     }
     // Only the first `size` characters count.
-    EXPECT_EQ(EvaluateExpression(5, "1 + 2 + 3"), "3");
+    EXPECT_EQ(EvaluateExpression(5, "1 + 2 + 3").value, "3");
 }
 
 TEST(FileNameOfPath, IsTheLastPartInUpperCase) {

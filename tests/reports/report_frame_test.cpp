@@ -24,12 +24,12 @@ QString joined(const std::vector<TextLine>& lines) {
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ReportLanguage = QStringLiteral("Russian");
+        ResetReportValues();
         settings_.surface = MeasuringSurface::acquire(true);
         band_.REPORTFONT = &reportFont_;
         band_.RECTANGLE->HEIGHT = 40;
     }
-    void TearDown() override { ReportLanguage = QStringLiteral("Russian"); }
+    void TearDown() override { ResetReportValues(); }
 
     ReportFrame frame(const QString& contents, int w, int h, int split, int alignH = 1,
                       int alignV = 1) {

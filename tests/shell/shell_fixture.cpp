@@ -44,7 +44,6 @@ ShellData::ShellData() : previousFolder_(QDir::currentPath()) {
     BuildWord = QStringLiteral("32 bit");
     setRussianLocale();
     installKeySubstitutions();
-    DesignerThread = 0;
     SumFormat.clear();
 }
 

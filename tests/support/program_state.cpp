@@ -17,10 +17,8 @@ void resetProgramState(const QString& dataFolder) {
         t->close();
         TableUseCount(*t) = 0;
     }
-    setDefaultDataPaths();
+    ResetProgramValues();
     File_PATH = dataFolder.isEmpty() ? File_PATH : dataFolder;
-    RequestedAction.get() = Request::None;
-    ActionOutcome.get() = Outcome::None;
     PreviousValues::clearAll();
 }
 

@@ -12,9 +12,10 @@ namespace vesk::test {
 // Every table of the program, for closing and counting.
 QList<storage::TableBase*> programTables();
 
-// Closes every program table on this thread and forgets its uses, points the
-// data files at `dataFolder` (File_PATH; the default names otherwise),
-// forgets the requested action and outcome and the previous values of forms.
+// Closes every program table on this thread and forgets its uses, puts the
+// program's shared values back as it starts (ResetProgramValues), points the
+// data files at `dataFolder` (File_PATH; the default names otherwise) and
+// forgets the previous values of forms.
 void resetProgramState(const QString& dataFolder = {});
 
 }  // namespace vesk::test

@@ -15,10 +15,10 @@ protected:
     void SetUp() override {
         saved_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        ReportLanguage = QStringLiteral("Russian");
+        ResetReportValues();
     }
     void TearDown() override {
-        ReportLanguage = QStringLiteral("Russian");
+        ResetReportValues();
         qputenv("XDG_CONFIG_HOME", saved_);
     }
     QString configPath() const { return config_.path(); }

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
-#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -146,7 +145,9 @@ struct IniFile {
     }
 };
 
-QMutex cacheMutex;
+// Used on the one GUI thread only, so it takes no lock: the program's threads
+// are fibers on it that switch only where one waits, and nothing that reads
+// or changes the cache waits.
 QHash<QString, IniFile>& cache() {
     static QHash<QString, IniFile> files;
     return files;
@@ -194,7 +195,6 @@ bool modify(const QString& file, Edit edit) {
     lock.setStaleLockTime(10000);
     const bool locked = lock.tryLock(3000);  // writing unlocked beats losing the value
 
-    QMutexLocker guard(&cacheMutex);
     IniFile& f = cache()[path];
     f.load(path);
     IniFile changed = f;
@@ -233,7 +233,6 @@ QString getIni(QStringView section, QStringView key, QStringView defaultValue,
                const QString& file) {
     const QString path = cacheKey(file);
     if (path.isEmpty()) return defaultValue.toString();
-    QMutexLocker guard(&cacheMutex);
     const IniFile& f = current(path);
     const qsizetype i = f.findKey(section.trimmed(), key.trimmed());
     return i < 0 ? defaultValue.toString() : f.lines[i].value;
@@ -308,7 +307,6 @@ bool deleteIniSection(QStringView section, const QString& file) {
 QStringList iniKeys(QStringView section, const QString& file) {
     const QString path = cacheKey(file);
     if (path.isEmpty()) return {};
-    QMutexLocker guard(&cacheMutex);
     const IniFile& f = current(path);
     QStringList keys;
     f.forKeys(section.trimmed(), [&](qsizetype i) {
@@ -323,7 +321,6 @@ QStringList iniKeys(QStringView section, const QString& file) {
 QStringList iniSections(const QString& file) {
     const QString path = cacheKey(file);
     if (path.isEmpty()) return {};
-    QMutexLocker guard(&cacheMutex);
     const IniFile& f = current(path);
     QStringList sections;
     for (const Line& l : f.lines)

@@ -3,7 +3,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <functional>
 
@@ -97,56 +96,6 @@ bool writePdf(const QVector<PageImage>& pages, const QString& path, QString* err
     return writePdfFrom(
         int(pages.size()), [&pages](int i, QString*) { return std::optional(pages[i]); }, path,
         error, title);
-}
-
-// The order pages go to the printer. A printer that cannot make copies itself
-// (printing to a file) is given each copy: whole sets when collating.
-QVector<int> printOrder(int pages, const QPrinter& printer) {
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    QVector<int> order;
-    order.reserve(pages * copies);
-    if (printer.collateCopies()) {
-        for (int c = 0; c < copies; ++c)
-            for (int i = 0; i < pages; ++i) order.push_back(i);
-    } else {
-        for (int i = 0; i < pages; ++i)
-            for (int c = 0; c < copies; ++c) order.push_back(i);
-    }
-    return order;
-}
-
-bool printPages(const QStringList& pageFiles, QPrinter& printer, QString* error) {
-    if (pageFiles.isEmpty()) return true;
-    const PageSource pageAt = fromFiles(pageFiles);
-    const QVector<int> order = printOrder(int(pageFiles.size()), printer);
-    QString why;
-    std::optional<PageImage> page = pageAt(0, &why);
-    if (!page) return fail(error, why);
-    printer.setPageOrientation(orientationOf(*page));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return fail(error, QStringLiteral("The printer cannot be started"));
-    const double perUnitX = printer.logicalDpiX() / 1000.0;
-    const double perUnitY = printer.logicalDpiY() / 1000.0;
-    for (int k = 0; k < int(order.size()); ++k) {
-        if (k > 0) {
-            if (order[k] != order[k - 1]) page = pageAt(order[k], &why);
-            if (!page) {
-                printer.abort();
-                painter.end();
-                return fail(error, why);
-            }
-            if (orientationOf(*page) != printer.pageLayout().orientation())
-                printer.setPageOrientation(orientationOf(*page));
-            if (!printer.newPage()) {
-                painter.end();
-                return fail(error, QStringLiteral("The printer cannot start a new page"));
-            }
-        }
-        renderPage(*page, painter, QRectF(0, 0, page->width * perUnitX, page->height * perUnitY));
-    }
-    if (!painter.end()) return fail(error, QStringLiteral("The printer did not finish the job"));
-    return true;
 }
 
 }  // namespace vesk::pages

@@ -1,7 +1,6 @@
 // Reading a picture text into a Picture.
 
 #include <QHash>
-#include <QMutex>
 
 #include "platform/picture/picture_internal.h"
 
@@ -247,11 +246,10 @@ Picture parseUncached(QStringView text) {
 
 Picture Picture::parse(QStringView picture) {
     // Pictures come from a few hundred distinct texts (windows, templates),
-    // parsed again for every value shown: keep each one parsed.
-    static QMutex mutex;
+    // parsed again for every value shown: keep each one parsed. Only the one
+    // GUI thread parses (its fibers never wait in here), so no lock is taken.
     static QHash<QString, Picture> cache;
     const QString key = picture.toString();
-    QMutexLocker lock(&mutex);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
     if (cache.size() > 10000) cache.clear();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QVBoxLayout>
@@ -50,12 +51,12 @@ QWidget* WaitWindow::widget() const {
     return box_;
 }
 
-WaitCursor::WaitCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+WaitCursor::WaitCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (shown_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 WaitCursor::~WaitCursor() {
-    QApplication::restoreOverrideCursor();
+    if (shown_) QGuiApplication::restoreOverrideCursor();
 }
 
 void flushDisplay() {

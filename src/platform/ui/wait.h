@@ -24,13 +24,17 @@ private:
     QWidget* box_;
 };
 
-// The wait cursor for as long as it lives.
+// The wait cursor for as long as it lives. Without a GUI application (plain
+// runs of the logic underneath the windows) it does nothing.
 class WaitCursor {
 public:
     WaitCursor();
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_ = false;
 };
 
 // Draws what changed (a progress bar, a wait text) while the thread keeps

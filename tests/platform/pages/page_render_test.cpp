@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -340,61 +339,6 @@ TEST_F(PageRender, PdfOfPageFilesIsAllOrNothing) {
     EXPECT_EQ(old.readAll(), before);
     EXPECT_FALSE(writePdf(QStringList{}, path("none.pdf"), &error));
     EXPECT_FALSE(QFile::exists(path("none.pdf")));
-}
-
-TEST_F(PageRender, PrinterPrintsThePagesItWasGiven) {
-    PageImage portrait, landscape;
-    landscape.width = 11693;
-    landscape.height = 8268;
-    portrait.addText(run(500, 500, u"Платёжное поручение"_qs, font("Arial Cyr")));
-    landscape.addText(run(500, 500, u"Реестр платежей"_qs, font("Arial Cyr")));
-    ASSERT_TRUE(writePageFile(portrait, path("p.vpg")));
-    ASSERT_TRUE(writePageFile(landscape, path("l.vpg")));
-
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path("printed.pdf"));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QString error;
-    ASSERT_TRUE(printPages({path("p.vpg"), path("l.vpg")}, printer, &error)) << error.toStdString();
-    EXPECT_EQ(printer.outputFileName(), path("printed.pdf")) << "the caller's printer is kept";
-
-    const QString text = runTool("pdftotext", {"-layout", path("printed.pdf"), "-"});
-    EXPECT_TRUE(text.contains(u"Платёжное поручение"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Реестр платежей"_qs)) << text.toStdString();
-    const QString info = runTool("pdfinfo", {"-f", "1", "-l", "2", path("printed.pdf")});
-    EXPECT_TRUE(info.contains(QRegularExpression(R"(Page +1 size: +595(\.\d+)? x 84[12])")))
-        << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(R"(Page +2 size: +84[12](\.\d+)? x 595)")))
-        << info.toStdString();
-
-    EXPECT_TRUE(printPages({}, printer, &error)) << "nothing to print is no failure";
-
-    // Printing to a file makes no copies by itself: each is printed here.
-    struct Case {
-        bool collate;
-        const char* order;
-    } const cases[] = {{true, "ABAB"}, {false, "AABB"}};
-    for (const Case& c : cases) {
-        QPrinter copies;
-        copies.setOutputFormat(QPrinter::PdfFormat);
-        copies.setOutputFileName(path("copies.pdf"));
-        copies.setCopyCount(2);
-        copies.setCollateCopies(c.collate);
-        ASSERT_FALSE(copies.supportsMultipleCopies());
-        ASSERT_TRUE(printPages({path("p.vpg"), path("l.vpg")}, copies, &error));
-        QString order;
-        for (int n = 1; n <= 4; ++n) {
-            const QString page = runTool(
-                "pdftotext",
-                {"-f", QString::number(n), "-l", QString::number(n), path("copies.pdf"), "-"});
-            order += page.contains(u"Платёжное"_qs) ? u'A'
-                     : page.contains(u"Реестр"_qs)  ? u'B'
-                                                    : u'?';
-        }
-        EXPECT_EQ(order, QString::fromLatin1(c.order));
-    }
-    EXPECT_FALSE(printPages({path("missing.vpg")}, printer, &error));
 }
 
 }  // namespace
