@@ -11,11 +11,11 @@
 
 #include "bench_support.h"
 #include "platform/storage/open_mode.h"
-#include "reports/desk_painter.h"
-#include "reports/frame_editing.h"
-#include "reports/local_text.h"
-#include "reports/report_formatter.h"
-#include "reports/template_file.h"
+#include "reports/editing/desk_painter.h"
+#include "reports/editing/frame_editing.h"
+#include "reports/model/local_text.h"
+#include "reports/model/report_formatter.h"
+#include "reports/file/template_file.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "bench_reports.h"
 #include "platform/expr/binding.h"
-#include "reports/built_in.h"
-#include "reports/data_source.h"
-#include "reports/engine.h"
-#include "reports/local_text.h"
+#include "reports/engine/built_in.h"
+#include "reports/engine/data_source.h"
+#include "reports/engine/engine.h"
+#include "reports/model/local_text.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/ui/dialogs.h"
 #include "printing/report_tree.h"
 #include "printing/report_tree_model.h"
-#include "reports/report_formatter.h"
-#include "reports/template_file.h"
+#include "reports/model/report_formatter.h"
+#include "reports/file/template_file.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/pages/page_file.h"
 #include "platform/ui/window.h"
-#include "reports/preview.h"
-#include "reports/preview_pages.h"
-#include "reports/preview_rules.h"
+#include "reports/preview/preview.h"
+#include "reports/preview/preview_pages.h"
+#include "reports/preview/preview_rules.h"
 
 namespace {
 

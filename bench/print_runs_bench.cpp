@@ -35,10 +35,10 @@
 #include "printing/register_run.h"
 #include "printing/rus_many.h"
 #include "printing/shipped_templates.h"
-#include "reports/built_in.h"
-#include "reports/engine.h"
-#include "reports/local_text.h"
-#include "reports/print_report.h"
+#include "reports/engine/built_in.h"
+#include "reports/engine/engine.h"
+#include "reports/model/local_text.h"
+#include "reports/engine/print_report.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "data/globals.h"
 
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 
 namespace vesk {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "platform/ui/window.h"
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 #include "ui_AboutDesigner.h"
 
 namespace vesk {

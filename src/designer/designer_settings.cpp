@@ -4,9 +4,9 @@
 
 #include "platform/ini/ini.h"
 #include "platform/ui/window.h"
-#include "reports/local_text.h"
-#include "reports/window_texts.h"
-#include "reports/report_formatter.h"
+#include "reports/model/local_text.h"
+#include "reports/model/window_texts.h"
+#include "reports/model/report_formatter.h"
 
 namespace vesk {
 

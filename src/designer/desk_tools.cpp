@@ -6,9 +6,9 @@
 #include <array>
 
 #include "platform/ui/window.h"
-#include "reports/frame_editing.h"
-#include "reports/report_formatter.h"
-#include "reports/report_frame.h"
+#include "reports/editing/frame_editing.h"
+#include "reports/model/report_formatter.h"
+#include "reports/model/report_frame.h"
 
 namespace vesk {
 namespace {

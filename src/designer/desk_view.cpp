@@ -4,9 +4,9 @@
 #include <QPainter>
 
 #include "platform/ui/window.h"
-#include "reports/desk_painter.h"
-#include "reports/frame_editing.h"
-#include "reports/report_formatter.h"
+#include "reports/editing/desk_painter.h"
+#include "reports/editing/frame_editing.h"
+#include "reports/model/report_formatter.h"
 
 namespace vesk {
 

@@ -10,8 +10,8 @@
 #include "designer/picture_wizard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
-#include "reports/local_text.h"
-#include "reports/window_texts.h"
+#include "reports/model/local_text.h"
+#include "reports/model/window_texts.h"
 #include "ui_FrameProperties.h"
 
 namespace vesk {

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "reports/report_frame.h"
-#include "reports/report_total.h"
+#include "reports/model/report_frame.h"
+#include "reports/model/report_total.h"
 
 namespace vesk {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "reports/report_total.h"
+#include "reports/model/report_total.h"
 
 namespace vesk {
 

@@ -10,7 +10,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 #include "ui_NameSearch.h"
 
 namespace vesk {

@@ -3,7 +3,7 @@
 #include "designer/name_insertion.h"
 #include "designer/name_search.h"
 #include "platform/text/text.h"
-#include "reports/dictionary.h"
+#include "reports/model/dictionary.h"
 
 namespace vesk {
 

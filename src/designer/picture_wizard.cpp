@@ -9,8 +9,8 @@
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
-#include "reports/local_text.h"
-#include "reports/window_texts.h"
+#include "reports/model/local_text.h"
+#include "reports/model/window_texts.h"
 #include "ui_PictureWizard.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "reports/picture_choices.h"
+#include "reports/model/picture_choices.h"
 
 namespace vesk {
 

@@ -17,9 +17,9 @@
 #include "designer/picture_wizard.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/window.h"
-#include "reports/local_text.h"
-#include "reports/report_formatter.h"
-#include "reports/report_frame.h"
+#include "reports/model/local_text.h"
+#include "reports/model/report_formatter.h"
+#include "reports/model/report_frame.h"
 #include "ui_PropertyBox.h"
 
 namespace vesk {

@@ -4,8 +4,8 @@
 
 #include "designer/name_insertion.h"
 #include "platform/text/text.h"
-#include "reports/dictionary.h"
-#include "reports/local_text.h"
+#include "reports/model/dictionary.h"
+#include "reports/model/local_text.h"
 
 namespace vesk {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "reports/report_total.h"
+#include "reports/model/report_total.h"
 
 namespace vesk {
 

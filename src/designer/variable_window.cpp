@@ -6,9 +6,9 @@
 #include "designer/picture_wizard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
-#include "reports/dictionary.h"
-#include "reports/local_text.h"
-#include "reports/window_texts.h"
+#include "reports/model/dictionary.h"
+#include "reports/model/local_text.h"
+#include "reports/model/window_texts.h"
 #include "ui_VariableProperties.h"
 
 namespace vesk {

@@ -17,7 +17,7 @@
 #include "platform/values/calendar.h"
 #include "printing/archive_lzss.h"
 #include "printing/archive_tables.h"
-#include "reports/print_pages.h"
+#include "reports/preview/print_pages.h"
 
 namespace vesk {
 

@@ -6,7 +6,7 @@
 #include "printing/print_treb.h"
 #include "printing/print_vesk.h"
 #include "printing/rus_many.h"
-#include "reports/print_report.h"
+#include "reports/engine/print_report.h"
 
 namespace vesk {
 

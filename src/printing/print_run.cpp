@@ -15,11 +15,11 @@
 #include "platform/storage/read_scope.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
-#include "reports/built_in.h"
-#include "reports/local_text.h"
-#include "reports/preview.h"
-#include "reports/print_report.h"
-#include "reports/template_file.h"
+#include "reports/engine/built_in.h"
+#include "reports/model/local_text.h"
+#include "reports/preview/preview.h"
+#include "reports/engine/print_report.h"
+#include "reports/file/template_file.h"
 #include "printing/view_order.h"
 
 namespace vesk {

@@ -37,7 +37,7 @@
 
 #include "platform/expr/binding.h"
 #include "platform/storage/table.h"
-#include "reports/data_source.h"
+#include "reports/engine/data_source.h"
 
 namespace vesk {
 

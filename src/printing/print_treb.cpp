@@ -4,7 +4,7 @@
 
 #include "data/globals.h"
 #include "printing/print_vesk.h"
-#include "reports/print_report.h"
+#include "reports/engine/print_report.h"
 
 namespace vesk {
 

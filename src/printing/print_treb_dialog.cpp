@@ -1,6 +1,6 @@
 // Kept apart from the formatter's declarations: the dialog speaks print choices.
 #include "printing/print_treb.h"
-#include "reports/print_dialog.h"
+#include "reports/preview/print_dialog.h"
 
 namespace vesk {
 

@@ -4,8 +4,8 @@
 #include "data/table_use.h"
 #include "data/upgrade.h"
 #include "platform/ui/dialogs.h"
-#include "reports/print_report.h"
-#include "reports/print_report_output.h"
+#include "reports/engine/print_report.h"
+#include "reports/preview/print_report_output.h"
 #include "printing/rus_many.h"
 #include "printing/sum_texts.h"
 

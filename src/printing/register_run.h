@@ -9,7 +9,7 @@
 #include "printing/print_vesk.h"
 #include "printing/register_totals.h"
 #include "printing/rus_many.h"
-#include "reports/print_report.h"
+#include "reports/engine/print_report.h"
 
 namespace vesk {
 

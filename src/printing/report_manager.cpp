@@ -18,7 +18,7 @@
 #include "printing/report_tree.h"
 #include "printing/report_tree_keeper.h"
 #include "printing/report_tree_model.h"
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 #include "ui_ReportManager.h"
 
 namespace vesk {

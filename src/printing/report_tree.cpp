@@ -13,8 +13,8 @@
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/values/calendar.h"
-#include "reports/local_text.h"
-#include "reports/template_file.h"
+#include "reports/model/local_text.h"
+#include "reports/file/template_file.h"
 
 namespace vesk {
 

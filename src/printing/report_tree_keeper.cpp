@@ -12,7 +12,7 @@
 #include "platform/ini/ini.h"
 #include "printing/report_tree.h"
 #include "printing/report_tree_model.h"
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 
 namespace vesk {
 

@@ -27,7 +27,7 @@
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "printing/shipped_templates.h"
-#include "reports/print_pages.h"
+#include "reports/preview/print_pages.h"
 #include "shell/delete_all_documents.h"
 #include "shell/frame_tables.h"
 #include "shell/help_viewer.h"

@@ -27,7 +27,7 @@
 #include "platform/storage/errors.h"
 #include "platform/text/text.h"
 #include "platform/values/calendar.h"
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 #include "shell/edit_konfig.h"
 #include "shell/settings_window_forms.h"
 #include "shell/svg_pixmap.h"

@@ -16,7 +16,7 @@
 #include "printing/report_tree.h"
 #include "printing/report_tree_model.h"
 #include "printing/report_tree_keeper.h"
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 
 namespace vesk {
 

@@ -15,8 +15,8 @@
 #include "designer/desk_top.h"
 #include "platform/expr/binding.h"
 #include "platform/ui/window.h"
-#include "reports/dictionary.h"
-#include "reports/report_formatter.h"
+#include "reports/model/dictionary.h"
+#include "reports/model/report_formatter.h"
 #include "support/driver.h"
 #include "support/report_settings.h"
 

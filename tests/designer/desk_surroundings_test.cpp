@@ -16,7 +16,7 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
-#include "reports/report_formatter.h"
+#include "reports/model/report_formatter.h"
 #include "support/answers.h"
 #include "support/driver.h"
 

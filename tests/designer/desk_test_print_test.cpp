@@ -13,9 +13,9 @@
 #include "designer_fixture.h"
 #include "platform/pages/page_file.h"
 #include "platform/ui/window.h"
-#include "reports/frame_editing.h"
-#include "reports/print_pages.h"
-#include "reports/report_formatter.h"
+#include "reports/editing/frame_editing.h"
+#include "reports/preview/print_pages.h"
+#include "reports/model/report_formatter.h"
 #include "support/answers.h"
 #include "support/driver.h"
 

@@ -11,9 +11,9 @@
 #include "designer_fixture.h"
 #include "platform/storage/open_mode.h"
 #include "platform/ui/window.h"
-#include "reports/frame_editing.h"
-#include "reports/report_formatter.h"
-#include "reports/template_file.h"
+#include "reports/editing/frame_editing.h"
+#include "reports/model/report_formatter.h"
+#include "reports/file/template_file.h"
 #include "support/answers.h"
 #include "support/driver.h"
 

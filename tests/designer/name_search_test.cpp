@@ -9,7 +9,7 @@
 #include "platform/expr/binding.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/window.h"
-#include "reports/dictionary.h"
+#include "reports/model/dictionary.h"
 #include "support/answers.h"
 #include "support/driver.h"
 

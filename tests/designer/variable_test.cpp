@@ -5,7 +5,7 @@
 #include "designer_fixture.h"
 #include "platform/expr/binding.h"
 #include "platform/ui/window.h"
-#include "reports/dictionary.h"
+#include "reports/model/dictionary.h"
 #include "support/answers.h"
 #include "support/driver.h"
 

@@ -1,7 +1,7 @@
 // The report archive: LZSS round trips, archives made, cancelled and
 // broken off, and its two windows.
 #include "printing/archive.h"
-#include "reports/print_pages.h"
+#include "reports/preview/print_pages.h"
 
 #include <gtest/gtest.h>
 

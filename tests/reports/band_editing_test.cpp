@@ -1,4 +1,4 @@
-#include "reports/band_editing.h"
+#include "reports/editing/band_editing.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 
 #include "report_fixture.h"
-#include "reports/dictionary.h"
-#include "reports/frame_editing.h"
-#include "reports/template_file.h"
+#include "reports/model/dictionary.h"
+#include "reports/editing/frame_editing.h"
+#include "reports/file/template_file.h"
 #include "support/answers.h"
 #include "support/data_folder.h"
 

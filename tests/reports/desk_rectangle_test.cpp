@@ -1,8 +1,8 @@
-#include "reports/desk_rectangle.h"
+#include "reports/model/desk_rectangle.h"
 
 #include <gtest/gtest.h>
 
-#include "reports/tool_buttons.h"
+#include "reports/model/tool_buttons.h"
 
 namespace vesk {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/expr/binding.h"
 #include "platform/pages/page_file.h"
 #include "report_fixture.h"
-#include "reports/data_source.h"
+#include "reports/engine/data_source.h"
 
 namespace vesk::test {
 

@@ -1,4 +1,4 @@
-#include "reports/engine_helpers.h"
+#include "reports/model/engine_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The print engine on records held in memory, templates built in the test,
 // pages read back from their page files.
-#include "reports/engine.h"
+#include "reports/engine/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/pages/text_measure.h"
 #include "platform/storage/read_scope.h"
 #include "platform/storage/test_tables.h"
-#include "reports/built_in.h"
+#include "reports/engine/built_in.h"
 #include "support/answers.h"
 #include "support/data_folder.h"
 

@@ -1,4 +1,4 @@
-#include "reports/frame_editing.h"
+#include "reports/editing/frame_editing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QPainter>
 
 #include "report_fixture.h"
-#include "reports/desk_painter.h"
+#include "reports/editing/desk_painter.h"
 
 namespace vesk {
 namespace {

@@ -1,4 +1,4 @@
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 
 #include <gtest/gtest.h>
 

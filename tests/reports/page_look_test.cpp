@@ -124,7 +124,7 @@ TEST_F(PageLookTest, ATemplateDrawsToPngAndPdfWithItsCyrillicText) {
 }  // namespace
 }  // namespace vesk
 
-#include "reports/desk_painter.h"
+#include "reports/editing/desk_painter.h"
 
 namespace vesk {
 namespace {

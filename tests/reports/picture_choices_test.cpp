@@ -1,4 +1,4 @@
-#include "reports/picture_choices.h"
+#include "reports/model/picture_choices.h"
 
 #include <gtest/gtest.h>
 

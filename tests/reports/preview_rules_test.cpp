@@ -1,6 +1,6 @@
 // The preview's rules without its window: navigation, marks, zoom, grid,
 // and the page list rewritten for printing.
-#include "reports/preview_rules.h"
+#include "reports/preview/preview_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The preview "Общий вид отчета" on page files made in the test, driven as
 // the user drives it.
-#include "reports/preview.h"
+#include "reports/preview/preview.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 #include "platform/ui/window.h"
 #include "print_fixture.h"
-#include "reports/preview_pages.h"
-#include "reports/print_pages.h"
+#include "reports/preview/preview_pages.h"
+#include "reports/preview/print_pages.h"
 #include "support/answers.h"
 #include "support/data_folder.h"
 #include "support/driver.h"

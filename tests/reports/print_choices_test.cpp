@@ -1,6 +1,6 @@
 // Typed page lists of the print dialog: the character check, the ranges and
 // the pages they select.
-#include "reports/print_choices.h"
+#include "reports/model/print_choices.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 
 #include "platform/ui/window.h"
 #include "print_fixture.h"
-#include "reports/local_text.h"
-#include "reports/print_dialog.h"
-#include "reports/print_pages.h"
+#include "reports/model/local_text.h"
+#include "reports/preview/print_dialog.h"
+#include "reports/preview/print_pages.h"
 #include "support/answers.h"
 #include "support/driver.h"
 #include "support/private_cups.h"

@@ -1,5 +1,5 @@
 // The print dialog "Печать" driven as the user drives it.
-#include "reports/print_dialog.h"
+#include "reports/preview/print_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "platform/ui/window.h"
 #include "print_fixture.h"
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 #include "support/answers.h"
 #include "support/data_folder.h"
 #include "support/driver.h"

@@ -1,5 +1,5 @@
 // Printing page files to a PDF file through the printer, read back as text.
-#include "reports/print_pages.h"
+#include "reports/preview/print_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The print procedure on a program thread: its progress window, "Стоп",
 // the message of a failed fetch, the preview and printing to a PDF file.
-#include "reports/print_report.h"
+#include "reports/engine/print_report.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/pages/page_file.h"
 #include "platform/ui/window.h"
 #include "print_fixture.h"
-#include "reports/print_pages.h"
+#include "reports/preview/print_pages.h"
 #include "support/answers.h"
 #include "support/driver.h"
 

@@ -1,12 +1,12 @@
-#include "reports/report_band.h"
+#include "reports/model/report_band.h"
 
 #include <QPixmap>
 #include <QPlainTextEdit>
 
 #include "platform/ui/window.h"
 #include "report_fixture.h"
-#include "reports/band_properties.h"
-#include "reports/expression_check.h"
+#include "reports/editing/band_properties.h"
+#include "reports/model/expression_check.h"
 #include "support/answers.h"
 #include "support/driver.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/report_formatter.h"
+#include "reports/model/report_formatter.h"
 #include "support/report_settings.h"
 
 namespace vesk::test {

@@ -1,10 +1,10 @@
-#include "reports/report_formatter.h"
+#include "reports/model/report_formatter.h"
 
 #include "platform/expr/evaluate.h"
 #include "platform/ini/ini.h"
 #include "report_fixture.h"
-#include "reports/dictionary.h"
-#include "reports/expression_check.h"
+#include "reports/model/dictionary.h"
+#include "reports/model/expression_check.h"
 #include "support/answers.h"
 
 namespace vesk {

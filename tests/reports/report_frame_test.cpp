@@ -1,4 +1,4 @@
-#include "reports/report_frame.h"
+#include "reports/model/report_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "platform/ini/ini.h"
 #include "platform/pages/text_measure.h"
-#include "reports/local_text.h"
-#include "reports/picture_choices.h"
+#include "reports/model/local_text.h"
+#include "reports/model/picture_choices.h"
 #include "support/data_folder.h"
 
 namespace vesk {

@@ -1,4 +1,4 @@
-#include "reports/report_properties.h"
+#include "reports/editing/report_properties.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/ui/window.h"
 #include "report_fixture.h"
-#include "reports/frame_editing.h"
+#include "reports/editing/frame_editing.h"
 #include "support/answers.h"
 #include "support/driver.h"
 

@@ -1,4 +1,4 @@
-#include "reports/template_file.h"
+#include "reports/file/template_file.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +10,7 @@
 #include "platform/storage/open_mode.h"
 #include "platform/storage/transaction.h"
 #include "report_fixture.h"
-#include "reports/dictionary.h"
+#include "reports/model/dictionary.h"
 #include "support/answers.h"
 #include "support/damage.h"
 #include "support/data_folder.h"

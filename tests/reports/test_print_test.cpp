@@ -1,6 +1,6 @@
 // The designer's test print: the template laid out on paper without
 // records, handed to the formatter's preview as page files, read back here.
-#include "reports/test_print.h"
+#include "reports/engine/test_print.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "engine_fixture.h"
 #include "platform/ini/ini.h"
 #include "platform/pages/page_file.h"
-#include "reports/engine.h"
-#include "reports/picture_choices.h"
+#include "reports/engine/engine.h"
+#include "reports/model/picture_choices.h"
 #include "support/answers.h"
 
 namespace vesk::test {

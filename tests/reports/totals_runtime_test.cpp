@@ -1,7 +1,7 @@
 // The calculated variables' levels: which are evaluated and which start
 // again at the start of the report, after a record, at a group end, at the
 // end of the report and at a page end.
-#include "reports/totals_runtime.h"
+#include "reports/engine/totals_runtime.h"
 
 #include <gtest/gtest.h>
 

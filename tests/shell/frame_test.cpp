@@ -30,7 +30,7 @@
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "printing/printing_procedures.h"
-#include "reports/print_pages.h"
+#include "reports/preview/print_pages.h"
 #include "shell/main_frame.h"
 #include "shell/shell_procedures.h"
 #include "shell_fixture.h"

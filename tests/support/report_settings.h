@@ -6,7 +6,7 @@
 
 #include <QTemporaryDir>
 
-#include "reports/local_text.h"
+#include "reports/model/local_text.h"
 
 namespace vesk::test {
 
