@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "app/qt_translations.h"
+#include "designer/designer_procedures.h"
 #include "directories/directories_procedures.h"
 #include "documents/documents_procedures.h"
 #include "platform/fiber/scheduler.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     vesk::installQtTranslations(app);
     vesk::setStartupCheck(QCoreApplication::arguments().contains(QStringLiteral("--check-start")));
     // Windows are started by name: every folder makes its own known.
+    vesk::registerDesignerProcedures();
     vesk::registerDirectoriesProcedures();
     vesk::registerPrintingProcedures();
     vesk::registerDocumentsProcedures();

@@ -112,6 +112,8 @@ void tellDesigner(Event::Kind kind, int designerThread) {
 
 // --- The surroundings ---------------------------------------------------------
 
+DeskSurroundings::DeskSurroundings() = default;
+
 DeskSurroundings::~DeskSurroundings() {
     finish();
 }

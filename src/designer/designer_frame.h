@@ -12,7 +12,6 @@
 #include <QString>
 #include <memory>
 
-#include "designer/designer_overlay.h"
 #include "platform/ui/event.h"
 
 class QMdiArea;
@@ -21,6 +20,7 @@ class QWidget;
 
 namespace vesk {
 
+class OverlayGuard;
 class Window;
 
 // A child window of the frame as it was when the designer started.
@@ -34,7 +34,7 @@ struct RecordedWindow {
 
 class DeskSurroundings {
 public:
-    DeskSurroundings() = default;
+    DeskSurroundings();
     ~DeskSurroundings();  // finishes when finish() was not called
     DeskSurroundings(const DeskSurroundings&) = delete;
     DeskSurroundings& operator=(const DeskSurroundings&) = delete;

@@ -1,7 +1,6 @@
 #include "shell/shell_procedures.h"
 
 #include "data/procedure_names.h"
-#include "designer/desk_top.h"
 #include "platform/fiber/procedures.h"
 #include "shell/help_viewer.h"
 #include "shell/launcher.h"
@@ -11,8 +10,6 @@ namespace vesk {
 
 void registerShellProcedures() {
     registerProcedure(kToolbar, Toolbar);
-    // Print runs in design mode and the managers' "&Новая"/"&Править" open the desk top.
-    RegisterDeskTop();
     registerProcedure(kSetBlank, SetBlank);
     // The help buttons of the lists and forms show what the frame's menu shows.
     registerProcedure(kHelp, [] { showHelp(QStringLiteral("contents")); });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "designer/designer_procedures.h"
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
@@ -49,6 +50,7 @@ class DeleteAllTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerPrintingProcedures();
+        registerDesignerProcedures();
         registerShellProcedures();
         test::ShellData::addOrders(3);
         test::ShellData::addRequests(2);

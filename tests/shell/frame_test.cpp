@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "designer/designer_procedures.h"
 #include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "data/table_use.h"
@@ -48,6 +49,7 @@ class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerPrintingProcedures();
+        registerDesignerProcedures();
         registerShellProcedures();
         before();
         frameThread_ = test::runOnNewThread(Main);

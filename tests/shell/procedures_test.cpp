@@ -1,6 +1,7 @@
 // Every window the program starts by name is registered by the folder that
 // owns it once the program's start has registered them all.
 
+#include "designer/designer_procedures.h"
 #include "platform/fiber/procedures.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ void registerEveryFolder() {
     registerDirectoriesProcedures();
     registerPrintingProcedures();
     registerDocumentsProcedures();
+    registerDesignerProcedures();
     registerShellProcedures();
 }
 

@@ -1,4 +1,5 @@
 // The settings window "Установка данных программы".
+#include "designer/designer_procedures.h"
 #include "shell/settings_window.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,7 @@ TEST(SetBlank, TheFramesMenuReachesIt) {
     ShellData data;
     prepareSettings();
     registerPrintingProcedures();
+    registerDesignerProcedures();
     registerShellProcedures();
     for (const char* item : {"actionSettings", "actionAbout"}) {
         const QString procedure = procedureOfMenuItem(QString::fromLatin1(item));

@@ -1,0 +1,11 @@
+#include "designer/designer_procedures.h"
+
+#include "designer/desk_top.h"
+
+namespace vesk {
+
+void registerDesignerProcedures() {
+    RegisterDeskTop();
+}
+
+}  // namespace vesk
