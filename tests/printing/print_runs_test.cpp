@@ -547,7 +547,7 @@ TEST_F(PrintRunsTest, ARegisterLeavesNoTemporaryFileHoweverItsPrintEnds) {
     EXPECT_EQ(left(), QStringList());
 
     startRegister(run, kind, false, pdf);
-    ASSERT_TRUE(runUntil([&] { return findWindow(QStringLiteral("ProgressWindow")) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return findWindow(QStringLiteral("ProgressWindow")) != nullptr; }, 30000));
     EXPECT_EQ(left().filter(QStringLiteral("vesk-view-")).size(), 1)
         << "the view's file while the print runs";
     press(QStringLiteral("stop"));

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 #include "support/threads_end.h"
@@ -7,6 +8,10 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The font library is loaded now: a test program that never draws text
+    // would otherwise load it only while the application ends, a path on
+    // which the library trips the address sanitizer.
+    QFontDatabase::families();
     vesk::test::endThreadsWithEachTest();
     return RUN_ALL_TESTS();
 }
