@@ -20,8 +20,12 @@ storage::Table<OrganizRecord> organizationWriter{organizDeclaration()};
 template <class T>
 void writeWith(T& table, const std::function<void()>& fill) {
     if (!table.isOpen()) {
-        if (table.open() == storage::FileNotFound) ASSERT_EQ(table.create(), 0);
-        if (!table.isOpen()) ASSERT_EQ(table.open(), 0) << table.label().toStdString();
+        if (table.open() == storage::FileNotFound) {
+            ASSERT_EQ(table.create(), 0);
+        }
+        if (!table.isOpen()) {
+            ASSERT_EQ(table.open(), 0) << table.label().toStdString();
+        }
     }
     table.clear();
     fill();

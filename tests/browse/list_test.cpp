@@ -253,7 +253,9 @@ TEST_P(FilterTab, ShowsOnlyTheChosenOrganizationAndPresetsNewRecords) {
     EXPECT_EQ(numbersOf(o.list), (QList<qint64>{1, 4, 7, 10}));
     EXPECT_EQ(o.list.page().row(1).texts[3], QStringLiteral("ЗАО Лютик"));
     // Its four orders and the first one beyond them, which ends the range.
-    if (range) EXPECT_EQ(o.view.recordsRead(), 5);
+    if (range) {
+        EXPECT_EQ(o.view.recordsRead(), 5);
+    }
 
     quint32 preset = 0;
     o.form = [&] {

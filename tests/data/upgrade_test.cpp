@@ -401,7 +401,9 @@ TEST(Upgrade, ACurrentFileThatFailsToOpenOtherwiseIsNotConverted) {
         c.damage(file);
         // The settings are held alone by another open meanwhile.
         Table<KonfigRecord> holder{konfigDeclaration()};
-        if (c.table == &KONFIG) ASSERT_EQ(holder.open(storage::Exclusive), 0);
+        if (c.table == &KONFIG) {
+            ASSERT_EQ(holder.open(storage::Exclusive), 0);
+        }
         const QByteArray before = test::fileBytes(file);
         const int entry = versionOf(data, c.label);
 

@@ -142,7 +142,9 @@ TEST_F(WindowPosition, WhatIsNotStoredLeavesTheDesignedPlace) {
         w->setGeometry(QRect(50, 50, 320, 240));
         RestoreWindowPosition(*w, ini, "browse:val");
         EXPECT_EQ(w->isMaximized(), c.maximized);
-        if (!w->isMaximized()) EXPECT_EQ(w->geometry(), c.expected);
+        if (!w->isMaximized()) {
+            EXPECT_EQ(w->geometry(), c.expected);
+        }
     }
 }
 

@@ -361,8 +361,9 @@ TEST_F(PropertyBoxPlaceTest, TheBoxLiesBesideTheDeskInTheFramesAreaBelowWhatOpen
     const auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint()), w->size()); };
     const QRect boxRect = global(boxWindow);
     for (const QWidget* bar : desk()->widget()->findChildren<QWidget*>())
-        if (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar))
+        if (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar)) {
             EXPECT_FALSE(boxRect.intersects(global(bar))) << bar->objectName().toStdString();
+        }
     // At the port's top right, beside the paper.
     const QRect port = global(desk()->ui<Ui::DeskTop>().deskArea->viewport());
     EXPECT_TRUE(port.contains(boxRect.topRight())) << boxRect.x() << "," << boxRect.y();

@@ -175,8 +175,9 @@ TEST_F(DeskSurroundingsTest, TheFramesOtherWindowsAreCoveredWhileTheDeskIsOpenAn
 
     // Under the overlay, the desk over it, and only the desk's property box over the desk.
     QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
-    if (Window* box = test::findWindow(QStringLiteral("PropertyBox")))
+    if (Window* box = test::findWindow(QStringLiteral("PropertyBox"))) {
         EXPECT_EQ(stack.takeLast(), box->frameWidget());
+    }
     const qsizetype overlayAt = stack.indexOf(overlay);
     EXPECT_EQ(stack.last(), deskSub());
     for (const Other* o : {&a, &b, &d})

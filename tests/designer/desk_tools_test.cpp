@@ -189,10 +189,12 @@ TEST_F(DeskToolsTest, AClickChangesTheSelectedFrameOnlyWhenItChangesSomething) {
             EXPECT_EQ(frame->TEXTLINES[i].dx, laidOut.TEXTLINES[i].dx) << i;
             EXPECT_EQ(frame->TEXTLINES[i].dy, laidOut.TEXTLINES[i].dy) << i;
         }
-        if (c.modified && c.field == &F::ALIGNMENTH)
+        if (c.modified && c.field == &F::ALIGNMENTH) {
             EXPECT_NE(frame->TEXTLINES[0].dx, untouched.TEXTLINES[0].dx);
-        if (c.modified && c.field == &F::ALIGNMENTV)
+        }
+        if (c.modified && c.field == &F::ALIGNMENTV) {
             EXPECT_NE(frame->TEXTLINES[0].dy, untouched.TEXTLINES[0].dy);
+        }
     }
 }
 

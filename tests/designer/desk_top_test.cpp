@@ -117,7 +117,9 @@ TEST_F(DeskTopTest, TheSaveQuestionOnNewOpenAndClose) {
         EXPECT_EQ(answers.shown().size(), 1);
         EXPECT_EQ(f.OBJECTS.size() == frames && frames > 0, c.keepsFrame);
         EXPECT_EQ(desk() != nullptr, c.stillOpen);
-        if (!c.keepsFrame) EXPECT_EQ(f.MODIFIEDFLAG, 0);
+        if (!c.keepsFrame) {
+            EXPECT_EQ(f.MODIFIEDFLAG, 0);
+        }
     }
 }
 

@@ -188,7 +188,9 @@ TEST_P(DeleteByNumberTest, AnAbandonedDeletionLeavesTheFileAsItWas) {
             EXPECT_FALSE(storage::transactionActive());
         });
         EXPECT_EQ(thrown, c.throws);
-        if (!c.throws) EXPECT_EQ(result, c.result);
+        if (!c.throws) {
+            EXPECT_EQ(result, c.result);
+        }
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), before);

@@ -56,8 +56,12 @@ void expectHeadings(const QStringList& pages, const QString& title, const QStrin
         const QString& p = pages[i];
         EXPECT_EQ(p.count(columns), 1) << p.toStdString();
         EXPECT_EQ(p.contains(title), i == 0);
-        if (i == 0) EXPECT_LT(p.indexOf(title), p.indexOf(columns)) << p.toStdString();
-        if (p.contains(record)) EXPECT_LT(p.indexOf(columns), p.indexOf(record)) << p.toStdString();
+        if (i == 0) {
+            EXPECT_LT(p.indexOf(title), p.indexOf(columns)) << p.toStdString();
+        }
+        if (p.contains(record)) {
+            EXPECT_LT(p.indexOf(columns), p.indexOf(record)) << p.toStdString();
+        }
     }
 }
 
@@ -68,8 +72,12 @@ storage::Table<ValutaRecord> currencies{valutaDeclaration()};
 
 void ready(storage::TableBase& t) {
     if (t.isOpen()) return;
-    if (t.open() != 0) ASSERT_EQ(t.create(), 0);
-    if (!t.isOpen()) ASSERT_EQ(t.open(), 0);
+    if (t.open() != 0) {
+        ASSERT_EQ(t.create(), 0);
+    }
+    if (!t.isOpen()) {
+        ASSERT_EQ(t.open(), 0);
+    }
 }
 
 class PrintRunsTest : public ::testing::Test {

@@ -369,7 +369,9 @@ TEST_F(ReportManagerTest, TheSavedSelectionIsKeptWithinTheListAndOpensItsKind) {
         ASSERT_TRUE(w);
         EXPECT_TRUE(current(w).startsWith(c.selected)) << current(w).toStdString();
         const QModelIndex i = tree(w)->currentIndex();
-        if (c.kindOpen) EXPECT_TRUE(tree(w)->isExpanded(i.parent()));
+        if (c.kindOpen) {
+            EXPECT_TRUE(tree(w)->isExpanded(i.parent()));
+        }
         test::press("buttonClose");
     }
 }

@@ -432,7 +432,9 @@ TEST_F(EngineTest, EveryPageEndCountsItsTotalsAndPlacesTheFooterByWhatBrokeThePa
         ASSERT_EQ(p.engine.state(), PrintEngine::State::Finished);
         const auto pages = allPageTexts(src.PRINTPREVIEWQUEUE);
         ASSERT_EQ(pages.size(), c.footerAt.size());
-        if (!c.pages.empty()) EXPECT_EQ(pages, c.pages);
+        if (!c.pages.empty()) {
+            EXPECT_EQ(pages, c.pages);
+        }
         for (size_t n = 0; n < pages.size(); ++n) {
             SCOPED_TRACE(n + 1);
             EXPECT_EQ(pages[n].last(), QStringLiteral("P %1").arg(n + 1));

@@ -94,9 +94,10 @@ TEST_F(PrintDialogTest, ARefusedListKeepsTheDialogWithTheCursorOnTheFault) {
         press(QStringLiteral("ok"));
         ASSERT_TRUE(stillOpen());
         EXPECT_EQ(dialog_->focusedControl(), QStringLiteral("pagesString"));
-        if (c.cursor >= 0)
+        if (c.cursor >= 0) {
             EXPECT_EQ(dialog_->control<QLineEdit>(QStringLiteral("pagesString"))->cursorPosition(),
                       c.cursor);
+        }
     }
     press(QStringLiteral("cancel"));
     EXPECT_EQ(result_, 0);

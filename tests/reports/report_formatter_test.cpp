@@ -169,7 +169,9 @@ TEST_F(FormatterTest, NestedBreaksGiveTheirHeadingsInnerFirst) {
     PlaceVariables(f);
     EXPECT_TRUE(f.USERVARIABLES.empty());
     for (const LevelEntry& e : f.LEVELQUEUE)
-        if (e.USERVARIABLE) EXPECT_EQ(e.MEMORYALLOCATED(), 1);
+        if (e.USERVARIABLE) {
+            EXPECT_EQ(e.MEMORYALLOCATED(), 1);
+        }
     ClearCalculatedFields(f);
     EXPECT_EQ(displays(f.LEVELQUEUE),
               QStringList({"Переменные пользователя:0", "Вычисляемые переменные:1",

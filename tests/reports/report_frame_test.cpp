@@ -76,9 +76,10 @@ TEST_F(FrameTest, SplittingBreaksAtBlanksAndCutsLongWordsAtTheWidth) {
             ++used;
             EXPECT_LE(width(f, l), 40 - 2) << c.what << ": " << l.toStdString();
             // A line ends at a blank, or the next one starts with it.
-            if (c.wordsIntact && i + 1 < f.TEXTLINES.size() && !f.TEXTLINES[i + 1].text.isEmpty())
+            if (c.wordsIntact && i + 1 < f.TEXTLINES.size() && !f.TEXTLINES[i + 1].text.isEmpty()) {
                 EXPECT_TRUE(l.endsWith(u' ') || f.TEXTLINES[i + 1].text.startsWith(u' '))
                     << l.toStdString();
+            }
         }
         EXPECT_GT(used, 1) << c.what;
     }
@@ -162,9 +163,12 @@ TEST_F(FrameTest, DegenerateFramesStillTerminate) {
         f.OFFSETRIGHT = std::int16_t(c.right);
         f.LayoutText();
         EXPECT_GE(lineHeight(f), 1) << c.what;
-        if (c.lines >= 0) EXPECT_EQ(int(f.TEXTLINES.size()), c.lines) << c.what;
-        if (c.text.trimmed().isEmpty())
+        if (c.lines >= 0) {
+            EXPECT_EQ(int(f.TEXTLINES.size()), c.lines) << c.what;
+        }
+        if (c.text.trimmed().isEmpty()) {
             for (const TextLine& l : f.TEXTLINES) EXPECT_EQ(l.dy, 0) << c.what;
+        }
     }
 }
 

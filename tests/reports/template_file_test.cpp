@@ -150,8 +150,9 @@ TEST_F(TemplateFileTest, VariablesPlacedUnderClosedHeadingsKeepTheirLevels) {
     PlaceVariables(saved);
     ASSERT_TRUE(saved.USERVARIABLES.empty());
     for (const LevelEntry& e : saved.LEVELQUEUE)  // headings with variables are shown closed
-        if (e.DISPLAY == GatherTotalsHeading() || e.DISPLAY == CalcFieldsHeading())
+        if (e.DISPLAY == GatherTotalsHeading() || e.DISPLAY == CalcFieldsHeading()) {
             EXPECT_LT(e.LEVEL, 0);
+        }
     ASSERT_TRUE(saveAs(saved, path("placed.rpt")));
 
     ReportFormatter loaded;
@@ -298,7 +299,9 @@ protected:
         EXPECT_EQ(answers_.shown().size(), asked + 1);  // one message
         EXPECT_EQ(answers_.lastShown().icon, Icon::Exclamation);
         EXPECT_EQ(answers_.lastShown().buttons, Button::OK);
-        if (caption) EXPECT_EQ(answers_.lastShown().caption, QString::fromUtf8(caption));
+        if (caption) {
+            EXPECT_EQ(answers_.lastShown().caption, QString::fromUtf8(caption));
+        }
         expectEmpty(f);
     }
 };

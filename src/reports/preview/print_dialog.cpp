@@ -212,7 +212,7 @@ int ReportPrintDialog(PrintChoices& c, const QStringList& pages, QPrinter& print
             result = 1;
             break;
         } else if (e.is(Event::Accepted, QStringLiteral("cancel")) ||
-                   e.is(Event::AlertKey) && e.key == Key::code(Qt::Key_Escape)) {
+                   (e.is(Event::AlertKey) && e.key == Key::code(Qt::Key_Escape))) {
             break;
         }
     }

@@ -185,7 +185,7 @@ TEST_F(Threads, AThreadThatWillNotEndIsNamedWithItsWindows) {
     bool mayEnd = false;
     const int stubborn = runOnNewThread([&] {
         Window w(buttons({"x"}), "stubborn");
-        for (const Event& e : w.events())
+        for ([[maybe_unused]] const Event& e : w.events())
             if (!mayEnd) w.refuseClose();
     });
 

@@ -46,7 +46,9 @@ TEST(Value, ConversionsFollowThePlatformRules) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.value.toString().toStdString(), c.text);
         EXPECT_EQ(c.value.toDecimal().toString().toStdString(), c.decimal);
-        if (std::string(c.what) != "huge real") EXPECT_EQ(c.value.toInt(), c.integer);
+        if (std::string(c.what) != "huge real") {
+            EXPECT_EQ(c.value.toInt(), c.integer);
+        }
         EXPECT_EQ(c.value.isTrue(), c.truth);
     }
 }
