@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -555,7 +557,17 @@ TEST_F(PrintRunsTest, ARegisterLeavesNoTemporaryFileHoweverItsPrintEnds) {
     EXPECT_EQ(left(), QStringList());
 
     startRegister(run, kind, false, pdf);
-    ASSERT_TRUE(runUntil([&] { return findWindow(QStringLiteral("ProgressWindow")) != nullptr; }, 30000));
+    {
+        // One pass of the event loop at a time, so the print, which goes on
+        // a step per timer event, is caught while it runs however fast it is.
+        QElapsedTimer waited;
+        waited.start();
+        while (!findWindow(QStringLiteral("ProgressWindow")) && outcome_ == -1 &&
+               waited.elapsed() < 30000)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_NE(findWindow(QStringLiteral("ProgressWindow")), nullptr)
+        << "outcome " << outcome_ << ": " << answers_.lastShown().text.toStdString();
     EXPECT_EQ(left().filter(QStringLiteral("vesk-view-")).size(), 1)
         << "the view's file while the print runs";
     press(QStringLiteral("stop"));
