@@ -13,9 +13,9 @@
 #include "platform/storage/open_mode.h"
 #include "reports/editing/desk_painter.h"
 #include "reports/editing/frame_editing.h"
+#include "reports/file/template_file.h"
 #include "reports/model/local_text.h"
 #include "reports/model/report_formatter.h"
-#include "reports/file/template_file.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/ui/dialogs.h"
 #include "printing/report_tree.h"
 #include "printing/report_tree_model.h"
-#include "reports/model/report_formatter.h"
 #include "reports/file/template_file.h"
+#include "reports/model/report_formatter.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ const char* const kKinds[][2] = {{"F:Vesk", "Платежные поручени
                                  {"F:TR:Reestr", "Реестр платежных требований"},
                                  {"F:Print:Org", "Реестр предприятий"}};
 
-int templateCount() { return bench::smoke() ? 25 : 1000; }
+int templateCount() {
+    return bench::smoke() ? 25 : 1000;
+}
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir;
@@ -58,7 +60,8 @@ QTemporaryDir& folder() {
         for (int i = 0; i < templateCount(); ++i)
             QFile::copy(dir.filePath(QStringLiteral("kind%1.rpt").arg(i % 5)),
                         dir.filePath(QStringLiteral("t%1.rpt").arg(i, 4, 10, QChar(u'0'))));
-        for (int k = 0; k < 5; ++k) QFile::remove(dir.filePath(QStringLiteral("kind%1.rpt").arg(k)));
+        for (int k = 0; k < 5; ++k)
+            QFile::remove(dir.filePath(QStringLiteral("kind%1.rpt").arg(k)));
     }
     return dir;
 }
@@ -72,7 +75,8 @@ void BM_ListSortAndShow(benchmark::State& state) {
     for (auto _ : state) {
         ReportTree tree;
         tree.NewKinds();
-        for (const auto& k : kKinds) tree.addKind(QString::fromUtf8(k[0]), QString::fromUtf8(k[1]), 1);
+        for (const auto& k : kKinds)
+            tree.addKind(QString::fromUtf8(k[0]), QString::fromUtf8(k[1]), 1);
         tree.FINDPATH = path;
         tree.ROOTLEVELNAME = QStringLiteral("Бланки отчетов");
         ReportTreeModel model(tree);
@@ -93,7 +97,8 @@ void BM_ListOnly(benchmark::State& state) {
     for (auto _ : state) {
         ReportTree tree;
         tree.NewKinds();
-        for (const auto& k : kKinds) tree.addKind(QString::fromUtf8(k[0]), QString::fromUtf8(k[1]), 1);
+        for (const auto& k : kKinds)
+            tree.addKind(QString::fromUtf8(k[0]), QString::fromUtf8(k[1]), 1);
         tree.FINDPATH = path;
         tree.Fill();
         benchmark::DoNotOptimize(tree.REPORTTREEQUEUE.size());

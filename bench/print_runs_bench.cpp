@@ -11,7 +11,6 @@
 // made by the engine as the print procedure makes them, without its progress
 // window, and stay as page files instead of going to a printer.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <QApplication>
@@ -37,8 +36,8 @@
 #include "printing/shipped_templates.h"
 #include "reports/engine/built_in.h"
 #include "reports/engine/engine.h"
-#include "reports/model/local_text.h"
 #include "reports/engine/print_report.h"
+#include "reports/model/local_text.h"
 
 namespace {
 
@@ -144,18 +143,18 @@ void fill(quint32 orders) {
             VESK_PORUCH->ID_VAL = 1;
             VESK_PORUCH->VID_VESKEG = QStringLiteral("ЭЛЕКТРОННО");
             VESK_PORUCH->OCHER_VESK = QStringLiteral("5");
-            VESK_PORUCH->PRIM = QStringLiteral("Оплата по счету № %1 за поставленный товар, "
-                                               "в том числе НДС 20 %% — %2 руб.")
+            VESK_PORUCH->PRIM = QStringLiteral(
+                                    "Оплата по счету № %1 за поставленный товар, "
+                                    "в том числе НДС 20 %% — %2 руб.")
                                     .arg(n)
                                     .arg(n % 977);
             VESK_PORUCH.add();
         }
         storage::commitTransaction();
     }
-    for (storage::TableBase* t : {static_cast<storage::TableBase*>(&KONFIG),
-                                  static_cast<storage::TableBase*>(&VESK_PORUCH),
-                                  static_cast<storage::TableBase*>(&VALUTA),
-                                  static_cast<storage::TableBase*>(&ORGANIZ)})
+    for (storage::TableBase* t :
+         {static_cast<storage::TableBase*>(&KONFIG), static_cast<storage::TableBase*>(&VESK_PORUCH),
+          static_cast<storage::TableBase*>(&VALUTA), static_cast<storage::TableBase*>(&ORGANIZ)})
         release(*t);
 }
 
@@ -323,7 +322,8 @@ void BM_OrderRegister(benchmark::State& state) {
         heapGrowth = std::max(heapGrowth, watch.heapPeakGrowthKb());
     }
     state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
-    state.counters["pages"] = double(pages) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["pages"] =
+        double(pages) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["rss_growth_kB"] = double(residentGrowth);
     state.counters["heap_peak_kB"] = double(heapGrowth);
 }

@@ -42,7 +42,7 @@ constexpr int kColumnCount = 6;
 constexpr int kRowsPerPage = 56;
 
 enum class Layout {
-    Plain,          // column titles, rows, the sheet's number
+    Plain,           // column titles, rows, the sheet's number
     GroupsAndTotals  // also a payee's header every 14 rows and the sheet's total
 };
 
@@ -95,13 +95,9 @@ QVector<Row> sheetRows(int sheet, int sheets, Layout layout) {
                      {amount(n), Qt::AlignRight}}};
     }
     if (groups)
-        rows << Row{Row::Total,
-                    {{},
-                     {},
-                     {},
-                     {},
-                     {QStringLiteral("Итого по листу")},
-                     {amount(sheet), Qt::AlignRight}}};
+        rows << Row{
+            Row::Total,
+            {{}, {}, {}, {}, {QStringLiteral("Итого по листу")}, {amount(sheet), Qt::AlignRight}}};
     rows << Row{Row::SheetNumber,
                 {{},
                  {},
@@ -114,11 +110,14 @@ QVector<Row> sheetRows(int sheet, int sheets, Layout layout) {
 
 const FontSpec& fontOf(Row::Kind kind) {
     switch (kind) {
-    case Row::Titles:
-    case Row::Group:
-    case Row::Total: return kBold;
-    case Row::SheetNumber: return kSmall;
-    case Row::Order: break;
+        case Row::Titles:
+        case Row::Group:
+        case Row::Total:
+            return kBold;
+        case Row::SheetNumber:
+            return kSmall;
+        case Row::Order:
+            break;
     }
     return kBody;
 }
@@ -139,8 +138,9 @@ QPoint textOrigin(const Row& row, int column, int top) {
     int x = left + units(1);
     if (cell.align & Qt::AlignRight) x = right - units(1) - width;
     if (cell.align & Qt::AlignHCenter) x = (left + right - width) / 2;
-    const int y = row.kind == Row::Titles ? top + (heightOf(row.kind) - lineHeight(font, 1000.0)) / 2
-                                          : top + units(1);
+    const int y = row.kind == Row::Titles
+                      ? top + (heightOf(row.kind) - lineHeight(font, 1000.0)) / 2
+                      : top + units(1);
     return {x, y};
 }
 
@@ -172,7 +172,9 @@ PageImage sheetImage(const QVector<Row>& rows) {
         [&](QPoint at, const Cell& cell, const FontSpec& font) {
             page.addText({at, cell.text, font, {}});
         },
-        [&](QPoint from, QPoint to) { page.addLine({from, to, 0, 0}); });
+        [&](QPoint from, QPoint to) {
+            page.addLine({from, to, 0, 0});
+        });
     return page;
 }
 

@@ -13,9 +13,9 @@
 #include "platform/pages/page_file.h"
 #include "platform/pages/page_render.h"
 #include "platform/storage/open_mode.h"
+#include "reports/file/template_file.h"
 #include "reports/model/local_text.h"
 #include "reports/model/report_formatter.h"
-#include "reports/file/template_file.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "browse/browse_view.h"
 #include "browse/list_format.h"
 #include "browse/page_queue.h"
-#include "platform/picture/picture.h"
 #include "data/globals.h"
+#include "platform/picture/picture.h"
 #include "platform/values/value.h"
 
 namespace vesk {
@@ -216,9 +216,9 @@ private:
     BrowseView* view_;
     std::vector<ListTab> tabs_;
     std::vector<ColumnField> fields_;
-    std::vector<Picture> pictures_;           // per column, parsed once
-    std::vector<std::vector<Kept>> kept_;     // per view table
-    std::vector<int> slotCounts_;             // per view table: its values in a row
+    std::vector<Picture> pictures_;        // per column, parsed once
+    std::vector<std::vector<Kept>> kept_;  // per view table
+    std::vector<int> slotCounts_;          // per view table: its values in a row
     ListFormat designed_;
     ListFormat format_;
     std::vector<bool> shown_;

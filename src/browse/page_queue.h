@@ -17,11 +17,11 @@
 namespace vesk {
 
 struct PageRow {
-    QStringList texts;                        // one formatted text per column
+    QStringList texts;  // one formatted text per column
     // Per view table (main first), the values of the fields the row keeps
     // in slot order: the shown fields, of the main table its key fields too.
     std::vector<std::vector<Value>> records;
-    QString position;                         // the view position of the main record
+    QString position;  // the view position of the main record
 };
 
 class PageQueue {

@@ -56,7 +56,6 @@ extern quint8 PreviewBeforePrint;
 // Thread of the open report designer; 0 while none is open.
 extern int DesignerThread;
 
-
 // What a print run takes over when it starts: the template (file name of at
 // most 80 characters, blank for a new one, in the folder of at most 128),
 // whether to open it in the designer (1) instead of printing (0), and the

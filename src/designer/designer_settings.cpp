@@ -5,8 +5,8 @@
 #include "platform/ini/ini.h"
 #include "platform/ui/window.h"
 #include "reports/model/local_text.h"
-#include "reports/model/window_texts.h"
 #include "reports/model/report_formatter.h"
+#include "reports/model/window_texts.h"
 
 namespace vesk {
 

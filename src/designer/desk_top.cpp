@@ -25,14 +25,14 @@
 #include "platform/ui/window.h"
 #include "reports/editing/band_editing.h"
 #include "reports/editing/band_properties.h"
-#include "reports/engine/built_in.h"
 #include "reports/editing/frame_editing.h"
-#include "reports/model/local_text.h"
-#include "reports/preview/print_pages.h"
-#include "reports/model/report_formatter.h"
 #include "reports/editing/report_properties.h"
-#include "reports/file/template_file.h"
+#include "reports/engine/built_in.h"
 #include "reports/engine/test_print.h"
+#include "reports/file/template_file.h"
+#include "reports/model/local_text.h"
+#include "reports/model/report_formatter.h"
+#include "reports/preview/print_pages.h"
 #include "ui_DeskTop.h"
 
 namespace vesk {
@@ -58,15 +58,16 @@ void enableMenus(Window& w, DeskEditor& desk) {
     const DeskCommands& c = desk.commands();
     ReportFormatter& f = desk.formatter();
     w.setEnabled(QStringLiteral("menuBandNew"), c.newBand);
-    static const char* const bandItems[] = {"bandPageHeader",  "bandReportHeader", "bandGroupBreak",
-                                            "bandGroupHeader", "bandDetail",       "bandGroupFooter",
-                                            "bandReportFooter", "bandPageFooter"};
+    static const char* const bandItems[] = {
+        "bandPageHeader", "bandReportHeader", "bandGroupBreak",   "bandGroupHeader",
+        "bandDetail",     "bandGroupFooter",  "bandReportFooter", "bandPageFooter"};
     for (int i = 0; i < 8; ++i)
         w.setEnabled(QString::fromLatin1(bandItems[i]), c.newBand && f.NEWBANDENABLE[i] != 0);
     w.setEnabled(QStringLiteral("bandProperties"), c.bandProperties);
     w.setEnabled(QStringLiteral("bandDelete"), c.bandDelete);
     w.setEnabled(QStringLiteral("frameCreate"), c.frameNew);
-    for (const char* name : {"frameProperties", "frameDelete", "frameCut", "frameCopy", "toolCut", "toolCopy"})
+    for (const char* name :
+         {"frameProperties", "frameDelete", "frameCut", "frameCopy", "toolCut", "toolCopy"})
         w.setEnabled(QString::fromLatin1(name), c.frameEdit);
     w.setEnabled(QStringLiteral("framePaste"), c.framePaste);
     w.setEnabled(QStringLiteral("toolPaste"), c.framePaste);
@@ -152,8 +153,10 @@ struct Desk {
         view->update();
     }
     void properties() {
-        if (f.SELECTEDTYPE == std::uint8_t(Selection::Band)) bandProperties();
-        else if (f.SELECTEDTYPE == std::uint8_t(Selection::Frames)) frameProperties();
+        if (f.SELECTEDTYPE == std::uint8_t(Selection::Band))
+            bandProperties();
+        else if (f.SELECTEDTYPE == std::uint8_t(Selection::Frames))
+            frameProperties();
     }
     void insertBand(int type) {
         const InsertOutcome out = InsertBand(editor, type);
@@ -184,8 +187,8 @@ struct Desk {
         reset();
     }
 
-    QPoint popupPoint;  // where the pop-up was asked for, in desk units
-    int boxThread = 0;  // the property box's thread while it is shown
+    QPoint popupPoint;                       // where the pop-up was asked for, in desk units
+    int boxThread = 0;                       // the property box's thread while it is shown
     std::vector<ReportFrame*> boxSelection;  // what the box was last told of
     bool boxDue = false;                     // the box is to be told of the selection again
 
@@ -273,8 +276,8 @@ void Desk::command(const QString& c) {
     } else if (c == u"toolBorder") {
         if (BorderColour(editor)) modified();
     } else if (c.startsWith(u"band") && c != u"bandProperties" && c != u"bandDelete") {
-        static const QStringList types = {"bandPageHeader",  "bandReportHeader", "bandGroupBreak",
-                                          "bandGroupHeader", "bandDetail",       "bandGroupFooter",
+        static const QStringList types = {"bandPageHeader",   "bandReportHeader", "bandGroupBreak",
+                                          "bandGroupHeader",  "bandDetail",       "bandGroupFooter",
                                           "bandReportFooter", "bandPageFooter"};
         const int type = int(types.indexOf(c)) + 1;
         if (type > 0) insertBand(type);
@@ -302,8 +305,10 @@ void Desk::command(const QString& c) {
     } else if (c == u"framePaste" || c == u"toolPaste") {
         if (editor.PasteFrame({}, true)) modified();
     } else if (c.startsWith(u"align:")) {
-        if (editor.AlignFrames(Alignment(c.mid(6).toInt()))) modified();
-        else beep();
+        if (editor.AlignFrames(Alignment(c.mid(6).toInt())))
+            modified();
+        else
+            beep();
     } else if (c == u"popup:newFrame") {
         if (editor.NewFrame(popupPoint, false)) modified();
     } else if (c == u"popup:paste") {
@@ -321,8 +326,10 @@ void Desk::command(const QString& c) {
     } else if (c == u"optionPropertyBox") {
         Designer.ShowPropertyBox = w.checked(c);
         Designer.write();
-        if (Designer.ShowPropertyBox) startBox();
-        else stopBox();
+        if (Designer.ShowPropertyBox)
+            startBox();
+        else
+            stopBox();
     } else if (c == PropertyBoxEvent::Refresh) {
         takeBoxChanges();
     } else if (c == PropertyBoxEvent::DeskKey) {
@@ -358,10 +365,10 @@ void Desk::mouse(const Event& e) {
 }
 
 const char* const kAlignments[] = {
-    "Выровнять по левому краю", "Выровнять по правому краю", "Выровнять по верху",
-    "Выровнять по низу", "Сделать одинакового размера", "Сделать одинаковой ширины",
-    "Сделать одинаковой высоты", "Распределить горизонтально", "Распределить вертикально",
-    "Соединить горизонтально", "Соединить вертикально", "Центрировать горизонтально",
+    "Выровнять по левому краю",  "Выровнять по правому краю",   "Выровнять по верху",
+    "Выровнять по низу",         "Сделать одинакового размера", "Сделать одинаковой ширины",
+    "Сделать одинаковой высоты", "Распределить горизонтально",  "Распределить вертикально",
+    "Соединить горизонтально",   "Соединить вертикально",       "Центрировать горизонтально",
     "Центрировать вертикально"};
 
 // The pop-up of the selection. It does not wait: its items post their
@@ -409,9 +416,9 @@ void Desk::popup(QPoint point) {
         item(menu, QStringLiteral("&Свойства отчета"), QStringLiteral("reportProperties"));
         item(menu, QStringLiteral("&Шрифт отчета"), QStringLiteral("reportFont"));
         QMenu* bands = menu->addMenu(QStringLiteral("&Новая секция"));
-        static const char* const names[] = {"bandPageHeader",  "bandReportHeader", "bandGroupBreak",
-                                            "bandGroupHeader", "bandDetail",       "bandGroupFooter",
-                                            "bandReportFooter", "bandPageFooter"};
+        static const char* const names[] = {
+            "bandPageHeader", "bandReportHeader", "bandGroupBreak",   "bandGroupHeader",
+            "bandDetail",     "bandGroupFooter",  "bandReportFooter", "bandPageFooter"};
         for (int i = 0; i < 8; ++i) {
             const QString name = QString::fromLatin1(names[i]);
             item(bands, w.text(name), name, w.enabled(name));
@@ -428,7 +435,9 @@ void Desk::key(int code) {
         return;
     }
     const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
-    struct Nudge { int key, dx, dy; };
+    struct Nudge {
+        int key, dx, dy;
+    };
     for (const Nudge& n : {Nudge{Qt::Key_Left, -1, 0}, Nudge{Qt::Key_Right, 1, 0},
                            Nudge{Qt::Key_Up, 0, -1}, Nudge{Qt::Key_Down, 0, 1}})
         if (code == (ctrl | n.key)) {
@@ -438,27 +447,40 @@ void Desk::key(int code) {
             }
             return;
         }
-    if (code == Qt::Key_Tab) editor.KeySelect(K::Tab);
-    else if (code == (shift | Qt::Key_Backtab) || code == (shift | Qt::Key_Tab)) editor.KeySelect(K::ShiftTab);
-    else if (code == (ctrl | Qt::Key_Tab) || code == (ctrl | Qt::Key_F6)) editor.KeySelect(K::CtrlTab);
+    if (code == Qt::Key_Tab)
+        editor.KeySelect(K::Tab);
+    else if (code == (shift | Qt::Key_Backtab) || code == (shift | Qt::Key_Tab))
+        editor.KeySelect(K::ShiftTab);
+    else if (code == (ctrl | Qt::Key_Tab) || code == (ctrl | Qt::Key_F6))
+        editor.KeySelect(K::CtrlTab);
     else if (code == (ctrl | shift | Qt::Key_Backtab) || code == (ctrl | shift | Qt::Key_F6))
         editor.KeySelect(K::CtrlShiftTab);
-    else if (code == Qt::Key_Return || code == Qt::Key_Enter) properties();
-    else if (code == Qt::Key_F1) DeskHelp(QStringLiteral("helpContents"), w.widget());
-    else return;
+    else if (code == Qt::Key_Return || code == Qt::Key_Enter)
+        properties();
+    else if (code == Qt::Key_F1)
+        DeskHelp(QStringLiteral("helpContents"), w.widget());
+    else
+        return;
     enable();
     view->update();
 }
 
 const int kDeskKeys[] = {
-    Key::code(Qt::Key_Escape), Key::code(Qt::Key_F4, Qt::ControlModifier),
-    Key::code(Qt::Key_Left, Qt::ControlModifier), Key::code(Qt::Key_Right, Qt::ControlModifier),
-    Key::code(Qt::Key_Up, Qt::ControlModifier), Key::code(Qt::Key_Down, Qt::ControlModifier),
-    Key::code(Qt::Key_Tab), Key::code(Qt::Key_Backtab, Qt::ShiftModifier),
-    Key::code(Qt::Key_Tab, Qt::ControlModifier), Key::code(Qt::Key_F6, Qt::ControlModifier),
+    Key::code(Qt::Key_Escape),
+    Key::code(Qt::Key_F4, Qt::ControlModifier),
+    Key::code(Qt::Key_Left, Qt::ControlModifier),
+    Key::code(Qt::Key_Right, Qt::ControlModifier),
+    Key::code(Qt::Key_Up, Qt::ControlModifier),
+    Key::code(Qt::Key_Down, Qt::ControlModifier),
+    Key::code(Qt::Key_Tab),
+    Key::code(Qt::Key_Backtab, Qt::ShiftModifier),
+    Key::code(Qt::Key_Tab, Qt::ControlModifier),
+    Key::code(Qt::Key_F6, Qt::ControlModifier),
     Key::code(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier),
     Key::code(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier),
-    Key::code(Qt::Key_Return), Key::code(Qt::Key_Enter), Key::code(Qt::Key_F1),
+    Key::code(Qt::Key_Return),
+    Key::code(Qt::Key_Enter),
+    Key::code(Qt::Key_F1),
 };
 
 }  // namespace
@@ -483,10 +505,11 @@ bool AskToSaveChanges(ReportFormatter& f) {
         LocalText(QStringLiteral("The file has been changed. Do you want to save the changes?"),
                   QStringLiteral("Файл был изменен. Хотите ли Вы сохранить изменения?"),
                   QStringLiteral("Message"), QStringLiteral("SaveAndExitMessage"));
-    const QString caption = LocalText(QStringLiteral("Exit the editor"), QStringLiteral("Выход из редактора"),
-                                      QStringLiteral("Caption"), QStringLiteral("SaveAndExitMessage"));
-    const int answer = message(text, caption, Icon::Question, Button::Yes | Button::No | Button::Cancel,
-                               Button::Yes);
+    const QString caption =
+        LocalText(QStringLiteral("Exit the editor"), QStringLiteral("Выход из редактора"),
+                  QStringLiteral("Caption"), QStringLiteral("SaveAndExitMessage"));
+    const int answer = message(text, caption, Icon::Question,
+                               Button::Yes | Button::No | Button::Cancel, Button::Yes);
     if (answer == Button::No) return true;
     if (answer != Button::Yes) return false;
     return SaveTemplate(f);
@@ -503,7 +526,8 @@ bool OpenTemplate(ReportFormatter& f) {
                   QStringLiteral("ReportFiles"), QStringLiteral("DeskTop"));
     // The dialog starts in the template folder; the process's folder stays.
     const QString search = f.SEARCHPATH.trimmed();
-    QString path = search.isEmpty() || search == u"." ? QString() : storage::hostPath(search) + u'/';
+    QString path =
+        search.isEmpty() || search == u"." ? QString() : storage::hostPath(search) + u'/';
     if (!chooseOpenFile(path, caption, filter)) return false;
 
     f.ClearTemplate();
@@ -521,10 +545,12 @@ bool OpenTemplate(ReportFormatter& f) {
     if (f.REPORTTYPE.trimmed() != kind.trimmed()) {
         const QString text =
             f.FILENAME + QStringLiteral("  ") +
-            LocalText(QStringLiteral("file holds a report of the kind"), QStringLiteral("файл содержит отчет вида"),
-                      QStringLiteral("Message1"), QStringLiteral("ReportTypeErrorMessage")) +
+            LocalText(QStringLiteral("file holds a report of the kind"),
+                      QStringLiteral("файл содержит отчет вида"), QStringLiteral("Message1"),
+                      QStringLiteral("ReportTypeErrorMessage")) +
             u' ' + quoted(f.REPORTTYPE) + u' ' +
-            QStringLiteral(". Вы можете его отредактировать и сохранить как отчет вида") + u' ' + quoted(kind);
+            QStringLiteral(". Вы можете его отредактировать и сохранить как отчет вида") + u' ' +
+            quoted(kind);
         message(text, QStringLiteral("Внимание"), Icon::Exclamation, Button::OK);
         f.FILENAME.clear();
         f.REPORTTYPE = kind;
@@ -541,7 +567,7 @@ void DeskTop(ReportFormatter& f) {
     deskThread = currentThread();
     struct Clear {
         ~Clear() { deskThread = 0, DesignedFormatter = nullptr; }
-    } clearOnExit;  // also when the thread fails inside
+    } clearOnExit;            // also when the thread fails inside
     DeskSurroundings around;  // the frame's other windows covered, or a frame of its own
     around.start();
     DesignedFormatter = &f;
@@ -590,7 +616,8 @@ void DeskTop(ReportFormatter& f) {
                 }
                 break;
             case Event::AlertKey:
-                if (e.control == u"desk" && e.key >= Key::MouseLeft && e.key <= Key::MouseRightDouble)
+                if (e.control == u"desk" && e.key >= Key::MouseLeft &&
+                    e.key <= Key::MouseRightDouble)
                     desk.mouse(e);
                 else
                     desk.key(e.key);

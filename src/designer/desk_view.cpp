@@ -50,13 +50,19 @@ void DeskView::paintRuler(QPainter& p) {
         int length = 2;
         QString label;
         if (metric) {
-            if (x % 20 == 0) length = 8, label = QString::number(x / 20);
-            else if (x % 10 == 0) length = 4;
+            if (x % 20 == 0)
+                length = 8, label = QString::number(x / 20);
+            else if (x % 10 == 0)
+                length = 4;
         } else {
-            if (x % 48 == 0) length = 9, label = QString::number(x / 48);
-            else if (x % 24 == 0) length = 7;
-            else if (x % 12 == 0) length = 5;
-            else if (x % 6 == 0) length = 3;
+            if (x % 48 == 0)
+                length = 9, label = QString::number(x / 48);
+            else if (x % 24 == 0)
+                length = 7;
+            else if (x % 12 == 0)
+                length = 5;
+            else if (x % 6 == 0)
+                length = 3;
         }
         p.drawLine(x + 10, 0, x + 10, length);
         if (!label.isEmpty() && x > 0) p.drawText(x + 12, 8, label);
@@ -81,8 +87,10 @@ void DeskView::send(const QString& control, int key, QPoint point) {
 
 void DeskView::mousePressEvent(QMouseEvent* event) {
     setFocus();
-    if (event->button() == Qt::LeftButton) send(objectName(), Key::MouseLeft, event->position().toPoint());
-    if (event->button() == Qt::RightButton) send(objectName(), Key::MouseRight, event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        send(objectName(), Key::MouseLeft, event->position().toPoint());
+    if (event->button() == Qt::RightButton)
+        send(objectName(), Key::MouseRight, event->position().toPoint());
 }
 
 void DeskView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -7,9 +7,9 @@
 #include "browse/list_window.h"
 #include "browse/procedure_support.h"
 #include "data/tables.h"
-#include "platform/text/text.h"
 #include "directories/update_org.h"
 #include "directories/window_support.h"
+#include "platform/text/text.h"
 #include "platform/ui/event.h"
 #include "platform/ui/window.h"
 

@@ -72,7 +72,8 @@ void UpdateOrg() {
                   format(Value(qint64(ORGANIZ->ID_ORG)), QStringLiteral("@n_13")));
     });
 
-    runDirectoryForm(w, fw, form, QStringLiteral("Добавление записи"), QStringLiteral("Изменение записи"));
+    runDirectoryForm(w, fw, form, QStringLiteral("Добавление записи"),
+                     QStringLiteral("Изменение записи"));
 }
 
 }  // namespace vesk

@@ -69,7 +69,8 @@ void UpdateVal() {
     // A currency without a name could never be told from the others.
     fw.setFieldCheck(QStringLiteral("name"), [] { return !blankName(VALUTA->NAME_VAL); });
 
-    runDirectoryForm(w, fw, form, QStringLiteral("Добавление записи "), QStringLiteral("Изменение записи "));
+    runDirectoryForm(w, fw, form, QStringLiteral("Добавление записи "),
+                     QStringLiteral("Изменение записи "));
 }
 
 }  // namespace vesk

@@ -36,14 +36,18 @@ protected:
             }
             e.push_back(std::move(x));
         }
-        e.push_back({QStringLiteral("self"), 5, 2, QStringLiteral("ORG:self"), QStringLiteral("@n-14"),
-                     org_.field(QStringLiteral("SELF"))});
+        e.push_back({QStringLiteral("self"), 5, 2, QStringLiteral("ORG:self"),
+                     QStringLiteral("@n-14"), org_.field(QStringLiteral("SELF"))});
         e.push_back({QStringLiteral("@Others"), 1, 0, kDashes, QString(), {}});
         e.push_back({QStringLiteral("@Data"), 2, -1, kDashes, QString(), {}});
         for (auto&& x : PeriodEntries(&period_, false)) e.push_back(std::move(x));
         e.push_back({QStringLiteral("@Functions"), 2, -1, kDashes, QString(), {}});
-        e.push_back({QStringLiteral("Перевод числа в строку"), 5, 2, QStringLiteral("RusMany(String)"),
-                     QStringLiteral("@s255"), {}});
+        e.push_back({QStringLiteral("Перевод числа в строку"),
+                     5,
+                     2,
+                     QStringLiteral("RusMany(String)"),
+                     QStringLiteral("@s255"),
+                     {}});
         return e;
     }
     std::vector<std::pair<RunTableBase*, QString*>> Tables() override {

@@ -1,10 +1,10 @@
 #include "printing/print_registers.h"
-#include "printing/register_run.h"
 
 #include "data/globals.h"
 #include "platform/fiber/thread_local.h"
 #include "printing/print_treb.h"
 #include "printing/print_vesk.h"
+#include "printing/register_run.h"
 #include "printing/register_totals.h"
 #include "printing/rus_many.h"
 #include "reports/engine/print_report.h"
@@ -20,13 +20,16 @@ std::vector<RunEntry> PeriodEntries(RegisterPeriod* p, bool withRegister) {
         {QStringLiteral("Признак: валюта"), 5, 2, QStringLiteral("baseval"), QStringLiteral("@n1"),
          [p] { return Value(qint64(p->baseval)); }},
         {QStringLiteral("Признак: для выбранной организации респондента"), 5, 2,
-         QStringLiteral("FROM_ORG"), QStringLiteral("@n1"), [p] { return Value(qint64(p->FROM_ORG)); }},
+         QStringLiteral("FROM_ORG"), QStringLiteral("@n1"),
+         [p] { return Value(qint64(p->FROM_ORG)); }},
         {QStringLiteral("Признак: идентификатор организации респондента"), 5, 2,
-         QStringLiteral("ID_ORG"), QStringLiteral("@n13"), [p] { return Value(qint64(p->ID_ORG)); }},
+         QStringLiteral("ID_ORG"), QStringLiteral("@n13"),
+         [p] { return Value(qint64(p->ID_ORG)); }},
         {QStringLiteral("Признак: для своей организации"), 5, 2, QStringLiteral("TO_ORG"),
          QStringLiteral("@n1"), [p] { return Value(qint64(p->TO_ORG)); }},
-        {QStringLiteral("Признак: идентификатор своей организации"), 5, 2, QStringLiteral("ID_AORG"),
-         QStringLiteral("@n13"), [p] { return Value(qint64(p->ID_AORG)); }},
+        {QStringLiteral("Признак: идентификатор своей организации"), 5, 2,
+         QStringLiteral("ID_AORG"), QStringLiteral("@n13"),
+         [p] { return Value(qint64(p->ID_AORG)); }},
     };
     if (withRegister) {
         e.push_back({QStringLiteral("Дата реестра"), 5, 2, QStringLiteral("DATA_REESTR"),
@@ -50,7 +53,8 @@ VeReestrRun::VeReestrRun()
     : RegisterRun(QStringLiteral("F:VE:Reestr"), veskDeclaration(), &VESK_PATH, false) {}
 
 std::vector<RunEntry> VeReestrRun::DocumentEntries() {
-    std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
+    std::vector<RunEntry> out{
+        {QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
     for (auto&& e : FieldEntries(doc_, QStringLiteral("VES"), 2)) out.push_back(std::move(e));
     return out;
 }

@@ -15,12 +15,12 @@
 #include "platform/storage/read_scope.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
+#include "printing/view_order.h"
 #include "reports/engine/built_in.h"
-#include "reports/model/local_text.h"
-#include "reports/preview/preview.h"
 #include "reports/engine/print_report.h"
 #include "reports/file/template_file.h"
-#include "printing/view_order.h"
+#include "reports/model/local_text.h"
+#include "reports/preview/preview.h"
 
 namespace vesk {
 
@@ -69,7 +69,8 @@ std::optional<Value> RequiredKeyValue(const QString& filter,
                                       const std::function<bool(const QString&)>& isStable) {
     for (const RequiredEquality& e : requiredEqualities(filter)) {
         // Equality compares alike either way round.
-        for (const auto& [key, other] : {std::pair{&e.left, &e.right}, std::pair{&e.right, &e.left}}) {
+        for (const auto& [key, other] :
+             {std::pair{&e.left, &e.right}, std::pair{&e.right, &e.left}}) {
             if (key->name.isEmpty() || !isKeyField(key->name)) continue;
             if (other->name.isEmpty()) return other->constant;
             if (!isStable(other->name)) continue;
@@ -82,21 +83,38 @@ std::optional<Value> RequiredKeyValue(const QString& filter,
 std::optional<qint64> IntegerFieldValue(const Value& v, storage::FieldType type) {
     qint64 low = 0, high = 0;
     switch (type) {
-        case storage::FieldType::Byte: high = 255; break;
-        case storage::FieldType::Short: low = -32768; high = 32767; break;
-        case storage::FieldType::UShort: high = 65535; break;
-        case storage::FieldType::Long: low = -2147483648LL; high = 2147483647; break;
+        case storage::FieldType::Byte:
+            high = 255;
+            break;
+        case storage::FieldType::Short:
+            low = -32768;
+            high = 32767;
+            break;
+        case storage::FieldType::UShort:
+            high = 65535;
+            break;
+        case storage::FieldType::Long:
+            low = -2147483648LL;
+            high = 2147483647;
+            break;
         case storage::FieldType::ULong:
-        case storage::FieldType::Date: high = 4294967295LL; break;
-        default: return std::nullopt;
+        case storage::FieldType::Date:
+            high = 4294967295LL;
+            break;
+        default:
+            return std::nullopt;
     }
     // An integer field's value is an integer, so the language compares it
     // with `v` as a number: a blank as 0, a real as a real, a decimal or a
     // text as a decimal.
     std::optional<qint64> n;
     switch (v.kind()) {
-        case Value::Kind::Blank: n = 0; break;
-        case Value::Kind::Int: n = v.toInt(); break;
+        case Value::Kind::Blank:
+            n = 0;
+            break;
+        case Value::Kind::Int:
+            n = v.toInt();
+            break;
         case Value::Kind::Real: {
             const double d = v.toDouble();
             if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9007199254740992.0)
@@ -148,17 +166,35 @@ template <class Use>
 void withElement(storage::FieldType type, void* field, int e, Use&& use) {
     using T = storage::FieldType;
     switch (type) {
-        case T::Byte: use(static_cast<quint8*>(field)[e]); break;
-        case T::Short: use(static_cast<qint16*>(field)[e]); break;
-        case T::UShort: use(static_cast<quint16*>(field)[e]); break;
-        case T::Long: use(static_cast<qint32*>(field)[e]); break;
+        case T::Byte:
+            use(static_cast<quint8*>(field)[e]);
+            break;
+        case T::Short:
+            use(static_cast<qint16*>(field)[e]);
+            break;
+        case T::UShort:
+            use(static_cast<quint16*>(field)[e]);
+            break;
+        case T::Long:
+            use(static_cast<qint32*>(field)[e]);
+            break;
         case T::ULong:
-        case T::Date: use(static_cast<quint32*>(field)[e]); break;
-        case T::Real: use(static_cast<double*>(field)[e]); break;
-        case T::Decimal: use(static_cast<Decimal*>(field)[e]); break;
+        case T::Date:
+            use(static_cast<quint32*>(field)[e]);
+            break;
+        case T::Real:
+            use(static_cast<double*>(field)[e]);
+            break;
+        case T::Decimal:
+            use(static_cast<Decimal*>(field)[e]);
+            break;
         case T::String:
-        case T::CString: use(static_cast<QString*>(field)[e]); break;
-        case T::Blob: use(static_cast<QByteArray*>(field)[e]); break;
+        case T::CString:
+            use(static_cast<QString*>(field)[e]);
+            break;
+        case T::Blob:
+            use(static_cast<QByteArray*>(field)[e]);
+            break;
     }
 }
 
@@ -304,21 +340,20 @@ void PrintRun::PrintRoutine() {
     if (!LoadTemplate()) return;
     if (REPORTTYPE.trimmed().compare(kind_, Qt::CaseInsensitive) != 0) {
         beep();
-        const QString text =
-            clipRight(FILENAME) +
-            LocalText(QStringLiteral(" File contain report of type \""),
-                      QStringLiteral(" Файл содержит отчет вида \""),
-                      QStringLiteral("ReportTypeWarning1"), kManagerSection) +
-            clipRight(REPORTTYPE) +
-            LocalText(QStringLiteral("\". Required report type: \""),
-                      QStringLiteral("\". Требуемый вид отчета: \""),
-                      QStringLiteral("ReportTypeWarning2"), kManagerSection) +
-            kind_ + QStringLiteral("\"!");
-        message(text,
-                LocalText(QStringLiteral("Different report type"),
-                          QStringLiteral("Другой вид отчета"), QStringLiteral("ReportTypeCaption"),
-                          kManagerSection),
-                Icon::Stop, Button::OK);
+        const QString text = clipRight(FILENAME) +
+                             LocalText(QStringLiteral(" File contain report of type \""),
+                                       QStringLiteral(" Файл содержит отчет вида \""),
+                                       QStringLiteral("ReportTypeWarning1"), kManagerSection) +
+                             clipRight(REPORTTYPE) +
+                             LocalText(QStringLiteral("\". Required report type: \""),
+                                       QStringLiteral("\". Требуемый вид отчета: \""),
+                                       QStringLiteral("ReportTypeWarning2"), kManagerSection) +
+                             kind_ + QStringLiteral("\"!");
+        message(
+            text,
+            LocalText(QStringLiteral("Different report type"), QStringLiteral("Другой вид отчета"),
+                      QStringLiteral("ReportTypeCaption"), kManagerSection),
+            Icon::Stop, Button::OK);
         return;
     }
     // The view counts its records when it opens.
@@ -378,7 +413,12 @@ int PrintRun::Message(int code, const QString& text) {
     // A template that cannot be opened ends the print, never the program:
     // the standard messages that end it are said plainly instead.
     switch (code) {
-        case 1: case 2: case 3: case 4: case 5: case 22:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 22:
             return ReportFormatter::Message(code, text);
         default:
             return StandardMessage(code, text);
@@ -458,9 +498,8 @@ bool PrintRun::RestrictView(storage::TableBase& main, const storage::Key& key) {
             });
         },
         [&](const QString& name) {
-            return boundByRun(name, [&](const QString& n) {
-                return stable.contains(n, Qt::CaseInsensitive);
-            });
+            return boundByRun(
+                name, [&](const QString& n) { return stable.contains(n, Qt::CaseInsensitive); });
         });
     if (!value) return false;
     const storage::FieldRef field = main.findField(key.decl().fields.front());

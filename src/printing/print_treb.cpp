@@ -33,8 +33,8 @@ void SetPrintJob(ReportFormatter& f, const PrintJob& job) {
     f.PARITYOPTION = quint8(job.parity);
     f.PAGERANGES.clear();
     for (const auto& [lower, upper] : job.ranges)
-        f.PAGERANGES.push_back({quint16(std::clamp(lower, 0, 65535)),
-                                quint16(std::clamp(upper, 0, 65535))});
+        f.PAGERANGES.push_back(
+            {quint16(std::clamp(lower, 0, 65535)), quint16(std::clamp(upper, 0, 65535))});
 }
 
 bool AskBeforePrinting(ReportFormatter& f) {

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "printing/print_run.h"
-#include "reports/preview/print_report_output.h"
 #include "reports/model/report_formatter.h"
+#include "reports/preview/print_report_output.h"
 
 namespace vesk {
 

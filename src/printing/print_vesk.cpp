@@ -4,10 +4,10 @@
 #include "data/table_use.h"
 #include "data/upgrade.h"
 #include "platform/ui/dialogs.h"
-#include "reports/engine/print_report.h"
-#include "reports/preview/print_report_output.h"
 #include "printing/rus_many.h"
 #include "printing/sum_texts.h"
+#include "reports/engine/print_report.h"
+#include "reports/preview/print_report_output.h"
 
 namespace vesk {
 
@@ -53,10 +53,12 @@ template <class R>
 std::vector<RunEntry> FormRun<R>::Entries() {
     std::vector<RunEntry> e{{QStringLiteral("@ProcessedFiles"), 1, 0, kind_, QString(), {}}};
     for (auto&& x : DocumentEntries()) e.push_back(std::move(x));
-    for (auto&& x : OrganizationEntries(QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ"), QStringLiteral("AORG"), aorg_))
+    for (auto&& x :
+         OrganizationEntries(QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ"), QStringLiteral("AORG"), aorg_))
         e.push_back(std::move(x));
     for (auto&& x : CurrencyEntries(val_)) e.push_back(std::move(x));
-    for (auto&& x : OrganizationEntries(QStringLiteral("ОРГАНИЗАЦИЯ РЕСПОНДЕНТА"), QStringLiteral("ORG"), org_))
+    for (auto&& x : OrganizationEntries(QStringLiteral("ОРГАНИЗАЦИЯ РЕСПОНДЕНТА"),
+                                        QStringLiteral("ORG"), org_))
         e.push_back(std::move(x));
     Own* own = &own_;
     e.push_back({QStringLiteral("@Others"), 1, 0, kDashes, QString(), {}});
@@ -64,12 +66,18 @@ std::vector<RunEntry> FormRun<R>::Entries() {
     e.push_back({QStringLiteral("Признак: текущая запись"), 5, 2, QStringLiteral("CurrentRec"),
                  QStringLiteral("@n13"), [own] { return Value(qint64(own->CurrentRec)); }});
     e.push_back({QStringLiteral("Форматированная сумма платежного документа"), 5, 2,
-                 QStringLiteral("SUMMA"), QStringLiteral("@s20"), [own] { return Value(own->SUMMA); }});
+                 QStringLiteral("SUMMA"), QStringLiteral("@s20"),
+                 [own] { return Value(own->SUMMA); }});
     e.push_back({QStringLiteral("Форматированная сумма (прописью) платежного документа"), 5, 2,
-                 QStringLiteral("SPROP"), QStringLiteral("@s255"), [own] { return Value(own->SPROP); }});
+                 QStringLiteral("SPROP"), QStringLiteral("@s255"),
+                 [own] { return Value(own->SPROP); }});
     e.push_back({QStringLiteral("@Functions"), 2, -1, kDashes, QString(), {}});
-    e.push_back({QStringLiteral("Перевод числа в строку"), 5, 2, QStringLiteral("RusMany(String)"),
-                 QStringLiteral("@s255"), {}});
+    e.push_back({QStringLiteral("Перевод числа в строку"),
+                 5,
+                 2,
+                 QStringLiteral("RusMany(String)"),
+                 QStringLiteral("@s255"),
+                 {}});
     return e;
 }
 
@@ -80,7 +88,8 @@ void FormRun<R>::BindExtra() {
 
 template <class R>
 std::vector<std::pair<RunTableBase*, QString*>> FormRun<R>::Tables() {
-    return {{&doc_, docPath_}, {&aorg_, &ORGANIZ_PATH}, {&org_, &ORGANIZ_PATH}, {&val_, &VALUTA_PATH}};
+    return {
+        {&doc_, docPath_}, {&aorg_, &ORGANIZ_PATH}, {&org_, &ORGANIZ_PATH}, {&val_, &VALUTA_PATH}};
 }
 
 template <class R>
@@ -155,7 +164,8 @@ std::vector<RunEntry> VeskRun::DocumentEntries() {
     // The order's form lists no identifiers of its organizations and currency.
     const QStringList identifiers{QStringLiteral("ID_ORG"), QStringLiteral("ID_VAL"),
                                   QStringLiteral("ID_SELF")};
-    std::vector<RunEntry> out{{QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
+    std::vector<RunEntry> out{
+        {QStringLiteral("ПЛАТЕЖНЫЕ ПОРУЧЕНИЯ"), 2, -1, QString(), QString(), {}}};
     for (auto&& e : FieldEntries(doc_, QStringLiteral("VES"), 2, identifiers))
         out.push_back(std::move(e));
     return out;

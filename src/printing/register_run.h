@@ -31,10 +31,11 @@ protected:
 
     std::vector<RunEntry> Entries() override {
         const QString dashes(30, u'-');
-        std::vector<RunEntry> e{{QStringLiteral("@ProcessedFiles"), 1, 0, this->kind_, QString(), {}}};
+        std::vector<RunEntry> e{
+            {QStringLiteral("@ProcessedFiles"), 1, 0, this->kind_, QString(), {}}};
         for (auto&& x : this->DocumentEntries()) e.push_back(std::move(x));
-        for (auto&& x : OrganizationEntries(QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ"), QStringLiteral("AORG"),
-                                            this->aorg_))
+        for (auto&& x : OrganizationEntries(QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ"),
+                                            QStringLiteral("AORG"), this->aorg_))
             e.push_back(std::move(x));
         for (auto&& x : CurrencyEntries(this->val_)) e.push_back(std::move(x));
         for (auto&& x : OrganizationEntries(QStringLiteral("ОРГАНИЗАЦИЯ РЕСПОНДЕНТА"),
@@ -45,14 +46,26 @@ protected:
         for (auto&& x : PeriodEntries(&own_.period, true)) e.push_back(std::move(x));
         // Bound with Calc_Total, over the run's own total.
         if (requests_)
-            e.push_back({QStringLiteral("Сумма реестра"), 5, 2, QStringLiteral("SUMMA_REESTR"),
-                         QStringLiteral("@n10.2"), {}});
+            e.push_back({QStringLiteral("Сумма реестра"),
+                         5,
+                         2,
+                         QStringLiteral("SUMMA_REESTR"),
+                         QStringLiteral("@n10.2"),
+                         {}});
         e.push_back({QStringLiteral("@Functions"), 2, -1, dashes, QString(), {}});
-        e.push_back({QStringLiteral("Перевод числа в строку"), 5, 2, QStringLiteral("RusMany(String)"),
-                     QStringLiteral("@s255"), {}});
+        e.push_back({QStringLiteral("Перевод числа в строку"),
+                     5,
+                     2,
+                     QStringLiteral("RusMany(String)"),
+                     QStringLiteral("@s255"),
+                     {}});
         if (requests_)
-            e.push_back({QStringLiteral("Подсчет итоговых значений для реестра"), 5, 2,
-                         QStringLiteral("Calc_Total(string)"), QStringLiteral("@S20"), {}});
+            e.push_back({QStringLiteral("Подсчет итоговых значений для реестра"),
+                         5,
+                         2,
+                         QStringLiteral("Calc_Total(string)"),
+                         QStringLiteral("@S20"),
+                         {}});
         return e;
     }
 

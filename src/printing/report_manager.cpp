@@ -31,7 +31,6 @@ const QString kPopup = QStringLiteral("reportPopup");
 constexpr int kPrintStack = 25000;
 constexpr int kDesignStack = 50000;
 
-
 class ReportManagerWindow {
 public:
     ReportManagerWindow(const ReportManagerSetup& setup, Window& w)
@@ -81,7 +80,8 @@ void ReportManagerWindow::open() {
     KeepOpenedSizeAsMinimum(w_);
     RestoreWindowPosition(w_, LayoutIniPath, setup_.name);
 
-    kept_.show(model_, view(), [this](int column) { w_.post(Event(Event::Accepted, kHeader, column)); });
+    kept_.show(model_, view(),
+               [this](int column) { w_.post(Event(Event::Accepted, kHeader, column)); });
 
     tree_.Fill();
     tree_.CollapseAll();
@@ -147,8 +147,9 @@ bool ReportManagerWindow::startRun(const ReportManagerKind& kind, const QString&
 }
 
 void ReportManagerWindow::showPopup(const QPoint& at) {
-    ShowReportTreePopup(w_.widget(), view(), kPopup,
-                        [](const char* item) { return QStringLiteral("popup") + QString::fromLatin1(item); }, at);
+    ShowReportTreePopup(
+        w_.widget(), view(), kPopup,
+        [](const char* item) { return QStringLiteral("popup") + QString::fromLatin1(item); }, at);
 }
 
 bool ReportManagerWindow::handle(const Event& e) {

@@ -13,14 +13,16 @@
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/values/calendar.h"
-#include "reports/model/local_text.h"
 #include "reports/file/template_file.h"
+#include "reports/model/local_text.h"
 
 namespace vesk {
 
 namespace {
 
-bool isKindEntry(const ReportTreeEntry& e) { return std::abs(e.LEVEL) == 1; }
+bool isKindEntry(const ReportTreeEntry& e) {
+    return std::abs(e.LEVEL) == 1;
+}
 
 qint32 clampedSize(qint64 size) {
     return qint32(std::min<qint64>(size, std::numeric_limits<qint32>::max()));
@@ -34,7 +36,9 @@ void ReportTree::NewKinds() {
     SORTORDER = 0;
 }
 
-void ReportTree::DisposeKinds() { REPORTTYPES.clear(); }
+void ReportTree::DisposeKinds() {
+    REPORTTYPES.clear();
+}
 
 void ReportTree::addKind(const QString& type, const QString& description, qint32 status) {
     REPORTTYPES.push_back({type, description, status});
@@ -68,8 +72,8 @@ bool ReportTree::folderUsable(const QString& f) {
                  (QFileInfo(host).isDir() || (!QFileInfo::exists(host) && QDir().mkdir(host)));
     }
     if (!usable)
-        message(QStringLiteral("Invalid path: ") + toUpperRu(f), QStringLiteral("Error"), Icon::Stop,
-                Button::OK);
+        message(QStringLiteral("Invalid path: ") + toUpperRu(f), QStringLiteral("Error"),
+                Icon::Stop, Button::OK);
     return usable;
 }
 
@@ -144,15 +148,20 @@ void ReportTree::Sort() {
     auto second = [this](const ReportTreeEntry& a, const ReportTreeEntry& b) -> int {
         auto cmp = [](qint64 x, qint64 y) { return x < y ? -1 : x > y ? 1 : 0; };
         switch (SORTORDER) {
-        case ReportColumn: return collate(a.DISPLAY, b.DISPLAY);
-        case FileColumn: return collate(a.FILENAME, b.FILENAME);
-        case DateColumn: {
-            const int c = cmp(a.FILEDATE, b.FILEDATE);
-            return c != 0 ? c : cmp(a.FILETIME, b.FILETIME);
-        }
-        case TimeColumn: return cmp(a.FILETIME, b.FILETIME);
-        case SizeColumn: return cmp(a.FILESIZE, b.FILESIZE);
-        default: return 0;
+            case ReportColumn:
+                return collate(a.DISPLAY, b.DISPLAY);
+            case FileColumn:
+                return collate(a.FILENAME, b.FILENAME);
+            case DateColumn: {
+                const int c = cmp(a.FILEDATE, b.FILEDATE);
+                return c != 0 ? c : cmp(a.FILETIME, b.FILETIME);
+            }
+            case TimeColumn:
+                return cmp(a.FILETIME, b.FILETIME);
+            case SizeColumn:
+                return cmp(a.FILESIZE, b.FILESIZE);
+            default:
+                return 0;
         }
     };
     std::stable_sort(REPORTTREEQUEUE.begin(), REPORTTREEQUEUE.end(),
@@ -213,14 +222,14 @@ void ReportTree::DeleteSelected() {
     const ReportTreeEntry* e = selectedEntry();
     if (!e || isBlank(e->FILENAME)) return;
     const QString fileName = clipRight(e->FILENAME);
-    const int answer = message(
-        LocalText(QStringLiteral("Are You shure to delete file"),
-                  QStringLiteral("Вы действительно хотите удалить файл"), QStringLiteral("Message"),
-                  QStringLiteral("DeleteFileMessage")) +
-            u' ' + fileName + QStringLiteral(" ?"),
-        LocalText(QStringLiteral("Confirm delete"), QStringLiteral("Вы уверены?"),
-                  QStringLiteral("Caption"), QStringLiteral("DeleteFileMessage")),
-        Icon::Question, Button::Yes | Button::No, Button::No);
+    const int answer =
+        message(LocalText(QStringLiteral("Are You shure to delete file"),
+                          QStringLiteral("Вы действительно хотите удалить файл"),
+                          QStringLiteral("Message"), QStringLiteral("DeleteFileMessage")) +
+                    u' ' + fileName + QStringLiteral(" ?"),
+                LocalText(QStringLiteral("Confirm delete"), QStringLiteral("Вы уверены?"),
+                          QStringLiteral("Caption"), QStringLiteral("DeleteFileMessage")),
+                Icon::Question, Button::Yes | Button::No, Button::No);
     if (answer != Button::Yes) return;
     const int was = selected_;
     if (!QFile::remove(storage::hostPath(pathOf(clipRight(e->SHORTNAME))))) return;

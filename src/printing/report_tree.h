@@ -31,14 +31,14 @@ struct ReportKind {
 // One entry of the tree. Root and kind entries have a blank file name and
 // zero file values.
 struct ReportTreeEntry {
-    QString FILENAME;  // the file's name in the folder
-    QString SHORTNAME;  // the name the file is removed by: here the same name
+    QString FILENAME;     // the file's name in the folder
+    QString SHORTNAME;    // the name the file is removed by: here the same name
     qint32 FILEDATE = 0;  // day number
     qint32 FILETIME = 0;  // time value
     qint32 FILESIZE = 0;
     quint8 FILEATTRIB = 0;
     QString DISPLAY;
-    qint16 ICON = 0;  // 1 root, 2 kind, 3 template
+    qint16 ICON = 0;   // 1 root, 2 kind, 3 template
     qint32 LEVEL = 0;  // 0 root, 1 or -1 kind (expanded or collapsed), 2 template
     QString REPORTTYPE;
     qint32 SORTFIELD = 0;  // keeps kinds and their templates together
@@ -47,8 +47,14 @@ struct ReportTreeEntry {
 class ReportTree {
 public:
     // Columns of the tree list, as SORTORDER and HeaderClick number them.
-    enum Column { NoColumn = 0, ReportColumn = 1, FileColumn = 2, DateColumn = 3, TimeColumn = 4,
-                  SizeColumn = 5 };
+    enum Column {
+        NoColumn = 0,
+        ReportColumn = 1,
+        FileColumn = 2,
+        DateColumn = 3,
+        TimeColumn = 4,
+        SizeColumn = 5
+    };
     static constexpr int kFindPathWidth = 128;
     static constexpr int kDisplayWidth = 64;
 

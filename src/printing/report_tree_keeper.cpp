@@ -25,13 +25,14 @@ const std::array<QString, 5> kWidthKeys{
 
 int iniNumber(const QString& section, const QString& key, int fallback) {
     bool ok = false;
-    const int n = getIni(section, key, QString::number(fallback), kReportListIni).trimmed().toInt(&ok);
+    const int n =
+        getIni(section, key, QString::number(fallback), kReportListIni).trimmed().toInt(&ok);
     return ok ? n : fallback;
 }
 
 QString local(const char* english, const char* russian, const char* key) {
-    return LocalText(QString::fromUtf8(english), QString::fromUtf8(russian),
-                     QString::fromUtf8(key), QStringLiteral("ReportManager"));
+    return LocalText(QString::fromUtf8(english), QString::fromUtf8(russian), QString::fromUtf8(key),
+                     QStringLiteral("ReportManager"));
 }
 
 // Column widths are kept in dialog units of the view's font.
@@ -64,12 +65,15 @@ void ReportTreeKeeper::applySort(ReportTree& tree) const {
     tree.SORTDIRECTION = quint8(std::clamp(sortDirection_, 0, 255));
 }
 
-void ReportTreeKeeper::show(ReportTreeModel& model, QTreeView* v, std::function<void(int)> headerClicked) {
-    model.setHeaders({local("Report", "Отчет", "ReportHeaderText"), local("File", "Файл", "FileHeaderText"),
-                      local("Date", "Дата", "DateHeaderText"), local("Time", "Время", "TimeHeaderText"),
-                      local("Size", "Размер", "SizeHeaderText")});
+void ReportTreeKeeper::show(ReportTreeModel& model, QTreeView* v,
+                            std::function<void(int)> headerClicked) {
+    model.setHeaders(
+        {local("Report", "Отчет", "ReportHeaderText"), local("File", "Файл", "FileHeaderText"),
+         local("Date", "Дата", "DateHeaderText"), local("Time", "Время", "TimeHeaderText"),
+         local("Size", "Размер", "SizeHeaderText")});
     QStyle* style = QApplication::style();
-    model.setIcons(style->standardIcon(QStyle::SP_DriveHDIcon), style->standardIcon(QStyle::SP_DirIcon),
+    model.setIcons(style->standardIcon(QStyle::SP_DriveHDIcon),
+                   style->standardIcon(QStyle::SP_DirIcon),
                    style->standardIcon(QStyle::SP_FileIcon));
     model.headerClicked = std::move(headerClicked);
     model.attach(v);
@@ -80,17 +84,22 @@ void ReportTreeKeeper::show(ReportTreeModel& model, QTreeView* v, std::function<
     // kept width stays as it was.
     const QFontMetrics metrics(v->font());
     const QFontMetrics headerMetrics(v->header()->font());
-    const int margins = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) +
-                        v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v) * 2;
-    const QString widest[5] = {{}, {}, QStringLiteral("28.12.2026"), QStringLiteral("23:59"),
+    const int margins =
+        2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) +
+        v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v) * 2;
+    const QString widest[5] = {{},
+                               {},
+                               QStringLiteral("28.12.2026"),
+                               QStringLiteral("23:59"),
                                QStringLiteral("999,999,999")};
     for (int c = 0; c < 5; ++c) {
         int pixels = qRound(widths_[c] * dialogUnit(v));
         if (c > 0)
-            pixels = std::max({pixels, metrics.horizontalAdvance(widest[c]) + margins,
-                               headerMetrics.horizontalAdvance(
-                                   model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                                   margins});
+            pixels =
+                std::max({pixels, metrics.horizontalAdvance(widest[c]) + margins,
+                          headerMetrics.horizontalAdvance(
+                              model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                              margins});
         v->header()->resizeSection(c, pixels);
         openedPixels_[c] = pixels;
     }
@@ -110,13 +119,16 @@ void ReportTreeKeeper::store(const ReportTree& tree, const QTreeView* v) const {
             // A column the user left as it opened keeps its kept width.
             if (v->header()->sectionSize(c) == openedPixels_[c]) continue;
             const int width = qRound(v->header()->sectionSize(c) / dialogUnit(v));
-            if (width != widths_[c]) putIni(section_, kWidthKeys[c], QString::number(width), kReportListIni);
+            if (width != widths_[c])
+                putIni(section_, kWidthKeys[c], QString::number(width), kReportListIni);
         }
     }
     if (tree.selected() != selected_)
-        putIni(section_, QStringLiteral("SelectedReport"), QString::number(tree.selected()), kReportListIni);
+        putIni(section_, QStringLiteral("SelectedReport"), QString::number(tree.selected()),
+               kReportListIni);
     if (tree.SORTORDER != sortOrder_ || tree.SORTDIRECTION != sortDirection_) {
-        putIni(section_, QStringLiteral("SortOrder"), QString::number(tree.SORTORDER), kReportListIni);
+        putIni(section_, QStringLiteral("SortOrder"), QString::number(tree.SORTORDER),
+               kReportListIni);
         putIni(section_, QStringLiteral("SortDirection"), QString::number(tree.SORTDIRECTION),
                kReportListIni);
     }
@@ -150,7 +162,8 @@ void ReportTreeKeeper::designReturned(ReportTree& tree) {
             }
             return newest;
         };
-        int newest = newestOf([this](const ReportTreeEntry& e) { return !filesAtDesign_.contains(e.FILENAME); });
+        int newest = newestOf(
+            [this](const ReportTreeEntry& e) { return !filesAtDesign_.contains(e.FILENAME); });
         if (newest == 0) newest = newestOf([](const ReportTreeEntry&) { return true; });
         if (newest) {
             // Its kind opens, so the user sees what was selected.
@@ -168,7 +181,9 @@ void ShowReportTreePopup(QWidget* parent, QTreeView* v, const QString& menuName,
                          const std::function<QString(const char*)>& itemName, QPoint at) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(menuName);
-    auto add = [&](const char* item, const QString& text) { menu->addAction(text)->setObjectName(itemName(item)); };
+    auto add = [&](const char* item, const QString& text) {
+        menu->addAction(text)->setObjectName(itemName(item));
+    };
     add("Print", local("&Print", "&Печатать", "SelectPopupText"));
     menu->addSeparator();
     add("Insert", local("&Insert", "&Добавить", "InsertPopupText"));

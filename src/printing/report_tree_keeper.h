@@ -34,7 +34,8 @@ public:
     // Headers, icons and header clicks; the model attached to `view`; the
     // kept widths, widened on screen where the view's font would cut a
     // date, a time, a size or a header.
-    void show(ReportTreeModel& model, QTreeView* view, std::function<void(int column)> headerClicked);
+    void show(ReportTreeModel& model, QTreeView* view,
+              std::function<void(int column)> headerClicked);
     // Selects the entry selected when the window last closed, kept within
     // the list; a template's kind opens so that it shows.
     void selectKept(ReportTree& tree) const;

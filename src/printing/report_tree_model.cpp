@@ -141,7 +141,9 @@ int ReportTreeModel::rowCount(const QModelIndex& parent) const {
     return int(children_[p].size());
 }
 
-int ReportTreeModel::columnCount(const QModelIndex&) const { return 5; }
+int ReportTreeModel::columnCount(const QModelIndex&) const {
+    return 5;
+}
 
 QVariant ReportTreeModel::data(const QModelIndex& index, int role) const {
     const int p = positionOf(index);
@@ -149,22 +151,30 @@ QVariant ReportTreeModel::data(const QModelIndex& index, int role) const {
     const ReportTreeEntry& e = tree_->REPORTTREEQUEUE[p - 1];
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
-        case 0: return clipRight(e.DISPLAY);
-        case 1: return clipRight(e.FILENAME);
-        // The pictures blank zero values: root and kinds show their caption only.
-        case 2: return format(Value(e.FILEDATE), u"@D17b").trimmed();
-        case 3: return format(Value(e.FILETIME), u"@T1b").trimmed();
-        case 4: return format(Value(e.FILESIZE), u"@N9b").trimmed();
+            case 0:
+                return clipRight(e.DISPLAY);
+            case 1:
+                return clipRight(e.FILENAME);
+            // The pictures blank zero values: root and kinds show their caption only.
+            case 2:
+                return format(Value(e.FILEDATE), u"@D17b").trimmed();
+            case 3:
+                return format(Value(e.FILETIME), u"@T1b").trimmed();
+            case 4:
+                return format(Value(e.FILESIZE), u"@N9b").trimmed();
         }
     }
     if (role == Qt::DecorationRole && index.column() == 0 && e.ICON >= 1 && e.ICON <= 3)
         return icons_[e.ICON - 1];
     if (role == Qt::TextAlignmentRole) {
         switch (index.column()) {
-        case 2:
-        case 3: return int(Qt::AlignCenter);
-        case 4: return int(Qt::AlignRight | Qt::AlignVCenter);
-        default: return int(Qt::AlignLeft | Qt::AlignVCenter);
+            case 2:
+            case 3:
+                return int(Qt::AlignCenter);
+            case 4:
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            default:
+                return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
     return {};

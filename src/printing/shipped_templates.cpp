@@ -11,8 +11,8 @@
 #include "platform/ini/ini.h"
 #include "platform/storage/paths.h"
 #include "platform/text/text.h"
-#include "reports/model/report_formatter.h"
 #include "reports/file/template_file.h"
+#include "reports/model/report_formatter.h"
 
 namespace vesk {
 

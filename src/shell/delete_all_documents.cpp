@@ -40,7 +40,8 @@ void emptyTable(storage::TableBase& table, const QString& doneText) {
     }
     for (qint32 i = 0; i < ownUses; ++i) UseTable(table);
     if (emptied)
-        message(doneText, QStringLiteral("Успешное удаление"), Icon::Exclamation, Button::OK, Button::OK);
+        message(doneText, QStringLiteral("Успешное удаление"), Icon::Exclamation, Button::OK,
+                Button::OK);
 }
 
 // The launcher panel belongs to the frame, not to the documents: it comes
@@ -54,14 +55,19 @@ void reopenLauncher() {
 }  // namespace
 
 void DeleteAllDocuments() {
-    const bool orders = agreed(QStringLiteral("Вы действительно хотите удалить все платежные поручения?"));
-    const bool requests = agreed(QStringLiteral("Вы действительно хотите удалить все платежные требования?"));
+    const bool orders =
+        agreed(QStringLiteral("Вы действительно хотите удалить все платежные поручения?"));
+    const bool requests =
+        agreed(QStringLiteral("Вы действительно хотите удалить все платежные требования?"));
     if (!orders && !requests) return;
     // Open lists and forms hold the files; they close before the tables go.
     closeAllChildWindows();
     reopenLauncher();
-    if (orders) emptyTable(VESK_PORUCH, QStringLiteral("Удаление платежных поручений завершилось успешно!"));
-    if (requests) emptyTable(VESK_TREB, QStringLiteral("Удаление платежных требований завершилось успешно!"));
+    if (orders)
+        emptyTable(VESK_PORUCH,
+                   QStringLiteral("Удаление платежных поручений завершилось успешно!"));
+    if (requests)
+        emptyTable(VESK_TREB, QStringLiteral("Удаление платежных требований завершилось успешно!"));
 }
 
 }  // namespace vesk

@@ -1,8 +1,7 @@
-#include "shell/main_frame.h"
-
 #include <QHash>
 
 #include "data/procedure_names.h"
+#include "shell/main_frame.h"
 
 namespace vesk {
 

@@ -32,7 +32,9 @@ void HelpWindow(const QString& file) {
 
 }  // namespace
 
-QString helpFilePath() { return ProgramFolder() + QStringLiteral("vesk-help.html"); }
+QString helpFilePath() {
+    return ProgramFolder() + QStringLiteral("vesk-help.html");
+}
 
 void showHelp(const QString& topic) {
     (void)topic;  // the help file has one table of contents; every item opens it

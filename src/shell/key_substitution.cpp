@@ -47,7 +47,8 @@ bool KeySubstitution::eventFilter(QObject* receiver, QEvent* event) {
         event->setAccepted(true);
         return true;
     }
-    QKeyEvent replacement(type, s->newKey, Qt::ControlModifier | (key->modifiers() & Qt::KeypadModifier),
+    QKeyEvent replacement(type, s->newKey,
+                          Qt::ControlModifier | (key->modifiers() & Qt::KeypadModifier),
                           QString(s->text), key->isAutoRepeat(), key->count());
     QCoreApplication::sendEvent(receiver, &replacement);
     event->setAccepted(replacement.isAccepted());

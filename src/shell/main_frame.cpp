@@ -3,23 +3,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-
 #include <cstdio>
 
 #include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "data/procedure_names.h"
-#include "designer/designer_frame.h"
 #include "data/window_position.h"
+#include "designer/designer_frame.h"
 #include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
@@ -75,7 +74,8 @@ void buildStatusBar(QMainWindow* frame) {
         bar->addPermanentWidget(label);
     };
     const QFontMetrics metrics(bar->font());
-    zone(kStatusDate, metrics.horizontalAdvance(QStringLiteral("Воскресенье, 30 сентября 2000 г.")) + 16);
+    zone(kStatusDate,
+         metrics.horizontalAdvance(QStringLiteral("Воскресенье, 30 сентября 2000 г.")) + 16);
     zone(kStatusTime, metrics.horizontalAdvance(QStringLiteral("00:00")) + 16);
 }
 
@@ -93,7 +93,8 @@ void prepareFrame(Window& w) {
     // first start takes most of the screen instead.
     const QFontMetrics metrics(frame->font());
     const int unitX = metrics.horizontalAdvance(
-                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                      52;
     const int unitY = metrics.height();
     QRect place(5 * unitX / 4, 5 * unitY / 8, 311 * unitX / 4, 191 * unitY / 8);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -146,7 +147,8 @@ void arrangeBelowLauncher(QMdiArea* area, void (QMdiArea::*arrange)()) {
     if (!panelShown) return;
     panel->show();
     panel->raise();
-    const int strip = panel->geometry().top() < panel->height() ? panel->geometry().bottom() + 1 : 0;
+    const int strip =
+        panel->geometry().top() < panel->height() ? panel->geometry().bottom() + 1 : 0;
     const int height = area->viewport()->height();
     if (strip <= 0 || strip >= height) return;
     for (QMdiSubWindow* sub : area->subWindowList()) {
@@ -213,8 +215,12 @@ void closeOtherThreads() {
 
 }  // namespace
 
-void setStartupCheck(bool on) { startupCheck = on; }
-bool startupCheckRequested() { return startupCheck; }
+void setStartupCheck(bool on) {
+    startupCheck = on;
+}
+bool startupCheckRequested() {
+    return startupCheck;
+}
 
 void closeAllChildWindows() {
     for (int thread = 63; thread >= 2; --thread) post(Event::CloseRequest, QString(), thread);
@@ -258,22 +264,22 @@ void Main() {
 
     for (const Event& e : w.events()) {
         switch (e.kind) {
-        case Event::Timer:
-            updateClock(w);
-            break;
-        case Event::Accepted:
-            dispatch(w, e.control);
-            break;
-        case Event::CloseRequest:
-            refuseFrameClose(w);
-            break;
-        case Event::Rejected:
-            beep();
-            if (QWidget* control = w.control(e.control)) control->update();
-            w.setFocusTo(e.control);
-            break;
-        default:
-            break;
+            case Event::Timer:
+                updateClock(w);
+                break;
+            case Event::Accepted:
+                dispatch(w, e.control);
+                break;
+            case Event::CloseRequest:
+                refuseFrameClose(w);
+                break;
+            case Event::Rejected:
+                beep();
+                if (QWidget* control = w.control(e.control)) control->update();
+                w.setFocusTo(e.control);
+                break;
+            default:
+                break;
         }
     }
 

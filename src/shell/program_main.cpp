@@ -29,7 +29,9 @@ QString folderOf(const QString& programFile) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-QString ProgramFolder() { return folderOf(QCoreApplication::applicationFilePath()); }
+QString ProgramFolder() {
+    return folderOf(QCoreApplication::applicationFilePath());
+}
 
 void EnsureIniDefault(const QString& value, const QString& key, const QString& section) {
     if (clipRight(getIni(section, key, QString(), LayoutIniPath)).isEmpty())
@@ -55,7 +57,8 @@ void prepareProgram(const QString& programFile) {
     installKeySubstitutions();
 
     LayoutIniPath = folderOf(programFile) + QStringLiteral("vesk.ini");
-    EnsureIniDefault(QStringLiteral(".\\"), QStringLiteral("DataArchiv"), QStringLiteral("Environment"));
+    EnsureIniDefault(QStringLiteral(".\\"), QStringLiteral("DataArchiv"),
+                     QStringLiteral("Environment"));
 }
 
 void ProgramMain() {

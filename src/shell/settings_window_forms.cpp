@@ -14,8 +14,8 @@
 #include "platform/ui/window.h"
 #include "printing/report_manager.h"
 #include "printing/report_tree.h"
-#include "printing/report_tree_model.h"
 #include "printing/report_tree_keeper.h"
+#include "printing/report_tree_model.h"
 #include "reports/model/local_text.h"
 
 namespace vesk {
@@ -38,7 +38,8 @@ const std::array<MainFormSetup, 2>& MainFormSetups() {
 }
 
 struct MainFormPage::Impl {
-    Impl(const MainFormSetup& s, Window& window) : setup(s), w(window), model(tree), kept(s.listSection) {}
+    Impl(const MainFormSetup& s, Window& window)
+        : setup(s), w(window), model(tree), kept(s.listSection) {}
 
     QString name(const char* suffix) const { return setup.prefix + QString::fromLatin1(suffix); }
     QTreeView* view() const { return w.control<QTreeView>(name("Tree")); }
@@ -73,7 +74,8 @@ void MainFormPage::prepare() {
 void MainFormPage::opened() {
     Impl& d = *d_;
     const QString header = d.name("TreeHeader");
-    d.kept.show(d.model, d.view(), [&d, header](int column) { d.w.post(Event(Event::Accepted, header, column)); });
+    d.kept.show(d.model, d.view(),
+                [&d, header](int column) { d.w.post(Event(Event::Accepted, header, column)); });
 
     d.tree.Fill();
     d.tree.CollapseAll();
@@ -144,8 +146,9 @@ void MainFormPage::Impl::design(int mark) {
 }
 
 void MainFormPage::Impl::showPopup(const QPoint& at) {
-    ShowReportTreePopup(w.widget(), view(), name("Popup"),
-                        [this](const char* item) { return name("Popup") + QString::fromLatin1(item); }, at);
+    ShowReportTreePopup(
+        w.widget(), view(), name("Popup"),
+        [this](const char* item) { return name("Popup") + QString::fromLatin1(item); }, at);
 }
 
 bool MainFormPage::handle(const Event& e) {

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
 #include <array>
 
 #include "data/globals.h"
@@ -21,19 +20,27 @@ namespace vesk {
 namespace {
 
 const QString kSumFormatDefault = QStringLiteral("-=0");
-const QString kAddFailed = QStringLiteral("Ошибка добавления записи. Работа программы будет закончена");
+const QString kAddFailed =
+    QStringLiteral("Ошибка добавления записи. Работа программы будет закончена");
 
 // The standard texts of the fixed settings rows; row 3 holds the sum format
 // the user chose and gets its default only when missing.
 QString rowText(int row) {
     switch (row) {
-    case 1: return QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ");
-    case 2: return QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ ВАЛЮТНАЯ");
-    case 3: return kSumFormatDefault;
-    case 4: return QStringLiteral("ПОРУЧЕНИЕ:Очередность платежа");
-    case 5: return QStringLiteral("ПОРУЧЕНИЕ:Вид оплаты");
-    case 6: return QStringLiteral("ТРЕБОВАНИЕ:Очередность платежа");
-    case 7: return QStringLiteral("ТРЕБОВАНИЕ:Вид оплаты");
+        case 1:
+            return QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ");
+        case 2:
+            return QStringLiteral("СВОЯ ОРГАНИЗАЦИЯ ВАЛЮТНАЯ");
+        case 3:
+            return kSumFormatDefault;
+        case 4:
+            return QStringLiteral("ПОРУЧЕНИЕ:Очередность платежа");
+        case 5:
+            return QStringLiteral("ПОРУЧЕНИЕ:Вид оплаты");
+        case 6:
+            return QStringLiteral("ТРЕБОВАНИЕ:Очередность платежа");
+        case 7:
+            return QStringLiteral("ТРЕБОВАНИЕ:Вид оплаты");
     }
     return {};
 }
@@ -147,7 +154,8 @@ void SetupData() {
     // 159 x 18 dialog units.
     const QFontMetrics metrics(box->font());
     const int unitX = metrics.horizontalAdvance(
-                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                      52;
     box->resize(QSize(159 * unitX / 4, 18 * metrics.height() / 8).expandedTo(box->sizeHint()));
     centreOnScreen(box);
     w.open();

@@ -14,8 +14,8 @@
 namespace vesk {
 namespace {
 
-constexpr int kBuildDay = 73103;         // the build date, 20 February 2001
-constexpr int kShowMs = 10000;           // ten seconds
+constexpr int kBuildDay = 73103;  // the build date, 20 February 2001
+constexpr int kShowMs = 10000;    // ten seconds
 
 void placeOver(QWidget* splash, QWidget* frame) {
     const QRect area = frame && frame->isVisible() ? frame->frameGeometry()
@@ -40,8 +40,10 @@ void Splash(QWidget* frame) {
     // 226 x 108 dialog units.
     const QFontMetrics metrics(splash->font());
     const int unitX = metrics.horizontalAdvance(
-                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
-    splash->resize(QSize(226 * unitX / 4, 108 * metrics.height() / 8).expandedTo(splash->sizeHint()));
+                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                      52;
+    splash->resize(
+        QSize(226 * unitX / 4, 108 * metrics.height() / 8).expandedTo(splash->sizeHint()));
     placeOver(splash, frame);
 
     w.open();

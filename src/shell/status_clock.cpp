@@ -1,8 +1,7 @@
-#include "shell/main_frame.h"
-
 #include "platform/picture/picture.h"
 #include "platform/values/calendar.h"
 #include "platform/values/value.h"
+#include "shell/main_frame.h"
 
 namespace vesk {
 
@@ -12,6 +11,8 @@ QString statusDateText(int day) {
     return weekdayName(weekday) + QStringLiteral(", ") + format(Value(day), u"d18");
 }
 
-QString statusTimeText(int time) { return format(Value(time), u"T1"); }
+QString statusTimeText(int time) {
+    return format(Value(time), u"T1");
+}
 
 }  // namespace vesk

@@ -49,7 +49,7 @@ struct OrderList {
     qint64 organization = 0;  // the filter value the window shows
     int formCalls = 0;
     Request lastRequest = Request::None;  // RequestedAction as the form found it
-    std::function<void()> form;  // what the form does; the default cancels
+    std::function<void()> form;           // what the form does; the default cancels
 };
 
 // Numbers of the orders on the page, top first.

@@ -11,8 +11,8 @@
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "platform/fiber/scheduler.h"
-#include "support/driver.h"
 #include "support/answers.h"
+#include "support/driver.h"
 #include "support/station.h"
 
 namespace vesk::test {

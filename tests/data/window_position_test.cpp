@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "platform/ini/ini.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "support/data_folder.h"
+#include "support/driver.h"
 
 namespace vesk {
 namespace {

@@ -191,16 +191,17 @@ TEST_F(DeskEditsTest, ANewGroupBreakAsksForItsExpression) {
 }
 
 TEST_F(DeskEditsTest, TheViewSettingsAreKeptWhenTheDesignerIsLeftByItsMenu) {
-    for (auto [item, setting] :
-         {std::pair{"optionPropertyBox", "ShowPropertyBox"}, std::pair{"optionShowMask", "ShowMask"}}) {
+    for (auto [item, setting] : {std::pair{"optionPropertyBox", "ShowPropertyBox"},
+                                 std::pair{"optionShowMask", "ShowMask"}}) {
         SCOPED_TRACE(setting);
         open();
         test::choose(QString::fromLatin1(item));
         f.MODIFIEDFLAG = 0;
         test::choose(QStringLiteral("fileExit"));
         ASSERT_EQ(desk(), nullptr);
-        EXPECT_EQ(getIni(u"KeladReportBuilder", QString::fromLatin1(setting), u"1", userProfileFile()),
-                  u"0");
+        EXPECT_EQ(
+            getIni(u"KeladReportBuilder", QString::fromLatin1(setting), u"1", userProfileFile()),
+            u"0");
     }
 }
 

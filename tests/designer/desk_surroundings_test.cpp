@@ -288,7 +288,8 @@ TEST_F(DeskSurroundingsTest, AFrameThatCannotScrollIsStoppedAt) {
     openDesigner();
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.lastShown().caption, QStringLiteral("Stop"));
-    EXPECT_EQ(answers.lastShown().text, QStringLiteral("Application Frame window must have HVSCROLL attribute."));
+    EXPECT_EQ(answers.lastShown().text,
+              QStringLiteral("Application Frame window must have HVSCROLL attribute."));
     EXPECT_NE(desk(), nullptr);  // Ignore goes on
 }
 

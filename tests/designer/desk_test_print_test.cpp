@@ -14,14 +14,13 @@
 #include "platform/pages/page_file.h"
 #include "platform/ui/window.h"
 #include "reports/editing/frame_editing.h"
-#include "reports/preview/print_pages.h"
 #include "reports/model/report_formatter.h"
+#include "reports/preview/print_pages.h"
 #include "support/answers.h"
 #include "support/driver.h"
 
 namespace vesk {
 namespace {
-
 
 // The run's preview, as far as the desk can tell: it keeps the page files
 // it was given and reads the first one back while it exists.

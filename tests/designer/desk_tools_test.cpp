@@ -15,8 +15,8 @@
 #include "platform/storage/open_mode.h"
 #include "platform/ui/window.h"
 #include "reports/editing/frame_editing.h"
-#include "reports/model/report_formatter.h"
 #include "reports/file/template_file.h"
+#include "reports/model/report_formatter.h"
 #include "support/answers.h"
 #include "support/driver.h"
 

@@ -12,8 +12,8 @@
 #include "platform/storage/open_mode.h"
 #include "platform/ui/window.h"
 #include "reports/editing/frame_editing.h"
-#include "reports/model/report_formatter.h"
 #include "reports/file/template_file.h"
+#include "reports/model/report_formatter.h"
 #include "support/answers.h"
 #include "support/driver.h"
 
@@ -32,7 +32,8 @@ protected:
         QStringList items;
         if (!menu) return items;
         for (QAction* a : menu->actions())
-            if (!a->isSeparator()) items << (a->isEnabled() ? QString() : QStringLiteral("~")) + a->text();
+            if (!a->isSeparator())
+                items << (a->isEnabled() ? QString() : QStringLiteral("~")) + a->text();
         return items;
     }
     void trigger(const QString& text) {
@@ -62,7 +63,8 @@ TEST_F(DeskTopTest, NewEditSaveAndCloseKeepTheMovedFrame) {
     answers.pushPath(file(QStringLiteral("new.rpt")));
     test::choose(QStringLiteral("fileSave"));
     EXPECT_EQ(f.MODIFIEDFLAG, 0);
-    EXPECT_TRUE(desk()->caption().contains(QStringLiteral("NEW.RPT"))) << desk()->caption().toStdString();
+    EXPECT_TRUE(desk()->caption().contains(QStringLiteral("NEW.RPT")))
+        << desk()->caption().toStdString();
 
     // Saved: closing asks nothing.
     test::closeWindow(desk());
@@ -82,8 +84,8 @@ TEST_F(DeskTopTest, NewEditSaveAndCloseKeepTheMovedFrame) {
 
 TEST_F(DeskTopTest, EscAndCtrlF4DoNotClose) {
     open();
-    for (auto [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier},
-                                  std::pair{Qt::Key_F4, Qt::ControlModifier}}) {
+    for (auto [key, modifiers] :
+         {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_F4, Qt::ControlModifier}}) {
         test::pressKey(QStringLiteral("desk"), key, modifiers);
         EXPECT_NE(desk(), nullptr);
     }
@@ -98,7 +100,7 @@ TEST_F(DeskTopTest, TheSaveQuestionOnNewOpenAndClose) {
         bool stillOpen;
     };
     const Case cases[] = {
-        {"fileNew", Button::Cancel, true, true}, {"fileNew", Button::No, false, true},
+        {"fileNew", Button::Cancel, true, true},  {"fileNew", Button::No, false, true},
         {"fileOpen", Button::Cancel, true, true}, {"fileExit", Button::Cancel, true, true},
         {"fileExit", Button::No, true, false},
     };
@@ -167,7 +169,8 @@ TEST_F(DeskTopTest, PopUpsFollowTheSelection) {
     const QPoint onFrame = frame->Region().center();
     QTest::mouseClick(view(), Qt::LeftButton, {}, onFrame);
     test::runUntilIdle();
-    EXPECT_EQ(popup(onFrame), (QStringList{"&Свойства", "&Шрифт", "&Вырезать", "&Копировать", "&Удалить"}));
+    EXPECT_EQ(popup(onFrame),
+              (QStringList{"&Свойства", "&Шрифт", "&Вырезать", "&Копировать", "&Удалить"}));
     trigger(QStringLiteral("&Копировать"));
 
     // The band: its area below the frame.
@@ -197,7 +200,8 @@ TEST_F(DeskTopTest, NoPasteIntoAGroupBreak) {
     test::runUntilIdle();
     ASSERT_EQ(f.SELECTEDTYPE, std::uint8_t(Selection::Band));
     const QStringList items = popup(groupBreak.RECTANGLE->Region().center());
-    EXPECT_TRUE(items.contains(QStringLiteral("~&Вставить кадр"))) << items.join(u'|').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("~&Вставить кадр")))
+        << items.join(u'|').toStdString();
     EXPECT_TRUE(items.contains(QStringLiteral("~&Новый кадр")));
     EXPECT_FALSE(desk()->enabled(QStringLiteral("framePaste")));
     trigger(QString());  // closed without a choice
@@ -214,7 +218,8 @@ TEST_F(DeskTopTest, ThePropertyBoxFollowsTheDesk) {
     test::runUntilIdle();
     EXPECT_TRUE(test::runUntil([&] { return box()->text(QStringLiteral("contents")).isEmpty(); }));
     QTest::mouseClick(view(), Qt::LeftButton, {}, frame->Region().center());
-    EXPECT_TRUE(test::runUntil([&] { return box()->text(QStringLiteral("contents")) == frame->CONTENTS; }));
+    EXPECT_TRUE(
+        test::runUntil([&] { return box()->text(QStringLiteral("contents")) == frame->CONTENTS; }));
 
     test::choose(QStringLiteral("optionPropertyBox"));
     EXPECT_TRUE(test::runUntil([&] { return box() == nullptr; }));

@@ -6,9 +6,9 @@
 #include "directories/directories.h"
 #include "directories_support.h"
 #include "platform/ui/dialogs.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 namespace {

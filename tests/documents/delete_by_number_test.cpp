@@ -13,9 +13,9 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/storage/transaction.h"
 #include "platform/ui/dialogs.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk {
 namespace {

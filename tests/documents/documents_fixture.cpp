@@ -13,9 +13,9 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/picture/picture.h"
 #include "platform/text/locale.h"
+#include "platform/ui/window.h"
 #include "support/driver.h"
 #include "support/program_state.h"
-#include "platform/ui/window.h"
 
 namespace vesk::test {
 

@@ -19,16 +19,16 @@
 #include "documents/document_browse.h"
 #include "documents/update_vesk.h"
 #include "documents_fixture.h"
+#include "platform/expr/binding.h"
 #include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
-#include "platform/expr/binding.h"
 #include "platform/ini/ini.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/dialogs.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk {
 namespace {
@@ -486,10 +486,13 @@ TEST_P(DocumentTabsTest, OrganizationTabReadsOnlyTheChosenOrganization) {
         quint32 id_ = 0;
         bindVariable(QStringLiteral("id_"), [&] { return Value(qint64(id_)); });
         BrowseView view(*kind.table);
-        view.addLookup(VALUTA, QStringLiteral("VAL:BY_ID"), {kind.prefix + QStringLiteral(":ID_VAL")});
-        view.addLookup(ORGANIZ, QStringLiteral("ORG:BY_ID"), {kind.prefix + QStringLiteral(":ID_ORG")});
+        view.addLookup(VALUTA, QStringLiteral("VAL:BY_ID"),
+                       {kind.prefix + QStringLiteral(":ID_VAL")});
+        view.addLookup(ORGANIZ, QStringLiteral("ORG:BY_ID"),
+                       {kind.prefix + QStringLiteral(":ID_ORG")});
         BrowseList list(view);
-        list.setColumns(QStringLiteral("50D(2)|FM~№~C(0)@n_10@"), {kind.prefix + QStringLiteral(":NOM")});
+        list.setColumns(QStringLiteral("50D(2)|FM~№~C(0)@n_10@"),
+                        {kind.prefix + QStringLiteral(":NOM")});
         addDocumentTabs(list, *kind.table, QString::fromLatin1(kind.prefix), id_);
         list.setPageSize(kPage);
         list.ListRefresh();
@@ -558,8 +561,8 @@ protected:
     // stands when the list is not scrolled sideways.
     QModelIndex shownAt(int x, int row) const {
         QTableView* t = table();
-        const QPoint at = t->viewport()->mapTo(
-            t, QPoint(x, t->rowViewportPosition(row) + t->rowHeight(row) / 2));
+        const QPoint at =
+            t->viewport()->mapTo(t, QPoint(x, t->rowViewportPosition(row) + t->rowHeight(row) / 2));
         QWidget* under = t->childAt(at);
         auto* view = under ? qobject_cast<QAbstractItemView*>(under->parentWidget()) : nullptr;
         return view ? view->indexAt(under->mapFrom(t, at)) : QModelIndex();
@@ -592,7 +595,8 @@ TEST_F(DocumentListInAreaTest, AccountsShowWholeAndTheFixedColumnsStayWhenScroll
         ORGANIZ->BIK = QStringLiteral("044525225");
         ASSERT_EQ(ORGANIZ.add(), 0);
     });
-    for (quint32 n = 1; n <= 3; ++n) addOrder(order(n, dayNumber(2026, 12, 20 + int(n)), "10.00", bank));
+    for (quint32 n = 1; n <= 3; ++n)
+        addOrder(order(n, dayNumber(2026, 12, 20 + int(n)), "10.00", bank));
     openList();
     list_->setMaximized(true);
     runUntilIdle();
@@ -631,8 +635,8 @@ TEST_F(DocumentListInAreaTest, AccountsShowWholeAndTheFixedColumnsStayWhenScroll
 
     // A click on a fixed column chooses its row and puts the focus in the list.
     findControl(QStringLiteral("searchNumber"))->setFocus();
-    const QPoint at = t->viewport()->mapTo(
-        t, QPoint(numberAt, t->rowViewportPosition(0) + t->rowHeight(0) / 2));
+    const QPoint at =
+        t->viewport()->mapTo(t, QPoint(numberAt, t->rowViewportPosition(0) + t->rowHeight(0) / 2));
     QWidget* fixedCells = t->childAt(at);
     ASSERT_NE(fixedCells, nullptr);
     const QPoint local = fixedCells->mapFrom(t, at);
@@ -654,4 +658,3 @@ INSTANTIATE_TEST_SUITE_P(DocumentList, DocumentTabsTest, ::testing::ValuesIn(kKi
 
 }  // namespace
 }  // namespace vesk
-

@@ -16,9 +16,9 @@
 #include "platform/ui/window.h"
 #include "printing/printing_procedures.h"
 #include "printing/report_manager.h"
+#include "reports/file/template_file.h"
 #include "reports/model/local_text.h"
 #include "reports/model/report_formatter.h"
-#include "reports/file/template_file.h"
 #include "support/answers.h"
 #include "support/data_folder.h"
 #include "support/driver.h"
@@ -106,8 +106,8 @@ TEST_F(OtherFormTest, TheManagerPrintsTheOrderCurrentWhenItOpened) {
 
     auto* tree = manager->control<QTreeView>("reportTree");
     tree->expandAll();
-    const QModelIndexList found = tree->model()->match(
-        tree->model()->index(0, 1), Qt::DisplayRole, "order.rpt", 1, Qt::MatchRecursive);
+    const QModelIndexList found = tree->model()->match(tree->model()->index(0, 1), Qt::DisplayRole,
+                                                       "order.rpt", 1, Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
     tree->setCurrentIndex(found[0].siblingAtColumn(0));
     manager->control<QAbstractButton>("buttonPrint")->click();

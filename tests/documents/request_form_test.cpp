@@ -8,10 +8,10 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/dialogs.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "platform/values/calendar.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk {
 namespace {

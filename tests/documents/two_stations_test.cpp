@@ -16,9 +16,9 @@
 #include "platform/fiber/scheduler.h"
 #include "platform/text/locale.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
 #include "support/driver.h"
 #include "support/station.h"
-#include "platform/ui/window.h"
 
 namespace vesk {
 namespace {

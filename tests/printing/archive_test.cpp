@@ -1,7 +1,6 @@
 // The report archive: LZSS round trips, archives made, cancelled and
 // broken off, and its two windows.
 #include "printing/archive.h"
-#include "reports/preview/print_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +23,7 @@
 #include "platform/ui/window.h"
 #include "printing/archive_lzss.h"
 #include "printing/archive_tables.h"
+#include "reports/preview/print_pages.h"
 #include "support/answers.h"
 #include "support/data_folder.h"
 #include "support/driver.h"

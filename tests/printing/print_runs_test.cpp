@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
@@ -25,14 +25,14 @@
 #include "printing/printing_procedures.h"
 #include "printing/report_manager.h"
 #include "printing/shipped_templates.h"
+#include "printing_fixture.h"
 #include "reports/engine/built_in.h"
 #include "reports/model/local_text.h"
-#include "reports/preview/print_pages.h"
 #include "reports/model/report_formatter.h"
+#include "reports/preview/print_pages.h"
 #include "support/answers.h"
 #include "support/driver.h"
 #include "support/station.h"
-#include "printing_fixture.h"
 
 namespace vesk::test {
 namespace {
@@ -95,9 +95,9 @@ protected:
         DesignerThread = 0;
     }
     void TearDown() override {
-        for (storage::TableBase* t : {static_cast<storage::TableBase*>(&orders),
-                                      static_cast<storage::TableBase*>(&orgs),
-                                      static_cast<storage::TableBase*>(&currencies)})
+        for (storage::TableBase* t :
+             {static_cast<storage::TableBase*>(&orders), static_cast<storage::TableBase*>(&orgs),
+              static_cast<storage::TableBase*>(&currencies)})
             t->close();
         ResetProgramValues();
         ReportLanguage = QStringLiteral("English");
@@ -166,15 +166,17 @@ protected:
         currencies.clear();
         currencies->ID_VAL = 1;
         currencies->NAME_VAL = QStringLiteral("Российский рубль");
-        currencies->CEL = {QStringLiteral("рубль"), QStringLiteral("рубля"), QStringLiteral("рублей")};
-        currencies->SOT = {QStringLiteral("копейка"), QStringLiteral("копейки"), QStringLiteral("копеек")};
+        currencies->CEL = {QStringLiteral("рубль"), QStringLiteral("рубля"),
+                           QStringLiteral("рублей")};
+        currencies->SOT = {QStringLiteral("копейка"), QStringLiteral("копейки"),
+                           QStringLiteral("копеек")};
         ASSERT_EQ(currencies.add(), 0);
         addOrder(16, "50.00", QStringLiteral("Аванс по договору 3"));
         addOrder(17, "1234.56", QStringLiteral("Оплата по счету 5"));
         addOrder(18, "2000.00", QStringLiteral("Оплата по счету 6"), QStringLiteral("1"));
-        for (storage::TableBase* t : {static_cast<storage::TableBase*>(&orders),
-                                      static_cast<storage::TableBase*>(&orgs),
-                                      static_cast<storage::TableBase*>(&currencies)})
+        for (storage::TableBase* t :
+             {static_cast<storage::TableBase*>(&orders), static_cast<storage::TableBase*>(&orgs),
+              static_cast<storage::TableBase*>(&currencies)})
             t->close();
     }
 
@@ -275,7 +277,8 @@ TEST_F(PrintRunsTest, AWholeAmountPrintsWithEqualsAndNoKopecksInWords) {
     const QStringList pages = pdfText(pdf);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("2000=")));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("две тысячи рублей"), Qt::CaseInsensitive)) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("две тысячи рублей"), Qt::CaseInsensitive))
+        << pages[0].toStdString();
     EXPECT_FALSE(pages[0].contains(QStringLiteral("00 копеек")));
 }
 
@@ -392,7 +395,8 @@ TEST_F(PrintRunsTest, ARequestPrintsThroughThePrintDialogAndACancelledDialogPrin
         const QStringList pages = pdfText(pdf);
         ASSERT_EQ(pages.size(), 1);
         for (const char* part : {"41", "ООО Ромашка", "ООО Свои рубли", "987-65"})
-            EXPECT_TRUE(pages[0].contains(QString::fromUtf8(part))) << part << pages[0].toStdString();
+            EXPECT_TRUE(pages[0].contains(QString::fromUtf8(part)))
+                << part << pages[0].toStdString();
         EXPECT_TRUE(pages[0].contains(QStringLiteral("девятьсот восемьдесят семь рублей 65 копеек"),
                                       Qt::CaseInsensitive))
             << pages[0].toStdString();
@@ -449,14 +453,18 @@ TEST_F(PrintRunsTest, AnOrdersRegisterListsTheOrdersOfThePeriodWithTheirTotal) {
     addOrderOn(24, dayNumber(2024, 2, 29), "888.88");
     orders.close();
     const QString pdf = data_.path() + QStringLiteral("/orders_register.pdf");
-    EXPECT_EQ(printRegister(QStringLiteral("Print:VE:Reestr"), QStringLiteral("F:VE:Reestr"), false, pdf), 1);
+    EXPECT_EQ(
+        printRegister(QStringLiteral("Print:VE:Reestr"), QStringLiteral("F:VE:Reestr"), false, pdf),
+        1);
     const QStringList pages = pdfText(pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString& p = pages[0];
-    const Decimal total = *Decimal::parse(QStringLiteral("100.10")) + *Decimal::parse(QStringLiteral("250.25"));
-    for (const QString& part : {QStringLiteral("Р-5"), QStringLiteral("100.10"), QStringLiteral("250.25"),
-                                QStringLiteral("ООО Ромашка"), QStringLiteral("Документов в реестре: 2"),
-                                total.toString(2), QStringLiteral("Лист 1 из 1")})
+    const Decimal total =
+        *Decimal::parse(QStringLiteral("100.10")) + *Decimal::parse(QStringLiteral("250.25"));
+    for (const QString& part :
+         {QStringLiteral("Р-5"), QStringLiteral("100.10"), QStringLiteral("250.25"),
+          QStringLiteral("ООО Ромашка"), QStringLiteral("Документов в реестре: 2"),
+          total.toString(2), QStringLiteral("Лист 1 из 1")})
         EXPECT_TRUE(p.contains(part)) << part.toStdString() << "\n" << p.toStdString();
     for (const char* absent : {"777.77", "888.88", "1234.56", "2000.00"})
         EXPECT_FALSE(p.contains(QString::fromUtf8(absent))) << absent;
@@ -654,12 +662,12 @@ frame x=0 y=0 w=370 h=9 | ='Итого по получателю: ' & In_Group
     ASSERT_TRUE(WriteTemplateFile(f, templates_ + QStringLiteral("/grouped.rpt")));
     f.ReportKill();
 
-    addOrg(4, QStringLiteral("АО Василек"), QStringLiteral("5000000004"), QStringLiteral("044525004"),
-           QString(), 0);
-    addOrg(5, QStringLiteral("ЗАО Яблоня"), QStringLiteral("5000000005"), QStringLiteral("044525005"),
-           QString(), 0);
-    addOrg(6, QStringLiteral("ип Березкин"), QStringLiteral("5000000006"), QStringLiteral("044525006"),
-           QString(), 0);
+    addOrg(4, QStringLiteral("АО Василек"), QStringLiteral("5000000004"),
+           QStringLiteral("044525004"), QString(), 0);
+    addOrg(5, QStringLiteral("ЗАО Яблоня"), QStringLiteral("5000000005"),
+           QStringLiteral("044525005"), QString(), 0);
+    addOrg(6, QStringLiteral("ип Березкин"), QStringLiteral("5000000006"),
+           QStringLiteral("044525006"), QString(), 0);
     orgs.close();
     // Entered in number order, the counterparties mixed.
     addOrderOn(31, dayNumber(2024, 3, 5), "1.00", kRomashka);
@@ -685,13 +693,12 @@ frame x=0 y=0 w=370 h=9 | ='Итого по получателю: ' & In_Group
         else if (t.startsWith(QStringLiteral("Поручение")))
             printed << t.section(u' ', 0, 1);
     }
-    EXPECT_EQ(printed, (QStringList{"Получатель: АО Василек", "Поручение 35", "Поручение 32",
-                                    "Итого по получателю: 2", "Получатель: ЗАО Яблоня",
-                                    "Поручение 33", "Итого по получателю: 1",
-                                    "Получатель: ип Березкин", "Поручение 37",
-                                    "Итого по получателю: 1", "Получатель: ООО Ромашка",
-                                    "Поручение 34", "Поручение 36", "Поручение 31",
-                                    "Итого по получателю: 3"}))
+    EXPECT_EQ(printed,
+              (QStringList{"Получатель: АО Василек", "Поручение 35", "Поручение 32",
+                           "Итого по получателю: 2", "Получатель: ЗАО Яблоня", "Поручение 33",
+                           "Итого по получателю: 1", "Получатель: ип Березкин", "Поручение 37",
+                           "Итого по получателю: 1", "Получатель: ООО Ромашка", "Поручение 34",
+                           "Поручение 36", "Поручение 31", "Итого по получателю: 3"}))
         << printed.join(u'\n').toStdString();
 }
 
@@ -705,16 +712,19 @@ TEST_F(PrintRunsTest, ARequestsRegisterOfTheOwnOrganizationTotalsItsRequests) {
     addRequest(54, quint32(dayNumber(2024, 4, 2)), "9.99", 1, kRomashka, kOwn);
     closeFixtureTables();
     const QString pdf = data_.path() + QStringLiteral("/requests_register.pdf");
-    EXPECT_EQ(printRegister(QStringLiteral("Print:TR:Reestr"), QStringLiteral("F:TR:Reestr"), true, pdf), 1);
+    EXPECT_EQ(
+        printRegister(QStringLiteral("Print:TR:Reestr"), QStringLiteral("F:TR:Reestr"), true, pdf),
+        1);
     const QStringList pages = pdfText(pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString& p = pages[0];
     const QString total =
-        (*Decimal::parse(QStringLiteral("100.00")) + *Decimal::parse(QStringLiteral("23.45"))).toString(2);
-    for (const QString& part : {QStringLiteral("Р-5"), QStringLiteral("23.45"), QStringLiteral("ООО Свои рубли"),
-                                QStringLiteral("Документов в реестре: 2"),
-                                QStringLiteral("Требований за период: 2"), QStringLiteral("на сумму ") + total,
-                                QStringLiteral("Лист 1 из 1")})
+        (*Decimal::parse(QStringLiteral("100.00")) + *Decimal::parse(QStringLiteral("23.45")))
+            .toString(2);
+    for (const QString& part :
+         {QStringLiteral("Р-5"), QStringLiteral("23.45"), QStringLiteral("ООО Свои рубли"),
+          QStringLiteral("Документов в реестре: 2"), QStringLiteral("Требований за период: 2"),
+          QStringLiteral("на сумму ") + total, QStringLiteral("Лист 1 из 1")})
         EXPECT_TRUE(p.contains(part)) << part.toStdString() << "\n" << p.toStdString();
     // The sum itself, Total_Sum and SUMMA_REESTR: three times.
     EXPECT_EQ(p.count(total), 3) << p.toStdString();
@@ -756,8 +766,10 @@ TEST_F(PrintRunsTest, ARegisterOfSeveralPagesPutsItsTitleFirstAndTheColumnTitles
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.run);
-        const QString pdf = data_.path() + QStringLiteral("/%1.pdf").arg(QString::fromLatin1(c.kind).remove(u':'));
-        ASSERT_EQ(printRegister(QString::fromLatin1(c.run), QString::fromLatin1(c.kind), false, pdf), 1);
+        const QString pdf =
+            data_.path() + QStringLiteral("/%1.pdf").arg(QString::fromLatin1(c.kind).remove(u':'));
+        ASSERT_EQ(
+            printRegister(QString::fromLatin1(c.run), QString::fromLatin1(c.kind), false, pdf), 1);
         const QStringList pages = pdfText(pdf);
         ASSERT_GE(pages.size(), 2);
         expectHeadings(pages, QString::fromUtf8(c.title), QStringLiteral("Расчетный счет"),
@@ -806,13 +818,14 @@ TEST_F(PrintRunsTest, TheOrganizationRegisterListsEveryOrganization) {
     const QStringList pages = pdfText(pdf);
     ASSERT_GT(pages.size(), 1);
     const QString all = pages.join(QString());
-    EXPECT_TRUE(pages.back().contains(QStringLiteral("Всего организаций: 62"))) << pages.back().toStdString();
+    EXPECT_TRUE(pages.back().contains(QStringLiteral("Всего организаций: 62")))
+        << pages.back().toStdString();
     for (const QString& name : {QStringLiteral("ООО Свои рубли"), QStringLiteral("ООО Ромашка"),
                                 QStringLiteral("Организация 10"), QStringLiteral("Организация 69")})
         EXPECT_TRUE(all.contains(name)) << name.toStdString();
     EXPECT_TRUE(pages.back().contains(QStringLiteral("Лист %1 из %1").arg(pages.size())));
-    expectHeadings(pages, QStringLiteral("СПРАВОЧНИК ОРГАНИЗАЦИЙ"), QStringLiteral("Банк, корр. счет"),
-                   QStringLiteral("АКБ Надежный"));
+    expectHeadings(pages, QStringLiteral("СПРАВОЧНИК ОРГАНИЗАЦИЙ"),
+                   QStringLiteral("Банк, корр. счет"), QStringLiteral("АКБ Надежный"));
 }
 
 // While a designer is open a second design request does nothing: it opens
@@ -913,16 +926,22 @@ TEST_F(PrintRunsTest, AFormReadsOnlyTheOrdersItsFilterCanSelectAndPrintsWhatItSe
         // Sorted by the group break, still only the order asked for; each
         // record is asked about once, when the view selects it.
         {"Seen() AND VES:NOM = CurrentRec",
-         "band type=groupbreak level=1 | ORG:NAME\nband type=groupheader level=1 parent=1 height=9\n"
+         "band type=groupbreak level=1 | ORG:NAME\nband type=groupheader level=1 parent=1 "
+         "height=9\n"
          "frame x=0 y=0 w=200 h=9 | ='Получатель ' & CLIP(ORG:NAME)\n",
-         {"17"}, 1},
+         {"17"},
+         1},
         {"Seen() AND VES:NOM > 0",
-         "band type=groupbreak level=1 | VES:PRIM\nband type=groupheader level=1 parent=1 height=9\n"
+         "band type=groupbreak level=1 | VES:PRIM\nband type=groupheader level=1 parent=1 "
+         "height=9\n"
          "frame x=0 y=0 w=200 h=9 | =VES:PRIM\n",
-         {"16", "3", "17", "18"}, 4},
+         {"16", "3", "17", "18"},
+         4},
         // The template's own CurrentRec hides the run's: nothing to read by.
         {"Seen() AND VES:NOM = CurrentRec",
-         "variable name=CurrentRec type=count on=3 reset=1 | VES:NOM\n", {}, 4},
+         "variable name=CurrentRec type=count on=3 reset=1 | VES:NOM\n",
+         {},
+         4},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -4,12 +4,12 @@
 #include "printing/report_manager.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QMenu>
-#include <QHeaderView>
 #include <QApplication>
-#include <QMouseEvent>
+#include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -114,9 +114,8 @@ protected:
     // The user clicks the entry whose column `column` shows `text`.
     static void choose(Window* w, const QString& text, int column = 1) {
         QAbstractItemModel* m = tree(w)->model();
-        const QModelIndexList found =
-            m->match(m->index(0, column), Qt::DisplayRole, text, 1,
-                     Qt::MatchExactly | Qt::MatchRecursive);
+        const QModelIndexList found = m->match(m->index(0, column), Qt::DisplayRole, text, 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
         tree(w)->setCurrentIndex(found[0].siblingAtColumn(0));
         test::runUntilIdle();
@@ -148,21 +147,43 @@ TEST_F(ReportManagerTest, EachWindowListsOnlyItsKindsAndStartsOnlyTheirRuns) {
         QStringList files;  // their templates, one per kind
         QStringList runs;
     } cases[] = {
-        {"Report:Manager", "Менеджер отчетов", "Отчеты",
+        {"Report:Manager",
+         "Менеджер отчетов",
+         "Отчеты",
          {"Платежные поручения", "Платежные требования", "Реестр платежных поручений",
           "Реестр платежных требований", "Реестр предприятий"},
          {"order.rpt", "request.rpt", "orders.rpt", "requests.rpt", "orgs.rpt"},
          {"Print:Vesk", "Print:Treb", "Print:VE:Reestr", "Print:TR:Reestr", "Print:Org"}},
-        {"Report:Manager:Vesk", "Бланки платежных поручений", "Бланки платежных поручений",
-         {"Платежные поручения"}, {"order.rpt"}, {"Print:Vesk"}},
-        {"Report:Manager:Treb", "Бланки платежных требований", "Бланки платежных требований",
-         {"Платежные требования"}, {"request.rpt"}, {"Print:Treb"}},
-        {"Report:Manager:Org", "Менеджер отчетов", "Отчеты", {"Реестр предприятий"},
-         {"orgs.rpt"}, {"Print:Org"}},
-        {"Report:Browse:VE:Reestr", "Реестры платежных поручений", "Отчеты",
-         {"Реестры платежных поручений"}, {"orders.rpt"}, {"Print:VE:Reestr"}},
-        {"Report:Browse:TR:Reestr", "Реестры платежных требований", "Отчеты",
-         {"Реестры платежных требований"}, {"requests.rpt"}, {"Print:TR:Reestr"}},
+        {"Report:Manager:Vesk",
+         "Бланки платежных поручений",
+         "Бланки платежных поручений",
+         {"Платежные поручения"},
+         {"order.rpt"},
+         {"Print:Vesk"}},
+        {"Report:Manager:Treb",
+         "Бланки платежных требований",
+         "Бланки платежных требований",
+         {"Платежные требования"},
+         {"request.rpt"},
+         {"Print:Treb"}},
+        {"Report:Manager:Org",
+         "Менеджер отчетов",
+         "Отчеты",
+         {"Реестр предприятий"},
+         {"orgs.rpt"},
+         {"Print:Org"}},
+        {"Report:Browse:VE:Reestr",
+         "Реестры платежных поручений",
+         "Отчеты",
+         {"Реестры платежных поручений"},
+         {"orders.rpt"},
+         {"Print:VE:Reestr"}},
+        {"Report:Browse:TR:Reestr",
+         "Реестры платежных требований",
+         "Отчеты",
+         {"Реестры платежных требований"},
+         {"requests.rpt"},
+         {"Print:TR:Reestr"}},
     };
     const QString root = "Бланки отчетов (" + folder() + ")";
     for (const Case& c : cases) {
@@ -224,7 +245,8 @@ TEST_F(ReportManagerTest, PrintOnAKindOpensOrClosesItAndTheKeysPrint) {
     ASSERT_EQ(starts_.size(), 1u);
     EXPECT_EQ(starts_[0].run, "Print:Vesk");
     if (qEnvironmentVariableIsSet("VESK_LOOK_DIR"))
-        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") + "/report_manager.png");
+        w->frameWidget()->grab().save(qEnvironmentVariable("VESK_LOOK_DIR") +
+                                      "/report_manager.png");
 
     // The right button offers the pop-up; its items act on the selected entry.
     const QRect at = v->visualRect(v->currentIndex());
@@ -358,8 +380,8 @@ TEST_F(ReportManagerTest, TheSavedSelectionIsKeptWithinTheListAndOpensItsKind) {
         QString saved, selected;
         bool kindOpen;
     } cases[] = {
-        {"3", "order.rpt", true},     // a template under a collapsed kind
-        {"99", "orgs.rpt", true},     // beyond the last entry: the last one
+        {"3", "order.rpt", true},  // a template under a collapsed kind
+        {"99", "orgs.rpt", true},  // beyond the last entry: the last one
         {"-4", "Бланки отчетов (", false},
     };
     for (const Case& c : cases) {

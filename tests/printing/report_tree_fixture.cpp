@@ -2,11 +2,11 @@
 
 #include <QFile>
 
+#include "reports/file/template_file.h"
 #include "reports/model/local_text.h"
 #include "reports/model/report_band.h"
-#include "reports/model/report_frame.h"
 #include "reports/model/report_formatter.h"
-#include "reports/file/template_file.h"
+#include "reports/model/report_frame.h"
 #include "support/answers.h"
 
 namespace vesk::test {

@@ -16,8 +16,7 @@ namespace vesk::test {
 
 // Writes a template of `type` named `name` to `path` as "save as" does;
 // `frames` frames of long text make the file bigger.
-void writeTemplate(const QString& path, const QString& type, const QString& name,
-                   int frames = 0);
+void writeTemplate(const QString& path, const QString& type, const QString& name, int frames = 0);
 // A file that is no template at all.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray bytesOf(const QString& path);

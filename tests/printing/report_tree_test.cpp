@@ -57,12 +57,12 @@ TEST_F(ReportTreeTest, AnEmptyFolderShowsTheRootAndEveryKindExpanded) {
     ReportTree t;
     makeKinds(t, folder());
     t.Fill();
-    EXPECT_EQ(shape(t), QStringList({"0 Бланки отчетов (" + folder() + ")",
-                                     "1 Платежные поручения", "1 Платежные требования",
-                                     "1 Реестр платежных поручений",
+    EXPECT_EQ(shape(t), QStringList({"0 Бланки отчетов (" + folder() + ")", "1 Платежные поручения",
+                                     "1 Платежные требования", "1 Реестр платежных поручений",
                                      "1 Реестр платежных требований", "1 Реестр предприятий"}));
     std::vector<int> icons, sortFields;
-    for (const auto& e : t.REPORTTREEQUEUE) icons.push_back(e.ICON), sortFields.push_back(e.SORTFIELD);
+    for (const auto& e : t.REPORTTREEQUEUE)
+        icons.push_back(e.ICON), sortFields.push_back(e.SORTFIELD);
     EXPECT_EQ(icons, (std::vector<int>{1, 2, 2, 2, 2, 2}));
     EXPECT_EQ(sortFields, (std::vector<int>{1, 10, 20, 30, 40, 50}));
 }
@@ -87,10 +87,9 @@ TEST_F(ReportTreeTest, TemplatesGoBelowTheirKindsAndEverythingElseIsLeftOut) {
     ReportTree t;
     makeKinds(t, folder());
     t.Fill();
-    EXPECT_EQ(shape(t), QStringList({"0 Бланки отчетов (" + folder() + ")",
-                                     "1 Платежные поручения", "2 Поручение order.rpt",
-                                     "1 Платежные требования", "2 Требование request.rpt",
-                                     "1 Реестр платежных поручений",
+    EXPECT_EQ(shape(t), QStringList({"0 Бланки отчетов (" + folder() + ")", "1 Платежные поручения",
+                                     "2 Поручение order.rpt", "1 Платежные требования",
+                                     "2 Требование request.rpt", "1 Реестр платежных поручений",
                                      "1 Реестр платежных требований", "1 Реестр предприятий",
                                      "2 Список orgs.rpt"}));
     const auto& order = t.REPORTTREEQUEUE[positionOf(t, "order.rpt") - 1];
@@ -101,7 +100,8 @@ TEST_F(ReportTreeTest, TemplatesGoBelowTheirKindsAndEverythingElseIsLeftOut) {
 
     // Listing read the files and changed none: same bytes, same time, no journal.
     EXPECT_EQ(test::bytesOf(file("order.rpt")), before);
-    EXPECT_EQ(QFileInfo(file("order.rpt")).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+    EXPECT_EQ(QFileInfo(file("order.rpt")).lastModified().toSecsSinceEpoch(),
+              old.toSecsSinceEpoch());
     QStringList filesAfter = QDir(folder()).entryList(QDir::Files);
     filesAfter.removeAll(QStringLiteral("vesk.lck"));  // the stations' lock, not a template
     EXPECT_EQ(filesAfter, filesBefore);
@@ -272,11 +272,16 @@ TEST_F(ReportTreeTest, SelectionMovesOverShownEntries) {
         void (ReportTree::*move)();
         int to;
     } cases[] = {
-        {1, &ReportTree::SelectPrevious, 1},       {3, &ReportTree::SelectPrevious, 2},
-        {9, &ReportTree::SelectNext, 9},           {4, &ReportTree::SelectNext, 5},
-        {3, &ReportTree::SelectNextSameLevel, 4},  {4, &ReportTree::SelectNextSameLevel, 6},
-        {6, &ReportTree::SelectPreviousSameLevel, 4}, {2, &ReportTree::SelectPreviousSameLevel, 2},
-        {4, &ReportTree::SelectPreviousKind, 2},   {4, &ReportTree::SelectNextKind, 5},
+        {1, &ReportTree::SelectPrevious, 1},
+        {3, &ReportTree::SelectPrevious, 2},
+        {9, &ReportTree::SelectNext, 9},
+        {4, &ReportTree::SelectNext, 5},
+        {3, &ReportTree::SelectNextSameLevel, 4},
+        {4, &ReportTree::SelectNextSameLevel, 6},
+        {6, &ReportTree::SelectPreviousSameLevel, 4},
+        {2, &ReportTree::SelectPreviousSameLevel, 2},
+        {4, &ReportTree::SelectPreviousKind, 2},
+        {4, &ReportTree::SelectNextKind, 5},
         {9, &ReportTree::SelectNextKind, 9},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,6 @@
 // The order a print run reads its records in when the template groups them.
+#include "printing/view_order.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,7 +11,6 @@
 
 #include "platform/values/decimal.h"
 #include "platform/values/value.h"
-#include "printing/view_order.h"
 
 namespace vesk::test {
 namespace {
@@ -64,7 +65,12 @@ TEST(SortedView, OrdersByTheValuesOfItsExpressionsKeepingKeyOrderAmongEquals) {
          {"r4", "r2", "r3", "r1"}},
         {"negative and fractional amounts",
          1,
-         {{dec("-1.5")}, {dec("-10.25")}, {dec("0")}, {dec("-1.25")}, {dec("0.5")}, {dec("-0.001")}},
+         {{dec("-1.5")},
+          {dec("-10.25")},
+          {dec("0")},
+          {dec("-1.25")},
+          {dec("0.5")},
+          {dec("-0.001")}},
          {"r2", "r1", "r4", "r6", "r3", "r5"}},
         {"the widest amounts and the finest fractions",
          1,
@@ -78,10 +84,7 @@ TEST(SortedView, OrdersByTheValuesOfItsExpressionsKeepingKeyOrderAmongEquals) {
          1,
          {{qint64(80310)}, {qint64(80001)}, {qint64(80100)}},
          {"r2", "r3", "r1"}},
-        {"texts of digits compare as texts",
-         1,
-         {{"10"}, {"9"}, {"100"}},
-         {"r1", "r3", "r2"}},
+        {"texts of digits compare as texts", 1, {{"10"}, {"9"}, {"100"}}, {"r1", "r3", "r2"}},
         {"a blank among numbers is 0; texts before the first number count as numbers",
          1,
          {{"7"}, {Value()}, {qint64(5)}, {qint64(-1)}},

@@ -39,7 +39,8 @@ TEST(RequiredKeyValue, OnlyAnEqualityEveryTrueResultNeedsRestrictsTheView) {
         {"ves:nom=currentrec", Value(qint64(17))},
         {"(VES:NOM = CurrentRec)", Value(qint64(17))},
         {"VES:DATA > 0 AND VES:NOM = CurrentRec", Value(qint64(17))},
-        {"Seen() AND (VES:DATA > 0 AND CurrentRec = VES:NOM) AND VES:SUMMA1 > 0", Value(qint64(17))},
+        {"Seen() AND (VES:DATA > 0 AND CurrentRec = VES:NOM) AND VES:SUMMA1 > 0",
+         Value(qint64(17))},
         {"VES:NOM = 5", Value(qint64(5))},
         {"VES:NOM = -3", Value(qint64(-3))},
         {"'12' = VES:NOM", Value(QStringLiteral("12"))},
@@ -67,7 +68,8 @@ TEST(RequiredKeyValue, OnlyAnEqualityEveryTrueResultNeedsRestrictsTheView) {
         {"VES:NOM = CurrentRec AND VES:DATA = 1 OR 1", std::nullopt},
     };
     for (const auto& c : cases) {
-        const std::optional<Value> v = RequiredKeyValue(QString::fromUtf8(c.filter), isKey, isStable);
+        const std::optional<Value> v =
+            RequiredKeyValue(QString::fromUtf8(c.filter), isKey, isStable);
         EXPECT_EQ(v, c.value) << c.filter;
     }
 }

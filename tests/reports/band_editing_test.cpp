@@ -6,9 +6,9 @@
 #include <string>
 
 #include "report_fixture.h"
-#include "reports/model/dictionary.h"
 #include "reports/editing/frame_editing.h"
 #include "reports/file/template_file.h"
+#include "reports/model/dictionary.h"
 #include "support/answers.h"
 #include "support/data_folder.h"
 

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
 #include <QImage>
 #include <QPainter>
+#include <functional>
+#include <string>
 
 #include "report_fixture.h"
 #include "reports/editing/desk_painter.h"

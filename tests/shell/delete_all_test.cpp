@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "designer/designer_procedures.h"
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data/upgrade.h"
+#include "designer/designer_procedures.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/storage/table.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
 #include "printing/printing_procedures.h"
 #include "shell/main_frame.h"
 #include "shell/shell_procedures.h"
 #include "shell_fixture.h"
 #include "support/answers.h"
+#include "support/driver.h"
 
 namespace vesk {
 namespace {
@@ -141,7 +141,8 @@ TEST_F(DeleteAllTest, AFileHeldElsewhereIsToldAndLeftWholeAndTheNextOneGoesOn) {
     deleteAll();
     ASSERT_EQ(answers.shown().size(), 4);
     EXPECT_EQ(answers.shown().at(2).caption, "Stop");
-    EXPECT_TRUE(answers.shown().at(2).text.contains(fileNameOf(VESK_PORUCH))) << answers.shown().at(2).text.toStdString();
+    EXPECT_TRUE(answers.shown().at(2).text.contains(fileNameOf(VESK_PORUCH)))
+        << answers.shown().at(2).text.toStdString();
     EXPECT_EQ(answers.shown().at(3).text, kRequestsDone);
     EXPECT_EQ(test::ShellData::orders(), 3);
     EXPECT_EQ(test::ShellData::requests(), 0);

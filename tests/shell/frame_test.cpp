@@ -15,11 +15,11 @@
 #include <QTemporaryDir>
 #include <set>
 
-#include "designer/designer_procedures.h"
 #include "browse/procedure_support.h"
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
+#include "designer/designer_procedures.h"
 #include "directories/directories.h"
 #include "documents/documents_procedures.h"
 #include "platform/fiber/procedures.h"
@@ -101,13 +101,16 @@ TEST_F(FrameTest, CaptionMenuItemsAndTheirStates) {
         {"actionCut", "&Вырезать на...", "Перенести фрагмент на Windows Clipboard", true},
         {"actionCopy", "&Копировать на...", "Копировать фрагмент на Windows Clipboard", true},
         {"actionPaste", "&Вставить из...", "Вставить содержимое Windows Clipboard", true},
-        {"actionOrderRegisters", "Платежных поручений", "Печать реестров платежных поручений", true},
-        {"actionRequestRegisters", "Платежных требований", "Печать реестров платежных требований", true},
+        {"actionOrderRegisters", "Платежных поручений", "Печать реестров платежных поручений",
+         true},
+        {"actionRequestRegisters", "Платежных требований", "Печать реестров платежных требований",
+         true},
         {"actionSettings", "Настройка программы", "", true},
         {"actionReportManager", "Редактор бланков", "", true},
         {"actionSaveData", "Сохранение данных", "Сохранение данных", false},
         {"actionRestoreData", "Восстановление данных", "Восстановление данных", false},
-        {"actionDeleteAll", "Удаление всех платежных документов", "Удаление платежных поручений", true},
+        {"actionDeleteAll", "Удаление всех платежных документов", "Удаление платежных поручений",
+         true},
         {"actionDeleteOrdersByNumber", "Удаление  платежных поручений по номерам",
          "Удаление  платежных поручений по номерам", true},
         {"actionDeleteRequestsByNumber", "Удаление  платежных требований по номерам",
@@ -118,7 +121,8 @@ TEST_F(FrameTest, CaptionMenuItemsAndTheirStates) {
         {"actionArrangeIcons", "&Расставить пиктограммы", "Расставить пиктограммы", true},
         {"actionHelpContents", "&Содержание", "Просмотр оглавления справочника", true},
         {"actionHelpSearch", "&Поиск справки о...", "Поиск справки по ключевым словам", true},
-        {"actionHelpOnHelp", "&Работа со справочником", "Как пользоваться справочной системой в Windows", true},
+        {"actionHelpOnHelp", "&Работа со справочником",
+         "Как пользоваться справочной системой в Windows", true},
         {"actionAbout", "О программе", "", true},
     };
     for (const Item& i : items) {
@@ -134,9 +138,12 @@ TEST_F(FrameTest, CaptionMenuItemsAndTheirStates) {
     auto layout = [](QWidget* menu) {
         QStringList names;
         for (QAction* a : menu->actions()) {
-            if (a->isSeparator()) names << "-";
-            else if (a->menu()) names << a->menu()->objectName();
-            else names << a->objectName();
+            if (a->isSeparator())
+                names << "-";
+            else if (a->menu())
+                names << a->menu()->objectName();
+            else
+                names << a->objectName();
         }
         return names.join(' ');
     };
@@ -149,15 +156,18 @@ TEST_F(FrameTest, CaptionMenuItemsAndTheirStates) {
         const char* items;
     } menus[] = {
         {"menuDocuments", "&Документы", "",
-         "actionOrders actionRequests - actionOrganizations actionCurrencies - actionPreview actionPrinter - "
+         "actionOrders actionRequests - actionOrganizations actionCurrencies - actionPreview "
+         "actionPrinter - "
          "actionExit"},
         {"menuEditor", "&Редактор", "", "actionCut actionCopy actionPaste"},
-        {"menuRegisters", "Реестры", "Печать реестров ", "actionOrderRegisters actionRequestRegisters"},
+        {"menuRegisters", "Реестры", "Печать реестров ",
+         "actionOrderRegisters actionRequestRegisters"},
         {"menuService", "Сервис", "", "actionSettings - actionReportManager - menuSpecial"},
         {"menuSpecial", "Специальное", "",
          "actionSaveData actionRestoreData actionDeleteAll actionDeleteOrdersByNumber "
          "actionDeleteRequestsByNumber - actionImportPartners"},
-        {"menuWindows", "&Окна", "Переупорядочивание окон и пиктограмм", "actionTile actionCascade actionArrangeIcons"},
+        {"menuWindows", "&Окна", "Переупорядочивание окон и пиктограмм",
+         "actionTile actionCascade actionArrangeIcons"},
         {"menuHelp", "&Справка", "Справочная система",
          "actionHelpContents actionHelpSearch actionHelpOnHelp - actionAbout"},
     };
@@ -183,7 +193,8 @@ TEST_F(FrameTest, ClockZonesShowWeekdayDateAndTimeAfterATick) {
     EXPECT_EQ(date->text(), statusDateText(todayDay()));
     const QString now = statusTimeText(clockNow());
     // The minute may turn between the tick and the check.
-    EXPECT_TRUE(time->text() == now || time->text() == statusTimeText(clockNow() - 6000)) << time->text().toStdString();
+    EXPECT_TRUE(time->text() == now || time->text() == statusTimeText(clockNow() - 6000))
+        << time->text().toStdString();
     EXPECT_TRUE(date->text().contains(", "));
 }
 
@@ -206,7 +217,8 @@ TEST(StatusClock, WeekdayNamesFollowTheDayNumber) {
 TEST_F(FrameTest, StartUpWritesTheShippedTemplatesIntoAnEmptyTemplateFolder) {
     const QStringList written = QDir(data_.file(QStringLiteral("Template")))
                                     .entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
-    EXPECT_EQ(written, (QStringList{"org.rpt", "tr_reestr.rpt", "treb.rpt", "ve_reestr.rpt", "vesk.rpt"}));
+    EXPECT_EQ(written,
+              (QStringList{"org.rpt", "tr_reestr.rpt", "treb.rpt", "ve_reestr.rpt", "vesk.rpt"}));
 }
 
 TEST_F(FrameTest, PreviewToggleIsWrittenAtOnce) {
@@ -293,9 +305,17 @@ TEST_F(FrameTest, MenuItemsStartTheirWindowsOnNewThreads) {
         int stack;
     };
     std::vector<Started> started;
-    const char* names[] = {"browse:vesk", "browse:treb", "SELECT:ORG", "browse:val", "Report:Browse:VE:Reestr",
-                           "Report:Browse:TR:Reestr", "Set:Blank", "Report:Manager", "SERVIS:DEL_VE_N",
-                           "SERVIS:DEL_TR_N", "Import:Partner"};
+    const char* names[] = {"browse:vesk",
+                           "browse:treb",
+                           "SELECT:ORG",
+                           "browse:val",
+                           "Report:Browse:VE:Reestr",
+                           "Report:Browse:TR:Reestr",
+                           "Set:Blank",
+                           "Report:Manager",
+                           "SERVIS:DEL_VE_N",
+                           "SERVIS:DEL_TR_N",
+                           "Import:Partner"};
     for (const char* name : names) {
         const QString procedure = QString::fromUtf8(name);
         registerProcedure(procedure, [&started, procedure] {

@@ -1,8 +1,10 @@
+#include "shell/launcher.h"
+
+#include <gtest/gtest.h>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
-#include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 
@@ -10,11 +12,10 @@
 #include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
-#include "shell/launcher.h"
 #include "shell/splash.h"
 #include "shell_fixture.h"
+#include "support/driver.h"
 
 namespace vesk {
 namespace {
@@ -137,9 +138,12 @@ TEST(Splash, ShowsNameAndBuildAndClosesOnAClickOrItsTimer) {
         EXPECT_EQ(splash->text("buildWord"), "32 bit");
         EXPECT_TRUE(splash->text("buildDate").contains("2001"));
         const QString how = c.how;
-        if (how == "left") test::click("picture");
-        else if (how == "right") test::click("picture", Qt::RightButton);
-        else if (how == "double") test::click("productName", Qt::LeftButton, true);
+        if (how == "left")
+            test::click("picture");
+        else if (how == "right")
+            test::click("picture", Qt::RightButton);
+        else if (how == "double")
+            test::click("productName", Qt::LeftButton, true);
         else {
             splash->post(Event::Timer);
             test::runUntilIdle();

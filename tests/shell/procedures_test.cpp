@@ -1,12 +1,12 @@
 // Every window the program starts by name is registered by the folder that
 // owns it once the program's start has registered them all.
 
-#include "designer/designer_procedures.h"
 #include "platform/fiber/procedures.h"
 
 #include <gtest/gtest.h>
 
 #include "data/procedure_names.h"
+#include "designer/designer_procedures.h"
 #include "directories/directories_procedures.h"
 #include "documents/documents_procedures.h"
 #include "printing/printing_procedures.h"

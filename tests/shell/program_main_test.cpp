@@ -1,14 +1,16 @@
+#include "shell/program_main.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include "data/globals.h"
 #include "platform/ini/ini.h"
 #include "platform/text/locale.h"
-#include "shell/program_main.h"
 #include "shell_fixture.h"
 
 namespace vesk {
@@ -33,7 +35,8 @@ TEST(ConfigurationPath, ExtensionReplacedOrAppended) {
         {"/opt/vesk/vesk   ", "/opt/vesk/vesk.ini"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(configurationPathFor(QString::fromUtf8(c.program)), QString::fromUtf8(c.ini)) << c.program;
+        EXPECT_EQ(configurationPathFor(QString::fromUtf8(c.program)), QString::fromUtf8(c.ini))
+            << c.program;
 }
 
 TEST(ProgramStart, WithoutFileNameSectionTheFiveDefaultPaths) {

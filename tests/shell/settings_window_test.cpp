@@ -1,23 +1,23 @@
 // The settings window "Установка данных программы".
-#include "designer/designer_procedures.h"
 #include "shell/settings_window.h"
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTreeView>
-#include <functional>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QUrl>
+#include <functional>
 
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
+#include "designer/designer_procedures.h"
 #include "platform/fiber/procedures.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/ini/ini.h"
@@ -420,13 +420,12 @@ QString currentEntry(const QString& prefix) {
 TEST(SetBlankFormPages, EachPageListsOnlyItsKind) {
     FormPagesData data;
     SettingsRun run;
-    EXPECT_EQ(treeEntries(QStringLiteral("orders")),
-              (QStringList{QStringLiteral("Бланки платежных поручений (%1)")
-                               .arg(data.folder())
-                               .left(64),
-                           QStringLiteral("Бланки платежных поручений"),
-                           QStringLiteral("Платежное поручение|mine.rpt"),
-                           QStringLiteral("Платежное поручение|vesk.rpt")}));
+    EXPECT_EQ(
+        treeEntries(QStringLiteral("orders")),
+        (QStringList{QStringLiteral("Бланки платежных поручений (%1)").arg(data.folder()).left(64),
+                     QStringLiteral("Бланки платежных поручений"),
+                     QStringLiteral("Платежное поручение|mine.rpt"),
+                     QStringLiteral("Платежное поручение|vesk.rpt")}));
     const QStringList requests = treeEntries(QStringLiteral("requests"));
     ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(requests[1], QStringLiteral("Бланки платежных требований"));
@@ -476,9 +475,9 @@ TEST(SetBlankFormPages, ChoosingATemplateWritesItsSectionAndOnlyThen) {
     EXPECT_EQ(currentEntry(QStringLiteral("requests")), QStringLiteral("treb.rpt"));
     EXPECT_TRUE(again.w->checked(QStringLiteral("ordersQuery")));
     EXPECT_FALSE(again.w->checked(QStringLiteral("requestsQuery")));
-    EXPECT_EQ(getIni(QStringLiteral("Set:Blank5"), QStringLiteral("SelectedReport"), {},
-                     kReportListIni),
-              QStringLiteral("3"));
+    EXPECT_EQ(
+        getIni(QStringLiteral("Set:Blank5"), QStringLiteral("SelectedReport"), {}, kReportListIni),
+        QStringLiteral("3"));
     press(QStringLiteral("close"));
 }
 
@@ -491,8 +490,8 @@ TEST(SetBlankFormPages, ThePopupDesignsTheKindAndTheTreeShowsTheNewTemplateOnRet
     std::vector<Start> starts;
     const QString folder = data.folder();
     registerProcedure(QStringLiteral("Print:Vesk"), [&] {
-        starts.push_back({ChosenReportFile, ChosenReportPath, ReportDesignMode,
-                          stackSizeOf(currentThread())});
+        starts.push_back(
+            {ChosenReportFile, ChosenReportPath, ReportDesignMode, stackSizeOf(currentThread())});
         ReportDesignMode = 0;
         // The designer saves a new template, on a station whose clock is
         // behind: its file time is older than the folder's other templates.

@@ -1,8 +1,10 @@
+#include "shell/setup_data.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
-
 #include <map>
 
 #include "data/globals.h"
@@ -11,12 +13,11 @@
 #include "data/upgrade.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/text/text.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
-#include "shell/setup_data.h"
 #include "shell_fixture.h"
 #include "support/answers.h"
 #include "support/damage.h"
+#include "support/driver.h"
 #include "support/station.h"
 
 namespace vesk {
@@ -79,9 +80,12 @@ void runSetup() {
 }
 
 const std::map<int, QString> kStandardTexts{
-    {1, "СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ"},     {2, "СВОЯ ОРГАНИЗАЦИЯ ВАЛЮТНАЯ"},
-    {3, "-=0"},                           {4, "ПОРУЧЕНИЕ:Очередность платежа"},
-    {5, "ПОРУЧЕНИЕ:Вид оплаты"},          {6, "ТРЕБОВАНИЕ:Очередность платежа"},
+    {1, "СВОЯ ОРГАНИЗАЦИЯ РУБЛЕВАЯ"},
+    {2, "СВОЯ ОРГАНИЗАЦИЯ ВАЛЮТНАЯ"},
+    {3, "-=0"},
+    {4, "ПОРУЧЕНИЕ:Очередность платежа"},
+    {5, "ПОРУЧЕНИЕ:Вид оплаты"},
+    {6, "ТРЕБОВАНИЕ:Очередность платежа"},
     {7, "ТРЕБОВАНИЕ:Вид оплаты"},
 };
 

@@ -1,16 +1,14 @@
 #include "shell_fixture.h"
 
-#include "support/program_state.h"
-
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data/upgrade.h"
 #include "platform/text/locale.h"
-#include "support/driver.h"
-#include "support/program_state.h"
 #include "shell/key_substitution.h"
 #include "shell/program_main.h"
+#include "support/driver.h"
+#include "support/program_state.h"
 
 namespace vesk::test {
 namespace {
@@ -47,10 +45,16 @@ ShellData::ShellData() : previousFolder_(QDir::currentPath()) {
     SumFormat.clear();
 }
 
-ShellData::~ShellData() { QDir::setCurrent(previousFolder_); }
+ShellData::~ShellData() {
+    QDir::setCurrent(previousFolder_);
+}
 
-qint64 ShellData::orders() { return countRecords(VESK_PORUCH, VESK_PATH); }
-qint64 ShellData::requests() { return countRecords(VESK_TREB, TREB_PATH); }
+qint64 ShellData::orders() {
+    return countRecords(VESK_PORUCH, VESK_PATH);
+}
+qint64 ShellData::requests() {
+    return countRecords(VESK_TREB, TREB_PATH);
+}
 
 void ShellData::addOrders(int count) {
     onOwnThread([&] {

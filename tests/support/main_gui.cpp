@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFontDatabase>
-#include <gtest/gtest.h>
 
 #include "support/threads_end.h"
 

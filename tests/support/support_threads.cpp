@@ -1,5 +1,6 @@
-#include <QStringList>
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include "platform/fiber/scheduler.h"
 #include "platform/ui/window.h"

@@ -54,8 +54,7 @@ template <class T>
 bool fits(double v) {
     if (!std::isfinite(v)) return false;
     const double t = std::trunc(v);
-    return t >= double(std::numeric_limits<T>::min()) &&
-           t <= double(std::numeric_limits<T>::max());
+    return t >= double(std::numeric_limits<T>::min()) && t <= double(std::numeric_limits<T>::max());
 }
 
 template <class T>

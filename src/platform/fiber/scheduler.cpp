@@ -104,7 +104,9 @@ public:
 #endif
         return sc;
     }
-    void deallocate(ctx::stack_context& sc) noexcept { inner_.deallocate(sc); }
+    void deallocate(ctx::stack_context& sc) noexcept {
+        inner_.deallocate(sc);
+    }
 
 private:
     ctx::protected_fixedsize_stack inner_;

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +9,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "platform/text/text.h"
 
@@ -129,8 +128,10 @@ struct IniFile {
         bool inside = false;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const Line& l = lines[i];
-            if (l.kind == Line::Section) inside = sameName(l.name, section);
-            else if (inside && l.kind == Line::Key && !f(i)) return;
+            if (l.kind == Line::Section)
+                inside = sameName(l.name, section);
+            else if (inside && l.kind == Line::Key && !f(i))
+                return;
         }
     }
 
@@ -166,8 +167,7 @@ IniFile& current(const QString& path) {
 }
 
 bool validSection(QStringView s) {
-    return !s.trimmed().isEmpty() && !s.contains(u'\n') && !s.contains(u'\r') &&
-           !s.contains(u']');
+    return !s.trimmed().isEmpty() && !s.contains(u'\n') && !s.contains(u'\r') && !s.contains(u']');
 }
 
 bool validKey(QStringView k) {
@@ -215,7 +215,8 @@ bool modify(const QString& file, Edit edit) {
 
 QString iniFolder() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/vesk");
 }
 
@@ -227,7 +228,9 @@ QString resolveIniPath(const QString& file) {
     return path;
 }
 
-QString userProfileFile() { return iniFolder() + QStringLiteral("/win.ini"); }
+QString userProfileFile() {
+    return iniFolder() + QStringLiteral("/win.ini");
+}
 
 QString getIni(QStringView section, QStringView key, QStringView defaultValue,
                const QString& file) {
@@ -296,8 +299,10 @@ bool deleteIniSection(QStringView section, const QString& file) {
         bool inside = false, removed = false;
         for (const Line& l : f.lines) {
             if (l.kind == Line::Section) inside = sameName(l.name, s);
-            if (inside) removed = true;
-            else kept.append(l);
+            if (inside)
+                removed = true;
+            else
+                kept.append(l);
         }
         f.lines = kept;
         return removed;
@@ -311,7 +316,8 @@ QStringList iniKeys(QStringView section, const QString& file) {
     QStringList keys;
     f.forKeys(section.trimmed(), [&](qsizetype i) {
         const QString& name = f.lines[i].name;
-        if (std::none_of(keys.begin(), keys.end(), [&](const QString& k) { return sameName(k, name); }))
+        if (std::none_of(keys.begin(), keys.end(),
+                         [&](const QString& k) { return sameName(k, name); }))
             keys.append(name);
         return true;
     });

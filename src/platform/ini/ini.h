@@ -28,8 +28,7 @@
 
 namespace vesk {
 
-QString getIni(QStringView section, QStringView key, QStringView defaultValue,
-               const QString& file);
+QString getIni(QStringView section, QStringView key, QStringView defaultValue, const QString& file);
 // A null value deletes the key. False when the section or key is not a valid
 // name (empty, holding a line break, "]" in a section or "=" in a key) or the
 // file cannot be written; the file is then unchanged.

@@ -112,8 +112,8 @@ public:
     qint32 coordinate() {
         const char* at = bytes(3);
         if (!at) return 0;
-        const quint32 u = quint32(quint8(at[0])) | quint32(quint8(at[1])) << 8 |
-                          quint32(quint8(at[2])) << 16;
+        const quint32 u =
+            quint32(quint8(at[0])) | quint32(quint8(at[1])) << 8 | quint32(quint8(at[2])) << 16;
         return qint32(u << 8) >> 8;  // the sign of the 24 bits
     }
     QPoint point() {

@@ -43,7 +43,8 @@ void endRead(detail::Connection& c) {
     // A statement still stepping would keep the read open past the commit.
     for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
         if (sqlite3_stmt_busy(s) && sqlite3_stmt_readonly(s)) sqlite3_reset(s);
-    if (!run(c, QByteArrayLiteral("COMMIT"))) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!run(c, QByteArrayLiteral("COMMIT")))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // Ends the reads of `thread`, or of every thread when it is negative.

@@ -206,7 +206,8 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table,
     if (loaded.empty())
         for (int i = 0; i < columns.size(); ++i) set->resultOf[std::size_t(i)] = i;
     else
-        for (std::size_t i = 0; i < loaded.size(); ++i) set->resultOf[std::size_t(loaded[i])] = int(i);
+        for (std::size_t i = 0; i < loaded.size(); ++i)
+            set->resultOf[std::size_t(loaded[i])] = int(i);
     const QByteArray r = ref(schema, table);
     const QByteArray select = selectFrom(r, loaded);
 
@@ -240,7 +241,9 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table,
     set->fileAfter[1][1] = select + " WHERE \"_id\" >= ?1 ORDER BY \"_id\" LIMIT 1";
     set->fileAfter[0][0] = select + " WHERE \"_id\" < ?1 ORDER BY \"_id\" DESC LIMIT 1";
     set->fileAfter[0][1] = select + " WHERE \"_id\" <= ?1 ORDER BY \"_id\" DESC LIMIT 1";
-    const auto unlimited = [](const QByteArray& sql) { return sql.chopped(int(strlen(" LIMIT 1"))); };
+    const auto unlimited = [](const QByteArray& sql) {
+        return sql.chopped(int(strlen(" LIMIT 1")));
+    };
     set->fileScanFrom[1] = unlimited(set->fileFirst);
     set->fileScanFrom[0] = unlimited(set->fileLast);
     for (int forward = 0; forward < 2; ++forward)
@@ -469,8 +472,7 @@ bool TableCore::loadColumn(sqlite3_stmt* s, int col, int column, void* record) c
         }
         case FieldType::Blob: {
             const char* p = static_cast<const char*>(sqlite3_column_blob(s, col));
-            static_cast<QByteArray*>(base)[c.element] =
-                QByteArray(p, sqlite3_column_bytes(s, col));
+            static_cast<QByteArray*>(base)[c.element] = QByteArray(p, sqlite3_column_bytes(s, col));
             return true;
         }
     }

@@ -290,9 +290,8 @@ int TableBase::read(bool forward) {
     sqlite3_stmt* found = nullptr;
 
     if (scanning && o.live && sqlite3_stmt_busy(o.live) && o.liveSql == r.sql &&
-        o.liveOrder == st.order &&
-        o.liveForward == forward && !st.atStart && !st.atInclusive && st.atId == o.liveId &&
-        st.at == o.liveAt) {
+        o.liveOrder == st.order && o.liveForward == forward && !st.atStart && !st.atInclusive &&
+        st.atId == o.liveId && st.at == o.liveAt) {
         // Reading on from where the last row left the reading.
         const int got = step(c, o.live);
         if (got == 1) {
@@ -322,11 +321,12 @@ int TableBase::read(bool forward) {
 
         if (st.order < 0) {
             const int got =
-                st.atStart ? tryStatement(forward ? r.sql->fileFirst : r.sql->fileLast,
-                                          r.sql->fileScanFrom[forward], [](sqlite3_stmt*) {})
-                           : tryStatement(r.sql->fileAfter[forward][st.atInclusive],
-                                          r.sql->fileScanAfter[forward][st.atInclusive],
-                                          [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, fromId); });
+                st.atStart
+                    ? tryStatement(forward ? r.sql->fileFirst : r.sql->fileLast,
+                                   r.sql->fileScanFrom[forward], [](sqlite3_stmt*) {})
+                    : tryStatement(r.sql->fileAfter[forward][st.atInclusive],
+                                   r.sql->fileScanAfter[forward][st.atInclusive],
+                                   [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, fromId); });
             if (got < 0) return errorCode();
         } else {
             const KeySql& ks = r.sql->keys[st.order];
@@ -336,13 +336,12 @@ int TableBase::read(bool forward) {
                     return errorCode();
             } else {
                 const int n = int(st.at.size());
-                const int got = tryStatement(ks.after[forward][st.atInclusive],
-                                             ks.scanAfter[forward][st.atInclusive],
-                                             [&](sqlite3_stmt* s) {
-                                                 for (int i = 0; i < n; ++i)
-                                                     bindValue(s, i + 1, st.at[i]);
-                                                 sqlite3_bind_int64(s, n + 1, fromId);
-                                             });
+                const int got =
+                    tryStatement(ks.after[forward][st.atInclusive],
+                                 ks.scanAfter[forward][st.atInclusive], [&](sqlite3_stmt* s) {
+                                     for (int i = 0; i < n; ++i) bindValue(s, i + 1, st.at[i]);
+                                     sqlite3_bind_int64(s, n + 1, fromId);
+                                 });
                 if (got < 0) return errorCode();
             }
         }

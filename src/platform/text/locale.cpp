@@ -46,6 +46,8 @@ void setRussianLocale() {
     l.buttonTexts = split("OK,&Да,&Нет,&Да,&Повторить,&Нет,Отменить,&Справка");
 }
 
-void setEnglishLocale() { programLocale() = englishLocale(); }
+void setEnglishLocale() {
+    programLocale() = englishLocale();
+}
 
 }  // namespace vesk

@@ -98,14 +98,15 @@ char16_t lowerUnit(char16_t u) {
 
 // Upper-case Cyrillic letters of cp1251 in dictionary order.
 constexpr char16_t kCyrillicOrder[] = {
-    u'А', u'Б', u'В', u'Г', u'Ґ', u'Ѓ', u'Д', u'Ђ', u'Е', u'Ё', u'Є', u'Ж', u'З', u'Ѕ', u'И',
-    u'І', u'Ї', u'Й', u'Ј', u'К', u'Ќ', u'Л', u'Љ', u'М', u'Н', u'Њ', u'О', u'П', u'Р', u'С',
-    u'Т', u'Ћ', u'У', u'Ў', u'Ф', u'Х', u'Ц', u'Ч', u'Џ', u'Ш', u'Щ', u'Ъ', u'Ы', u'Ь', u'Э',
-    u'Ю', u'Я'};
+    u'А', u'Б', u'В', u'Г', u'Ґ', u'Ѓ', u'Д', u'Ђ', u'Е', u'Ё', u'Є', u'Ж', u'З', u'Ѕ', u'И', u'І',
+    u'Ї', u'Й', u'Ј', u'К', u'Ќ', u'Л', u'Љ', u'М', u'Н', u'Њ', u'О', u'П', u'Р', u'С', u'Т', u'Ћ',
+    u'У', u'Ў', u'Ф', u'Х', u'Ц', u'Ч', u'Џ', u'Ш', u'Щ', u'Ъ', u'Ы', u'Ь', u'Э', u'Ю', u'Я'};
 
 enum Group : quint32 { Control, Blank, Symbol, Digit, Latin, Cyrillic, OtherLetter };
 
-constexpr quint32 weightOf(Group g, quint32 rank) { return (quint32(g) << 16) | rank; }
+constexpr quint32 weightOf(Group g, quint32 rank) {
+    return (quint32(g) << 16) | rank;
+}
 
 // Weight of an upper-cased unit: distinct units get distinct weights.
 quint32 computeWeight(char16_t u) {
@@ -135,7 +136,9 @@ const WeightTable& weights() {
 
 constexpr char16_t kPad = u' ';
 
-inline char16_t unitAt(QStringView s, qsizetype i) { return i < s.size() ? s[i].unicode() : kPad; }
+inline char16_t unitAt(QStringView s, qsizetype i) {
+    return i < s.size() ? s[i].unicode() : kPad;
+}
 
 int comparePrimary(QStringView a, QStringView b) {
     // Every key insert and lookup runs through here many times: walk the
@@ -161,15 +164,29 @@ int comparePrimary(QStringView a, QStringView b) {
 
 }  // namespace
 
-QString fromCp1251(QByteArrayView bytes) { return cp1251().decode(bytes); }
-QByteArray toCp1251(QStringView text) { return cp1251().encode(text); }
-QString fromCp866(QByteArrayView bytes) { return cp866().decode(bytes); }
-QByteArray toCp866(QStringView text) { return cp866().encode(text); }
+QString fromCp1251(QByteArrayView bytes) {
+    return cp1251().decode(bytes);
+}
+QByteArray toCp1251(QStringView text) {
+    return cp1251().encode(text);
+}
+QString fromCp866(QByteArrayView bytes) {
+    return cp866().decode(bytes);
+}
+QByteArray toCp866(QStringView text) {
+    return cp866().encode(text);
+}
 
-int cp1251Code(QChar c) { return cp1251().fromUnicode[c.unicode()]; }
+int cp1251Code(QChar c) {
+    return cp1251().fromUnicode[c.unicode()];
+}
 
-QChar toUpperRu(QChar c) { return QChar(upperUnit(c.unicode())); }
-QChar toLowerRu(QChar c) { return QChar(lowerUnit(c.unicode())); }
+QChar toUpperRu(QChar c) {
+    return QChar(upperUnit(c.unicode()));
+}
+QChar toLowerRu(QChar c) {
+    return QChar(lowerUnit(c.unicode()));
+}
 
 QString toUpperRu(QStringView text) {
     QString result(text.size(), Qt::Uninitialized);
@@ -193,9 +210,13 @@ bool isLowerRu(QChar c) {
     return (u >= u'a' && u <= u'z') || isCp1251CyrillicLower(u);
 }
 
-bool isAlphaRu(QChar c) { return isUpperRu(c) || isLowerRu(c); }
+bool isAlphaRu(QChar c) {
+    return isUpperRu(c) || isLowerRu(c);
+}
 
-int compareNoCase(QStringView a, QStringView b) { return comparePrimary(a, b); }
+int compareNoCase(QStringView a, QStringView b) {
+    return comparePrimary(a, b);
+}
 
 int collate(QStringView a, QStringView b) {
     if (const int primary = comparePrimary(a, b)) return primary;

@@ -57,8 +57,8 @@ int collate(QStringView a, QStringView b);
 
 // Blank helpers of fixed-length fields. Widths count characters, never bytes;
 // a cut never splits a surrogate pair.
-QString clipRight(QStringView text);            // trailing blanks removed
-bool isBlank(QStringView text);                 // empty or blanks only
+QString clipRight(QStringView text);              // trailing blanks removed
+bool isBlank(QStringView text);                   // empty or blanks only
 QString fitToWidth(QStringView text, int width);  // at most width characters
 QString padToWidth(QStringView text, int width);  // exactly width: cut or blank-padded
 

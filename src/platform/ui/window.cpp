@@ -201,8 +201,8 @@ void Window::close() {
         if (d_->sub && area()) area()->removeSubWindow(d_->sub);
     }
     d_->closingByProgram = false;
-    if (QMdiSubWindow* under = d_->maximizedUnder; under && area() && area()->subWindowList().contains(under) &&
-                                                   !under->isMaximized())
+    if (QMdiSubWindow* under = d_->maximizedUnder;
+        under && area() && area()->subWindowList().contains(under) && !under->isMaximized())
         under->showMaximized();
     // The thread's previous window takes input again.
     QList<Window*> left;

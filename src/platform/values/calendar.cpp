@@ -13,7 +13,9 @@ constexpr int kPerSecond = 100, kPerMinute = 60 * kPerSecond, kPerHour = 60 * kP
 
 }  // namespace
 
-bool isLeapYear(int year) { return QDate::isLeapYear(year); }
+bool isLeapYear(int year) {
+    return QDate::isLeapYear(year);
+}
 
 int daysInMonth(int year, int month) {
     const QDate first(year, month, 1);
@@ -36,7 +38,9 @@ QDate dateOfDay(int day) {
     return QDate::fromJulianDay(kEpoch + day);
 }
 
-int todayDay() { return dayOfDate(QDate::currentDate()); }
+int todayDay() {
+    return dayOfDate(QDate::currentDate());
+}
 
 int yearOfDay(int day) {
     const QDate d = dateOfDay(day);
@@ -82,9 +86,13 @@ QTime timeOf(int value) {
     return QTime(t / kPerHour, t / kPerMinute % 60, t / kPerSecond % 60, t % kPerSecond * 10);
 }
 
-int clockNow() { return timeValueOf(QTime::currentTime()); }
+int clockNow() {
+    return timeValueOf(QTime::currentTime());
+}
 
-int hoursOf(int value) { return value >= 1 && value <= kLastTimeValue ? (value - 1) / kPerHour : 0; }
+int hoursOf(int value) {
+    return value >= 1 && value <= kLastTimeValue ? (value - 1) / kPerHour : 0;
+}
 int minutesOf(int value) {
     return value >= 1 && value <= kLastTimeValue ? (value - 1) / kPerMinute % 60 : 0;
 }

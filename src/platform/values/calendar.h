@@ -15,9 +15,9 @@
 
 namespace vesk {
 
-inline constexpr int kFirstDayNumber = 1;        // 29.12.1800
-inline constexpr int kLastDayNumber = 2994626;   // 31.12.9999
-inline constexpr int kLastTimeValue = 8640000;   // 23:59:59.99
+inline constexpr int kFirstDayNumber = 1;       // 29.12.1800
+inline constexpr int kLastDayNumber = 2994626;  // 31.12.9999
+inline constexpr int kLastTimeValue = 8640000;  // 23:59:59.99
 
 // Gregorian calendar, proleptic before 1582 is never reached.
 bool isLeapYear(int year);

@@ -30,7 +30,9 @@ int digitsOf(U128 v) {
     return d;
 }
 
-U128 magnitude(I128 m) { return m < 0 ? U128(-m) : U128(m); }
+U128 magnitude(I128 m) {
+    return m < 0 ? U128(-m) : U128(m);
+}
 
 // An unsigned integer wide enough for the exact intermediate results:
 // products of two mantissas and mantissas aligned to another scale.
@@ -122,11 +124,16 @@ Wide multiply(U128 a, U128 b) {
 
 bool roundsUp(Rounding r, unsigned digit, bool sticky, bool odd, bool negative) {
     switch (r) {
-    case Rounding::HalfAwayFromZero: return digit >= 5;
-    case Rounding::HalfEven: return digit > 5 || (digit == 5 && (sticky || odd));
-    case Rounding::TowardZero: return false;
-    case Rounding::Up: return !negative && (digit || sticky);
-    case Rounding::Down: return negative && (digit || sticky);
+        case Rounding::HalfAwayFromZero:
+            return digit >= 5;
+        case Rounding::HalfEven:
+            return digit > 5 || (digit == 5 && (sticky || odd));
+        case Rounding::TowardZero:
+            return false;
+        case Rounding::Up:
+            return !negative && (digit || sticky);
+        case Rounding::Down:
+            return negative && (digit || sticky);
     }
     return false;
 }
@@ -283,8 +290,10 @@ std::optional<Decimal> Decimal::parse(QStringView text) {
             mag.add(Wide::of(digit));
             ++scale;
         } else {
-            if (seenBeyond++ == 0) roundDigit = digit;
-            else sticky |= digit != 0;
+            if (seenBeyond++ == 0)
+                roundDigit = digit;
+            else
+                sticky |= digit != 0;
         }
     }
     if (!anyDigit) return std::nullopt;
@@ -362,7 +371,9 @@ Decimal Decimal::operator+(const Decimal& b) const {
     return make(ny, y, t);
 }
 
-Decimal Decimal::operator-(const Decimal& b) const { return *this + (-b); }
+Decimal Decimal::operator-(const Decimal& b) const {
+    return *this + (-b);
+}
 
 Decimal Decimal::operator*(const Decimal& b) const {
     const bool negative = (mantissa_ < 0) != (b.mantissa_ < 0);
@@ -412,8 +423,8 @@ std::optional<Decimal> Decimal::divide(const Decimal& a, const Decimal& b, int d
     if (a.overflow_) return overflow(negative);
     if (b.overflow_) return Decimal().rounded(decimals);
     decimals = std::clamp(decimals, 0, kMaxScale);
-    return divideFixed(magnitude(a.mantissa_), a.scale_, magnitude(b.mantissa_), b.scale_,
-                       decimals, r, negative);
+    return divideFixed(magnitude(a.mantissa_), a.scale_, magnitude(b.mantissa_), b.scale_, decimals,
+                       r, negative);
 }
 
 std::weak_ordering Decimal::operator<=>(const Decimal& b) const {

@@ -37,8 +37,7 @@ public:
 
     constexpr Decimal() = default;
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr Decimal(T value) : mantissa_(Mantissa(value)) {}
+    requires(!std::same_as<T, bool>) constexpr Decimal(T value) : mantissa_(Mantissa(value)) {}
 
     // mantissa / 10^scale; nullopt when |mantissa| >= 10^31 or scale is
     // outside 0..31.

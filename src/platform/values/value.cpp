@@ -9,7 +9,9 @@ namespace vesk {
 
 namespace {
 
-Decimal textAsDecimal(const QString& text) { return Decimal::parse(text).value_or(Decimal()); }
+Decimal textAsDecimal(const QString& text) {
+    return Decimal::parse(text).value_or(Decimal());
+}
 
 }  // namespace
 
@@ -48,65 +50,88 @@ QString realToString(double v) {
 
 Decimal Value::toDecimal() const {
     switch (kind()) {
-    case Kind::Blank: return Decimal();
-    case Kind::Int: return Decimal(std::get<qint64>(data_));
-    case Kind::Real: return Decimal::fromDouble(std::get<double>(data_));
-    case Kind::Decimal: return std::get<Decimal>(data_);
-    case Kind::String: return textAsDecimal(std::get<QString>(data_));
+        case Kind::Blank:
+            return Decimal();
+        case Kind::Int:
+            return Decimal(std::get<qint64>(data_));
+        case Kind::Real:
+            return Decimal::fromDouble(std::get<double>(data_));
+        case Kind::Decimal:
+            return std::get<Decimal>(data_);
+        case Kind::String:
+            return textAsDecimal(std::get<QString>(data_));
     }
     return Decimal();
 }
 
 double Value::toDouble() const {
     switch (kind()) {
-    case Kind::Blank: return 0;
-    case Kind::Int: return double(std::get<qint64>(data_));
-    case Kind::Real: return std::get<double>(data_);
-    case Kind::Decimal: return std::get<Decimal>(data_).toDouble();
-    case Kind::String: return textAsDecimal(std::get<QString>(data_)).toDouble();
+        case Kind::Blank:
+            return 0;
+        case Kind::Int:
+            return double(std::get<qint64>(data_));
+        case Kind::Real:
+            return std::get<double>(data_);
+        case Kind::Decimal:
+            return std::get<Decimal>(data_).toDouble();
+        case Kind::String:
+            return textAsDecimal(std::get<QString>(data_)).toDouble();
     }
     return 0;
 }
 
 qint64 Value::toInt() const {
     switch (kind()) {
-    case Kind::Blank: return 0;
-    case Kind::Int: return std::get<qint64>(data_);
-    case Kind::Real: {
-        const double v = std::get<double>(data_);
-        if (std::isnan(v)) return 0;
-        constexpr double kTop = 9223372036854775808.0;  // 2^63
-        if (v >= kTop) return std::numeric_limits<qint64>::max();
-        if (v < -kTop) return std::numeric_limits<qint64>::min();
-        return qint64(v);
-    }
-    case Kind::Decimal: return std::get<Decimal>(data_).toInt64();
-    case Kind::String: return textAsDecimal(std::get<QString>(data_)).toInt64();
+        case Kind::Blank:
+            return 0;
+        case Kind::Int:
+            return std::get<qint64>(data_);
+        case Kind::Real: {
+            const double v = std::get<double>(data_);
+            if (std::isnan(v)) return 0;
+            constexpr double kTop = 9223372036854775808.0;  // 2^63
+            if (v >= kTop) return std::numeric_limits<qint64>::max();
+            if (v < -kTop) return std::numeric_limits<qint64>::min();
+            return qint64(v);
+        }
+        case Kind::Decimal:
+            return std::get<Decimal>(data_).toInt64();
+        case Kind::String:
+            return textAsDecimal(std::get<QString>(data_)).toInt64();
     }
     return 0;
 }
 
 QString Value::toString() const {
     switch (kind()) {
-    case Kind::Blank: return QString();
-    case Kind::Int: return QString::number(std::get<qint64>(data_));
-    case Kind::Real: return realToString(std::get<double>(data_));
-    case Kind::Decimal: return std::get<Decimal>(data_).toString();
-    case Kind::String: return std::get<QString>(data_);
+        case Kind::Blank:
+            return QString();
+        case Kind::Int:
+            return QString::number(std::get<qint64>(data_));
+        case Kind::Real:
+            return realToString(std::get<double>(data_));
+        case Kind::Decimal:
+            return std::get<Decimal>(data_).toString();
+        case Kind::String:
+            return std::get<QString>(data_);
     }
     return QString();
 }
 
 bool Value::isTrue() const {
     switch (kind()) {
-    case Kind::Blank: return false;
-    case Kind::Int: return std::get<qint64>(data_) != 0;
-    case Kind::Real: return std::get<double>(data_) != 0;
-    case Kind::Decimal: return !std::get<Decimal>(data_).isZero();
-    case Kind::String:
-        for (QChar c : std::get<QString>(data_))
-            if (c != u' ') return true;
-        return false;
+        case Kind::Blank:
+            return false;
+        case Kind::Int:
+            return std::get<qint64>(data_) != 0;
+        case Kind::Real:
+            return std::get<double>(data_) != 0;
+        case Kind::Decimal:
+            return !std::get<Decimal>(data_).isZero();
+        case Kind::String:
+            for (QChar c : std::get<QString>(data_))
+                if (c != u' ') return true;
+            return false;
     }
     return false;
 }

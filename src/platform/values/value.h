@@ -29,8 +29,7 @@ public:
 
     Value() = default;
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Value(T v) : data_(qint64(v)) {}
+    requires(!std::same_as<T, bool>) Value(T v) : data_(qint64(v)) {}
     Value(double v) : data_(v) {}
     Value(const Decimal& v) : data_(v) {}
     Value(const QString& v) : data_(v) {}

@@ -6,11 +6,11 @@
 
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
-#include "reports/model/dictionary.h"
 #include "reports/editing/frame_editing.h"
+#include "reports/file/template_file.h"
+#include "reports/model/dictionary.h"
 #include "reports/model/local_text.h"
 #include "reports/model/report_formatter.h"
-#include "reports/file/template_file.h"
 
 namespace vesk {
 

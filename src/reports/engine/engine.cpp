@@ -54,7 +54,8 @@ BandType typeOf(const ReportBand& b) {
 }
 
 // A question waits for the user: the portion's reads let go of the files first.
-int ask(const QString& text, const QString& caption, Icon icon, int buttons, int defaultButton = 0) {
+int ask(const QString& text, const QString& caption, Icon icon, int buttons,
+        int defaultButton = 0) {
     storage::endSharedReads();
     return message(text, caption, icon, buttons, defaultButton);
 }
@@ -107,10 +108,10 @@ void ShowFrameOnPage(const ReportFormatter& f, ReportFrame& frame, const QString
 
 void PageWriteFailed(const QString& path, const QString& error) {
     ask(LocalText(QStringLiteral("Page can not be written: "),
-                      QStringLiteral("Невозможно записать страницу: "),
-                      QStringLiteral("PageWriteError"), kProgressSection) +
-                u'"' + path + u'"' + (error.isEmpty() ? QString() : QStringLiteral(" - ") + error),
-            QStringLiteral("File Error"), Icon::Stop, Button::OK);
+                  QStringLiteral("Невозможно записать страницу: "),
+                  QStringLiteral("PageWriteError"), kProgressSection) +
+            u'"' + path + u'"' + (error.isEmpty() ? QString() : QStringLiteral(" - ") + error),
+        QStringLiteral("File Error"), Icon::Stop, Button::OK);
 }
 
 // ---- The engine's picture of one band ------------------------------------
@@ -260,8 +261,8 @@ void PrintEngine::BuildLayout() {
             const bool isFormula = fr->CONTENTS.startsWith(u'=');
             bp->formula.push_back(isFormula);
             // Taken once: a formula is evaluated for every record.
-            bp->expression.push_back(
-                isFormula ? QString(fr->CONTENTS.mid(1).left(kTextWidth)) : QString());
+            bp->expression.push_back(isFormula ? QString(fr->CONTENTS.mid(1).left(kTextWidth))
+                                               : QString());
             bp->picture.push_back(clipRight(fr->PICTURE));
             bp->items.push_back(scratch.items);
 
@@ -563,8 +564,8 @@ void PrintEngine::CheckOverflow() {
     if (int(f_.PAGECOUNTER) == finished + 1) return;
     const int answer =
         ask(QStringLiteral("Premature Page Overflow. Do You want to cancel process?"),
-                QStringLiteral("Internal Error"), Icon::Exclamation, Button::Abort | Button::Ignore,
-                Button::Abort);
+            QStringLiteral("Internal Error"), Icon::Exclamation, Button::Abort | Button::Ignore,
+            Button::Abort);
     if (answer != Button::Ignore) throw Abandon{Reason::OverflowAborted};
     f_.PAGECOUNTER = std::uint16_t(finished + 1);
 }

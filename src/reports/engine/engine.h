@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "platform/pages/page_image.h"
-#include "reports/model/report_frame.h"
 #include "reports/engine/totals_runtime.h"
+#include "reports/model/report_frame.h"
 
 namespace vesk {
 

@@ -124,8 +124,8 @@ void PrintReport(ReportDataSource& f) {
                 message(printDialogText(QStringLiteral("The report was not printed: "),
                                         QStringLiteral("Отчет не напечатан: "),
                                         QStringLiteral("PDWPrintFailed")) +
-                            error, f.REPORTNAME.trimmed(), Icon::Exclamation,
-                        Button::OK);
+                            error,
+                        f.REPORTNAME.trimmed(), Icon::Exclamation, Button::OK);
                 f.RESPONSE = 2;
             }
         }

@@ -6,8 +6,8 @@
 
 #include "platform/pages/page_file.h"
 #include "reports/engine/engine.h"
-#include "reports/preview/print_pages.h"
 #include "reports/model/report_formatter.h"
+#include "reports/preview/print_pages.h"
 
 namespace vesk {
 

@@ -89,7 +89,8 @@ std::vector<double> MeasuringSurface::prefixAdvances(const pages::FontSpec& font
             advance = known;
         } else {
             auto it = chars.other.constFind(c);
-            if (it == chars.other.constEnd()) it = chars.other.insert(c, m.horizontalAdvance(QChar(c)));
+            if (it == chars.other.constEnd())
+                it = chars.other.insert(c, m.horizontalAdvance(QChar(c)));
             advance = it.value();
         }
         sums[size_t(i) + 1] = sums[size_t(i)] + advance;

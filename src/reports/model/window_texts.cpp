@@ -14,7 +14,8 @@ void LocaliseWindow(Window& w, std::span<const WindowText> texts, const QString&
         const QString name = QString::fromLatin1(t.control);
         const QString inSection = t.section ? QString::fromLatin1(t.section) : section;
         const auto look = [&](const QString& russian) {
-            return LocalText(QString::fromUtf8(t.english), russian, QString::fromLatin1(t.key), inSection);
+            return LocalText(QString::fromUtf8(t.english), russian, QString::fromLatin1(t.key),
+                             inSection);
         };
         if (auto* m = w.control<QMenu>(name))
             m->setTitle(look(m->title()));

@@ -194,12 +194,18 @@ protected:
     void TearDown() override { setDataFolder(QString()); }
     dbase::DbfTableBase& table(Kind k) {
         switch (k) {
-            case Kind::Byte: return tables.byteT;
-            case Kind::Short: return tables.shortT;
-            case Kind::UShort: return tables.ushortT;
-            case Kind::Long: return tables.longT;
-            case Kind::ULong: return tables.ulongT;
-            case Kind::Decimal52: return tables.decimalT;
+            case Kind::Byte:
+                return tables.byteT;
+            case Kind::Short:
+                return tables.shortT;
+            case Kind::UShort:
+                return tables.ushortT;
+            case Kind::Long:
+                return tables.longT;
+            case Kind::ULong:
+                return tables.ulongT;
+            case Kind::Decimal52:
+                return tables.decimalT;
         }
         return tables.longT;
     }

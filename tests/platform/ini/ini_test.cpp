@@ -1,9 +1,10 @@
+#include "platform/ini/ini.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include "platform/ini/ini.h"
 #include "support/data_folder.h"
 
 namespace vesk {
@@ -22,7 +23,9 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q) {
+    return q.toStdString();
+}
 
 const QByteArray kSettings =
     "; window places\n"
@@ -50,9 +53,9 @@ TEST(IniRead, LooksUpWithoutRegardToCaseAndFallsBackToTheDefault) {
     const Case cases[] = {
         {u"Main"_qs, u"X"_qs, u"10"_qs},
         {u"MAIN"_qs, u"x"_qs, u"10"_qs},
-        {u"main"_qs, u"Y"_qs, u"20"_qs},         // blanks around the value removed
-        {u"Main"_qs, u"Empty"_qs, u""_qs},       // present but empty: not the default
-        {u"Main"_qs, u"Z"_qs, u"30"_qs},         // second occurrence of the section
+        {u"main"_qs, u"Y"_qs, u"20"_qs},    // blanks around the value removed
+        {u"Main"_qs, u"Empty"_qs, u""_qs},  // present but empty: not the default
+        {u"Main"_qs, u"Z"_qs, u"30"_qs},    // second occurrence of the section
         {u"НАСТРОЙКИ"_qs, u"пУТЬ"_qs, u"./Данные"_qs},
         {u" Main "_qs, u" X "_qs, u"10"_qs},
         {u"Main"_qs, u"Columns"_qs, u"default"_qs},
@@ -76,8 +79,8 @@ TEST(IniWrite, KeepsEveryOtherLineAsItWas) {
         QString section, key, value;
     };
     const Step steps[] = {
-        {u"MAIN"_qs, u"y"_qs, u"25"_qs},                 // existing key: its spelling and spacing kept
-        {u"browse:vesk"_qs, u"Sort"_qs, u"2"_qs},        // new key after the section's last key
+        {u"MAIN"_qs, u"y"_qs, u"25"_qs},           // existing key: its spelling and spacing kept
+        {u"browse:vesk"_qs, u"Sort"_qs, u"2"_qs},  // new key after the section's last key
         {u"настройки"_qs, u"Архив"_qs, u".\\"_qs},
         {u"Environment"_qs, u"DataArchiv"_qs, u".\\"_qs},  // new section at the end
         {u"Main"_qs, u"Z"_qs, u"31"_qs},
@@ -144,9 +147,9 @@ TEST(IniWrite, RefusesNamesThatWouldBreakTheFile) {
         QString section, key;
     };
     const Case cases[] = {
-        {u""_qs, u"X"_qs},          {u"Main"_qs, u""_qs},     {u"   "_qs, u"X"_qs},
-        {u"a]b"_qs, u"X"_qs},       {u"a\nb"_qs, u"X"_qs},    {u"Main"_qs, u"a=b"_qs},
-        {u"Main"_qs, u"a\r\nb"_qs}, {u"Main"_qs, u"[x"_qs},   {u"Main"_qs, u";x"_qs},
+        {u""_qs, u"X"_qs},          {u"Main"_qs, u""_qs},   {u"   "_qs, u"X"_qs},
+        {u"a]b"_qs, u"X"_qs},       {u"a\nb"_qs, u"X"_qs},  {u"Main"_qs, u"a=b"_qs},
+        {u"Main"_qs, u"a\r\nb"_qs}, {u"Main"_qs, u"[x"_qs}, {u"Main"_qs, u";x"_qs},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(putIni(c.section, c.key, u"v", file)) << s(c.section) << '/' << s(c.key);
@@ -180,16 +183,15 @@ TEST(IniFiles, Cp1251FileIsReadRightAndWrittenBackAsUtf8) {
 
     ASSERT_TRUE(putIni(u"Окна", u"Главное", u"1,2,3,4", file));
     const QByteArray bytes = readAll(file);
-    EXPECT_EQ(bytes.toStdString(),
-              QStringLiteral("; Настройки рабочего места\r\n"
-                             "[Окна]\r\n"
-                             "Главное=1,2,3,4\r\n"
-                             "Путь к данным = C:\\ДАННЫЕ\\   \r\n"
-                             "\r\n"
-                             "[FILE_NAME]\r\n"
-                             "ORGANIZ_PATH=.\\ORGAN.TPS\r\n")
-                  .toUtf8()
-                  .toStdString());
+    EXPECT_EQ(bytes.toStdString(), QStringLiteral("; Настройки рабочего места\r\n"
+                                                  "[Окна]\r\n"
+                                                  "Главное=1,2,3,4\r\n"
+                                                  "Путь к данным = C:\\ДАННЫЕ\\   \r\n"
+                                                  "\r\n"
+                                                  "[FILE_NAME]\r\n"
+                                                  "ORGANIZ_PATH=.\\ORGAN.TPS\r\n")
+                                       .toUtf8()
+                                       .toStdString());
     EXPECT_EQ(getIni(u"Окна", u"Путь к данным", u"", file), u"C:\\ДАННЫЕ\\"_qs);
 }
 
@@ -223,8 +225,10 @@ TEST(IniFiles, BareNamesLiveInTheConfigurationFolder) {
     EXPECT_EQ(getIni(u"report", u"sortorder", u"", u"vesk.ini"_qs), u"1"_qs);
     qputenv("XDG_CONFIG_HOME", "relative/is/ignored");
     EXPECT_TRUE(iniFolder().endsWith(u"/.config/vesk"));
-    if (saved.isNull()) qunsetenv("XDG_CONFIG_HOME");
-    else qputenv("XDG_CONFIG_HOME", saved);
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
     EXPECT_EQ(getIni(u"A", u"B", u"d", QString()), u"d"_qs);
     EXPECT_FALSE(putIni(u"A", u"B", u"v", QString()));
 }

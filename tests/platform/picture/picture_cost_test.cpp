@@ -18,8 +18,9 @@ size_t allocated = 0;
 // The sanitizer owns the allocator: it tells of every allocation through its
 // hooks, and replacing malloc beside it would mix two heaps.
 // The sanitizer's run time offers the hooks; GCC ships no header for them.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*onAllocation)(const volatile void*, size_t), void (*onRelease)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*,
+                                                                              size_t),
+                                                         void (*onRelease)(const volatile void*));
 
 namespace {
 void onAllocation(const volatile void*, size_t n) {
@@ -89,8 +90,8 @@ TEST_P(PictureCost, FormattingAndReadingBackGrowLinearlyWithTheSize) {
         const QString picture = QString::fromLatin1(c.picture).arg(size);
         const QString digits = QString(size / 2, u'7');
         const QString valueText = QString::fromLatin1(c.value).arg(digits);
-        const Value value = c.decimal ? Value(Decimal::parse(valueText).value_or(Decimal()))
-                                      : Value(valueText);
+        const Value value =
+            c.decimal ? Value(Decimal::parse(valueText).value_or(Decimal())) : Value(valueText);
         const Picture parsed = Picture::parse(picture);
         ASSERT_TRUE(parsed.isValid()) << picture.toStdString();
         QString shown;

@@ -189,12 +189,14 @@ TEST_F(PictureTest, DeformatReadsBackWhatFormatWrote) {
         const Picture p = Picture::parse(picture);
         // A date shown with two digits of its year reads back in the years
         // around this one: 2001 only until 2080.
-        const bool shortYear = p.kind == Picture::Kind::Date && !QString::fromUtf8(tc.shown).contains(u"2001");
+        const bool shortYear =
+            p.kind == Picture::Kind::Date && !QString::fromUtf8(tc.shown).contains(u"2001");
         if (back.contains(u"==") || (back == u"=" && shortYear)) {
             // Month pictures read back the first day of the month.
             const int day = int(tc.value.toInt());
             const int year = shortYear ? yearInWindow(yearOfDay(day)) : yearOfDay(day);
-            EXPECT_EQ(v->toInt(), dayNumber(year, monthOfDay(day), back == u"=" ? dayOfMonthOfDay(day) : 1))
+            EXPECT_EQ(v->toInt(),
+                      dayNumber(year, monthOfDay(day), back == u"=" ? dayOfMonthOfDay(day) : 1))
                 << tc.picture;
         } else if (back == u"=") {
             EXPECT_EQ(v->toString(), tc.value.toString()) << "picture " << tc.picture;
@@ -315,9 +317,8 @@ TEST_F(PictureTest, TwoDigitYearsFallNearToday) {
     } cases[] = {{0, 0}, {1, 1}, {-1, -1}, {20, 20}, {21, -79}, {-79, -79}, {-80, 20}};
     for (const auto& c : cases) {
         const QString yy = QString::number((thisYear + c.offset) % 100).rightJustified(2, u'0');
-        const std::pair<QString, QString> forms[] = {{"20.02." + yy, "@D6."},
-                                                     {"2002" + yy, "@D6."},
-                                                     {yy + "0220", "@D11"}};
+        const std::pair<QString, QString> forms[] = {
+            {"20.02." + yy, "@D6."}, {"2002" + yy, "@D6."}, {yy + "0220", "@D11"}};
         for (const auto& [text, picture] : forms) {
             const std::optional<Value> v = deformat(text, picture);
             ASSERT_TRUE(v.has_value()) << text.toStdString();

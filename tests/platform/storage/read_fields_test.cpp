@@ -43,12 +43,12 @@ TEST_F(ReadFields, OnlyTheChosenAndTheKeyFieldsAreLoaded) {
     for (quint32 n = 1; n <= 3; ++n) {
         ASSERT_EQ(doc.next(), 0);
         EXPECT_TRUE(doc.holdsPart());
-        EXPECT_EQ(doc->NOM, n);                                 // key fields
+        EXPECT_EQ(doc->NOM, n);  // key fields
         EXPECT_EQ(doc->DATA, 80000 + n);
         EXPECT_EQ(doc->SUMMA, Decimal(int(n) * 100));
         EXPECT_EQ(doc->KIND, n);
         EXPECT_EQ(doc->PRIM, QStringLiteral("Примечание %1").arg(n));  // chosen
-        EXPECT_TRUE(doc->CEL[0].isEmpty());                     // cleared
+        EXPECT_TRUE(doc->CEL[0].isEmpty());                            // cleared
         EXPECT_EQ(doc->RATE, 0);
     }
     // Positions and reading on work as with whole records.

@@ -2,6 +2,7 @@
 // they hold nothing once the scope ends or a write comes.
 
 #include "platform/storage/read_scope.h"
+
 #include "storage_fixture.h"
 #include "support/station.h"
 
@@ -160,8 +161,9 @@ Step previous() {
 }
 Step order(const char* key) {
     return [key](Table<DocRecord>& d, QString&) {
-        return result(d, QString::fromLatin1(key).isEmpty() ? d.setFileOrder()
-                                                            : d.setKey(d.key(QString::fromLatin1(key))));
+        return result(d, QString::fromLatin1(key).isEmpty()
+                             ? d.setFileOrder()
+                             : d.setKey(d.key(QString::fromLatin1(key))));
     };
 }
 Step save() {
@@ -224,9 +226,21 @@ TEST_P(ReadingOn, InsideAScopeGivesWhatItGivesOutside) {
     EXPECT_FALSE(outside.isEmpty());
 }
 
-const std::vector<Step> kThrough = {order("DOC:BY_KIND_DATE"), next(), next(), next(), next(),
-                                    next(), next(), next(), next(), next(), next(), next(),
-                                    next(), next(), next()};
+const std::vector<Step> kThrough = {order("DOC:BY_KIND_DATE"),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next(),
+                                    next()};
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Scripts, ReadingOn, ::testing::Values(

@@ -9,7 +9,9 @@
 namespace vesk {
 namespace {
 
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q) {
+    return q.toStdString();
+}
 
 TEST(CaseRules, UpperAndLowerOfLatinAndCyrillic) {
     struct Case {
@@ -50,13 +52,38 @@ TEST(CaseRules, LetterClasses) {
 // each pair that differs only in case together, collate puts the lower-case
 // one first.
 const QStringList kSorted = {
-    u""_qs,          u" пробел"_qs,    u"-дефис"_qs, u"1 этаж"_qs, u"10"_qs,
-    u"2"_qs,        u"Alpha"_qs,      u"beta"_qs,   u"Zulu"_qs,   u"абрикос"_qs,
-    u"Абрикос"_qs,   u"абрикосы"_qs,   u"Баня"_qs,   u"ежевика"_qs, u"Ель"_qs,
-    u"ещё"_qs,       u"ёж"_qs,         u"Ёлка"_qs,   u"жук"_qs,    u"иван"_qs,
-    u"Иван"_qs,      u"Иванов"_qs,     u"иванова"_qs, u"йод"_qs,   u"ООО Ромашка"_qs,
-    u"ООО Ромашка-2"_qs, u"щука"_qs,   u"ъ"_qs,      u"эхо"_qs,    u"юла"_qs,
-    u"Яблоко"_qs,    u"яблоко1"_qs,
+    u""_qs,
+    u" пробел"_qs,
+    u"-дефис"_qs,
+    u"1 этаж"_qs,
+    u"10"_qs,
+    u"2"_qs,
+    u"Alpha"_qs,
+    u"beta"_qs,
+    u"Zulu"_qs,
+    u"абрикос"_qs,
+    u"Абрикос"_qs,
+    u"абрикосы"_qs,
+    u"Баня"_qs,
+    u"ежевика"_qs,
+    u"Ель"_qs,
+    u"ещё"_qs,
+    u"ёж"_qs,
+    u"Ёлка"_qs,
+    u"жук"_qs,
+    u"иван"_qs,
+    u"Иван"_qs,
+    u"Иванов"_qs,
+    u"иванова"_qs,
+    u"йод"_qs,
+    u"ООО Ромашка"_qs,
+    u"ООО Ромашка-2"_qs,
+    u"щука"_qs,
+    u"ъ"_qs,
+    u"эхо"_qs,
+    u"юла"_qs,
+    u"Яблоко"_qs,
+    u"яблоко1"_qs,
 };
 
 TEST(Collation, RussianWordsSortInDictionaryOrder) {
@@ -77,13 +104,13 @@ TEST(Collation, EqualityAndTrailingBlanks) {
     };
     const Case cases[] = {
         {u"Ромашка"_qs, u"РОМАШКА"_qs, 0, -1},
-        {u"ООО"_qs, u"ООО   "_qs, 0, 0},      // a blank-padded field equals its text
+        {u"ООО"_qs, u"ООО   "_qs, 0, 0},  // a blank-padded field equals its text
         {u"ооо  "_qs, u"ООО"_qs, 0, -1},
-        {u"ЕЖ"_qs, u"ЁЖ"_qs, -1, -1},         // Ё is a letter of its own
+        {u"ЕЖ"_qs, u"ЁЖ"_qs, -1, -1},  // Ё is a letter of its own
         {u"ЁЖ"_qs, u"жа"_qs, -1, -1},
-        {u"a b"_qs, u"ab"_qs, -1, -1},        // a blank sorts below every letter
-        {u"ab\t"_qs, u"ab"_qs, -1, -1},       // a control character below the blank
-        {u"Z"_qs, u"А"_qs, -1, -1},           // Latin before Cyrillic
+        {u"a b"_qs, u"ab"_qs, -1, -1},   // a blank sorts below every letter
+        {u"ab\t"_qs, u"ab"_qs, -1, -1},  // a control character below the blank
+        {u"Z"_qs, u"А"_qs, -1, -1},      // Latin before Cyrillic
         {u"9"_qs, u"A"_qs, -1, -1},
         {u"abc"_qs, u"abc"_qs, 0, 0},
     };

@@ -65,10 +65,13 @@ TEST(CodePages, UnmappableCharactersBecomeOneQuestionMarkEach) {
         QByteArray cp866;
     };
     const Case cases[] = {
-        {QStringLiteral("A€B"), "A\x88" "B", "A?B"},
+        {QStringLiteral("A€B"),
+         "A\x88"
+         "B",
+         "A?B"},
         {QStringLiteral("x漢y"), "x?y", "x?y"},
         {QStringLiteral("a\U0001F600b"), "a?b", "a?b"},  // a surrogate pair: one character
-        {QString(QChar(0xD800)) + u'z', "?z", "?z"},      // a lone surrogate
+        {QString(QChar(0xD800)) + u'z', "?z", "?z"},     // a lone surrogate
         {QString(), "", ""},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/text/locale.h"
+
+#include <gtest/gtest.h>
 
 namespace vesk {
 namespace {
@@ -15,8 +15,9 @@ TEST(ProgramLocale, EnglishUntilStartUpSetsRussian) {
     setRussianLocale();
     const ProgramLocale& l = programLocale();
     EXPECT_EQ(l.shortMonths.join(u','), u"Янв,Фев,Мар,Апр,Май,Июн,Июл,Авг,Сен,Окт,Ноя,Дек"_qs);
-    EXPECT_EQ(l.longMonths.join(u','),
-              u"января,февраля,марта,апреля,мая,июня,июля,августа,сентября,октября,ноября,декабря"_qs);
+    EXPECT_EQ(
+        l.longMonths.join(u','),
+        u"января,февраля,марта,апреля,мая,июня,июля,августа,сентября,октября,ноября,декабря"_qs);
     EXPECT_EQ(l.buttonTexts.join(u','), u"OK,&Да,&Нет,&Да,&Повторить,&Нет,Отменить,&Справка"_qs);
     EXPECT_EQ(l.buttonText(LocaleButton::Abort), u"&Да"_qs);
     EXPECT_EQ(l.buttonText(LocaleButton::Ignore), u"&Нет"_qs);

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest-spi.h>
 
-#include <algorithm>
-
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait.h"
@@ -133,14 +132,23 @@ TEST_F(Dialogs, ButtonOrderAndWhatEscAnswers) {
     };
     const Case cases[] = {
         {Button::Yes | Button::No, Icon::Question, {"&Да", "&Нет"}, 0, QMessageBox::Question},
-        {Button::Yes | Button::No | Button::Cancel, Icon::Question, {"&Да", "&Нет", "Отменить"},
-         Button::Cancel, QMessageBox::Question},
+        {Button::Yes | Button::No | Button::Cancel,
+         Icon::Question,
+         {"&Да", "&Нет", "Отменить"},
+         Button::Cancel,
+         QMessageBox::Question},
         {Button::Abort | Button::Ignore, Icon::Hand, {"&Да", "&Нет"}, 0, QMessageBox::Critical},
-        {Button::Retry | Button::Cancel, Icon::Exclamation, {"&Повторить", "Отменить"},
-         Button::Cancel, QMessageBox::Warning},
+        {Button::Retry | Button::Cancel,
+         Icon::Exclamation,
+         {"&Повторить", "Отменить"},
+         Button::Cancel,
+         QMessageBox::Warning},
         {Button::OK, Icon::Information, {"OK"}, Button::OK, QMessageBox::Information},
-        {Button::OK | Button::Cancel | Button::Help, Icon::None, {"OK", "Отменить", "&Справка"},
-         Button::Cancel, QMessageBox::NoIcon},
+        {Button::OK | Button::Cancel | Button::Help,
+         Icon::None,
+         {"OK", "Отменить", "&Справка"},
+         Button::Cancel,
+         QMessageBox::NoIcon},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onScreen.join(' ').toStdString());

@@ -263,8 +263,9 @@ TEST_F(Events, TypingComesAfterTheFieldLeftBehindHasCompleted) {
     press("ok");
     EXPECT_EQ(kept.value("note"), "За товар");
     ASSERT_GE(r.kinds().size(), 2);
-    EXPECT_EQ(r.kinds().mid(r.kinds().size() - 2),
-              (QStringList{describe({Event::Accepted, "note"}), describe({Event::Accepted, "ok"})}));
+    EXPECT_EQ(
+        r.kinds().mid(r.kinds().size() - 2),
+        (QStringList{describe({Event::Accepted, "note"}), describe({Event::Accepted, "ok"})}));
     closeWindow();
 }
 

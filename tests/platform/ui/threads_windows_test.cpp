@@ -191,11 +191,11 @@ TEST_F(Threads, AThreadThatWillNotEndIsNamedWithItsWindows) {
 
     const QStringList left = endProgramThreads(3);
     ASSERT_EQ(left.size(), 1);
-    EXPECT_THAT(left[0].toStdString(),
-                ::testing::AllOf(::testing::HasSubstr(QStringLiteral("program thread %1 ")
-                                                          .arg(stubborn)
-                                                          .toStdString()),
-                                 ::testing::HasSubstr("\"stubborn\"")));
+    EXPECT_THAT(
+        left[0].toStdString(),
+        ::testing::AllOf(
+            ::testing::HasSubstr(QStringLiteral("program thread %1 ").arg(stubborn).toStdString()),
+            ::testing::HasSubstr("\"stubborn\"")));
     mayEnd = true;
     EXPECT_EQ(endProgramThreads(), QStringList());
     EXPECT_FALSE(threadAlive(stubborn));

@@ -12,8 +12,8 @@
 
 #include "platform/fiber/scheduler.h"
 #include "platform/text/locale.h"
-#include "support/driver.h"
 #include "platform/ui/window.h"
+#include "support/driver.h"
 
 namespace vesk::test {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/values/calendar.h"
+
+#include <gtest/gtest.h>
 
 namespace vesk {
 namespace {
@@ -10,13 +10,24 @@ TEST(DayNumbers, KnownDays) {
         int year, month, day, number;
     };
     const Case cases[] = {
-        {1800, 12, 29, 1},       {1801, 1, 1, 4},      {2001, 2, 20, 73103},
-        {1900, 2, 28, 36221},    {1900, 3, 1, 36222},  // 1900 is not a leap year
-        {2000, 2, 29, 72746},    {2000, 3, 1, 72747},  // 2000 is
-        {2024, 2, 29, 81512},    {9999, 12, 31, 2994626},
+        {1800, 12, 29, 1},
+        {1801, 1, 1, 4},
+        {2001, 2, 20, 73103},
+        {1900, 2, 28, 36221},
+        {1900, 3, 1, 36222},  // 1900 is not a leap year
+        {2000, 2, 29, 72746},
+        {2000, 3, 1, 72747},  // 2000 is
+        {2024, 2, 29, 81512},
+        {9999, 12, 31, 2994626},
         // No such date: 0.
-        {1800, 12, 28, 0}, {1900, 2, 29, 0}, {2001, 2, 29, 0}, {2001, 4, 31, 0},
-        {2001, 13, 1, 0},  {2001, 0, 1, 0},  {2001, 1, 0, 0},  {10000, 1, 1, 0},
+        {1800, 12, 28, 0},
+        {1900, 2, 29, 0},
+        {2001, 2, 29, 0},
+        {2001, 4, 31, 0},
+        {2001, 13, 1, 0},
+        {2001, 0, 1, 0},
+        {2001, 1, 0, 0},
+        {10000, 1, 1, 0},
         {0, 1, 1, 0},
     };
     for (const Case& c : cases) {
@@ -70,8 +81,8 @@ TEST(LeapYears, GregorianRules) {
         int year;
         bool leap;
     };
-    for (const Case& c : {Case{1900, false}, Case{2000, true}, Case{2004, true},
-                          Case{2100, false}, Case{2001, false}, Case{1804, true}}) {
+    for (const Case& c : {Case{1900, false}, Case{2000, true}, Case{2004, true}, Case{2100, false},
+                          Case{2001, false}, Case{1804, true}}) {
         EXPECT_EQ(isLeapYear(c.year), c.leap) << c.year;
         EXPECT_EQ(daysInMonth(c.year, 2), c.leap ? 29 : 28) << c.year;
     }
@@ -84,10 +95,18 @@ TEST(TimeValues, ConversionsBothWays) {
         int h, m, s, hs, value;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 1},         {0, 0, 0, 1, 2},         {0, 0, 1, 0, 101},
-        {0, 1, 0, 0, 6001},      {1, 0, 0, 0, 360001},    {12, 30, 15, 50, 4501551},
+        {0, 0, 0, 0, 1},
+        {0, 0, 0, 1, 2},
+        {0, 0, 1, 0, 101},
+        {0, 1, 0, 0, 6001},
+        {1, 0, 0, 0, 360001},
+        {12, 30, 15, 50, 4501551},
         {23, 59, 59, 99, kLastTimeValue},
-        {24, 0, 0, 0, 0}, {0, 60, 0, 0, 0}, {0, 0, 60, 0, 0}, {0, 0, 0, 100, 0}, {-1, 0, 0, 0, 0},
+        {24, 0, 0, 0, 0},
+        {0, 60, 0, 0, 0},
+        {0, 0, 60, 0, 0},
+        {0, 0, 0, 100, 0},
+        {-1, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(timeValue(c.h, c.m, c.s, c.hs), c.value)

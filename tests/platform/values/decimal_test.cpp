@@ -1,8 +1,8 @@
+#include "platform/values/decimal.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "platform/values/decimal.h"
 
 namespace vesk {
 namespace {
@@ -13,7 +13,9 @@ Decimal d(const char* text) {
     return v.value_or(Decimal());
 }
 
-std::string str(const Decimal& v) { return v.toString().toStdString(); }
+std::string str(const Decimal& v) {
+    return v.toString().toStdString();
+}
 
 const char* const k31Nines = "9999999999999999999999999999999";
 
@@ -24,9 +26,15 @@ TEST(DecimalParse, AcceptsPlainNumbersAndKeepsTheirScale) {
         int scale;
     };
     const Case cases[] = {
-        {"-123.45", "-123.45", 2}, {"123", "123", 0},     {".5", "0.5", 1},
-        {"5.", "5", 0},            {"+7", "7", 0},        {"  12  ", "12", 0},
-        {"\t-0.50 ", "-0.5", 2},   {"-0", "0", 0},        {"000123.4500", "123.45", 4},
+        {"-123.45", "-123.45", 2},
+        {"123", "123", 0},
+        {".5", "0.5", 1},
+        {"5.", "5", 0},
+        {"+7", "7", 0},
+        {"  12  ", "12", 0},
+        {"\t-0.50 ", "-0.5", 2},
+        {"-0", "0", 0},
+        {"000123.4500", "123.45", 4},
         {k31Nines, k31Nines, 0},
         {"0.1234567890123456789012345678901", "0.1234567890123456789012345678901", 31},
         // More fractional digits than fit: rounded half away from zero.
@@ -44,8 +52,8 @@ TEST(DecimalParse, AcceptsPlainNumbersAndKeepsTheirScale) {
 }
 
 TEST(DecimalParse, RejectsJunkAndFlagsTooManyDigits) {
-    for (const char* junk : {"", "   ", "-", ".", "1,5", "1e3", "12abc", "1.2.3", "--1", "1 2", "- 5",
-                             "0x10", "١٢"}) {
+    for (const char* junk :
+         {"", "   ", "-", ".", "1,5", "1e3", "12abc", "1.2.3", "--1", "1 2", "- 5", "0x10", "١٢"}) {
         EXPECT_FALSE(Decimal::parse(QString::fromUtf8(junk))) << junk;
     }
     const std::optional<Decimal> big = Decimal::parse(u"-12345678901234567890123456789012"_qs);
@@ -155,18 +163,30 @@ TEST(DecimalRounding, AllModes) {
         const char* result;
     };
     const Case cases[] = {
-        {"2.345", 2, R::HalfAwayFromZero, "2.35"}, {"-2.345", 2, R::HalfAwayFromZero, "-2.35"},
-        {"-2.5", 0, R::HalfAwayFromZero, "-3"},    {"2.344999", 2, R::HalfAwayFromZero, "2.34"},
-        {"-0.005", 2, R::HalfAwayFromZero, "-0.01"}, {"-0.004", 2, R::HalfAwayFromZero, "0"},
-        {"2.345", 2, R::HalfEven, "2.34"},         {"2.355", 2, R::HalfEven, "2.36"},
-        {"2.3450001", 2, R::HalfEven, "2.35"},     {"-2.5", 0, R::HalfEven, "-2"},
-        {"3.5", 0, R::HalfEven, "4"},              {"2.349", 2, R::TowardZero, "2.34"},
-        {"-2.349", 2, R::TowardZero, "-2.34"},     {"2.341", 2, R::Up, "2.35"},
-        {"-2.349", 2, R::Up, "-2.34"},             {"2.349", 2, R::Down, "2.34"},
-        {"-2.341", 2, R::Down, "-2.35"},           {"2.34", 2, R::Up, "2.34"},
-        {"1250", -2, R::HalfAwayFromZero, "1300"}, {"-1249.99", -2, R::HalfAwayFromZero, "-1200"},
-        {"1250", -2, R::HalfEven, "1200"},         {"49", -2, R::HalfAwayFromZero, "0"},
-        {"9.995", 2, R::HalfAwayFromZero, "10"},   {"1.5", 4, R::HalfAwayFromZero, "1.5"},
+        {"2.345", 2, R::HalfAwayFromZero, "2.35"},
+        {"-2.345", 2, R::HalfAwayFromZero, "-2.35"},
+        {"-2.5", 0, R::HalfAwayFromZero, "-3"},
+        {"2.344999", 2, R::HalfAwayFromZero, "2.34"},
+        {"-0.005", 2, R::HalfAwayFromZero, "-0.01"},
+        {"-0.004", 2, R::HalfAwayFromZero, "0"},
+        {"2.345", 2, R::HalfEven, "2.34"},
+        {"2.355", 2, R::HalfEven, "2.36"},
+        {"2.3450001", 2, R::HalfEven, "2.35"},
+        {"-2.5", 0, R::HalfEven, "-2"},
+        {"3.5", 0, R::HalfEven, "4"},
+        {"2.349", 2, R::TowardZero, "2.34"},
+        {"-2.349", 2, R::TowardZero, "-2.34"},
+        {"2.341", 2, R::Up, "2.35"},
+        {"-2.349", 2, R::Up, "-2.34"},
+        {"2.349", 2, R::Down, "2.34"},
+        {"-2.341", 2, R::Down, "-2.35"},
+        {"2.34", 2, R::Up, "2.34"},
+        {"1250", -2, R::HalfAwayFromZero, "1300"},
+        {"-1249.99", -2, R::HalfAwayFromZero, "-1200"},
+        {"1250", -2, R::HalfEven, "1200"},
+        {"49", -2, R::HalfAwayFromZero, "0"},
+        {"9.995", 2, R::HalfAwayFromZero, "10"},
+        {"1.5", 4, R::HalfAwayFromZero, "1.5"},
     };
     for (const Case& c : cases) {
         const Decimal r = d(c.value).rounded(c.decimals, c.mode);
@@ -185,8 +205,9 @@ TEST(DecimalFormat, FixedDecimals) {
         const char* text;
     };
     const Case cases[] = {
-        {"166.6666", 2, "166.67"}, {"-3", 2, "-3.00"},   {"0.005", 2, "0.01"},
-        {"-0.004", 2, "0.00"},     {"12.5", 0, "13"},    {"0.1", 5, "0.10000"},
+        {"166.6666", 2, "166.67"}, {"-3", 2, "-3.00"},
+        {"0.005", 2, "0.01"},      {"-0.004", 2, "0.00"},
+        {"12.5", 0, "13"},         {"0.1", 5, "0.10000"},
         {"-0.5", 0, "-1"},         {"123", 40, "123.0000000000000000000000000000000"},
     };
     for (const Case& c : cases)

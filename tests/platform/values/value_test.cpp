@@ -1,13 +1,15 @@
+#include "platform/values/value.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "platform/values/value.h"
-
 namespace vesk {
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+Decimal d(const char* text) {
+    return *Decimal::parse(QString::fromLatin1(text));
+}
 
 TEST(Value, ConversionsFollowThePlatformRules) {
     struct Case {
