@@ -72,9 +72,7 @@ struct ItemPainter {
         QPen next(colourOf(colour));
         next.setWidthF(width);
         next.setCapStyle(Qt::SquareCap);  // the four sides of a frame meet at the corners
-        // Not known: the painter may hold this pen already (a sheet after the
-        // first, or after a clip), and setting it again writes it again.
-        if (pen.known || p.pen() != next) p.setPen(next);
+        p.setPen(next);
         pen = {true, colour, width};
     }
     void setAntialiased(bool on) {
@@ -148,16 +146,14 @@ struct ItemPainter {
 namespace {
 
 // The painter set to draw `page` in pixels of the measuring resolution into
-// `target`, on top of the painter's own transform `base`. What the painter
-// holds already is not set again: a PDF writes every change of state anew.
+// `target`, on top of the painter's own transform `base`. A transform the
+// painter holds already is not set again: a PDF would write it anew, and
+// with it the pen.
 void prepare(const PageImage& page, QPainter& painter, const QRectF& target,
              const QTransform& base) {
-    const auto hint = [&painter](QPainter::RenderHint which, bool on) {
-        if (painter.testRenderHint(which) != on) painter.setRenderHint(which, on);
-    };
-    hint(QPainter::Antialiasing, false);
-    hint(QPainter::TextAntialiasing, true);
-    hint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QTransform transform = QTransform::fromTranslate(target.left(), target.top())
                                      .scale(target.width() / (page.width * kPerUnit),
                                             target.height() / (page.height * kPerUnit)) *
