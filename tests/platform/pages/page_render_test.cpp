@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -398,6 +399,23 @@ TEST_F(PageRender, PdfOfPageFilesIsAllOrNothing) {
     EXPECT_EQ(old.readAll(), before);
     EXPECT_FALSE(writePdf(QStringList{}, path("none.pdf"), &error));
     EXPECT_FALSE(QFile::exists(path("none.pdf")));
+}
+
+TEST_F(PageRender, APdfWrittenOverAnotherKeepsItsPermissions) {
+    using P = QFileDevice;
+    // The owner's, the group's and the others' (not the user's, which repeat them).
+    const auto modeOf = [this] {
+        return QFile::permissions(path("kept.pdf")) & ~P::Permissions(0x0f00);
+    };
+    const PageImage page = small();
+    ASSERT_TRUE(writePdf(QVector<PageImage>{page}, path("kept.pdf")));
+    EXPECT_EQ(modeOf(), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther);
+    const auto shared = P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(path("kept.pdf"), shared));
+    ASSERT_TRUE(writePdf(QVector<PageImage>{page}, path("kept.pdf")));
+    EXPECT_EQ(modeOf(), shared);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"kept.pdf"_qs})
+        << "no working copy is left beside it";
 }
 
 }  // namespace
