@@ -9,9 +9,9 @@
 #include <QString>
 #include <optional>
 
-class QTemporaryFile;
-
 #include "platform/pages/page_image.h"
+
+class QTemporaryFile;
 
 namespace vesk::pages {
 

@@ -141,10 +141,6 @@ struct ItemPainter {
     }
 };
 
-}  // namespace
-
-namespace {
-
 // The painter set to draw `page` in pixels of the measuring resolution into
 // `target`, on top of the painter's own transform `base`. A transform the
 // painter holds already is not set again: a PDF would write it anew, and
