@@ -1,6 +1,7 @@
 #include "platform/pages/page_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
@@ -351,9 +352,17 @@ bool writePageFile(const PageImage& page, const QString& path, QString* error) {
     const QByteArray bytes = encodePage(page);
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     if (!file.open()) return fail(error, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) return fail(error, file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
+    if (file.write(bytes) != bytes.size()) return fail(error, file.errorString());
+    return replaceFile(file, path, error);
+}
+
+bool replaceFile(QTemporaryFile& file, const QString& path, QString* error) {
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return fail(error, file.errorString());
+    const QFileInfo old(path);
+    file.setPermissions(old.exists() ? old.permissions()
+                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(path).constData()) != 0)

@@ -11,11 +11,21 @@
 
 #include "platform/pages/page_image.h"
 
+class QTemporaryFile;
+
 namespace vesk::pages {
 
 // Writes `page` to `path`, replacing it; false with `error` set on failure
 // (the old file, if any, then stays as it was).
 bool writePageFile(const PageImage& page, const QString& path, QString* error = nullptr);
+
+// Puts `file`, written in full beside `path` (a template of `path` with
+// ".XXXXXX" appended), in the place of `path`, so a reader never sees half a
+// file and a failed write leaves the old one; a file replaced keeps its
+// permissions. Not forced to the disk: the files are a print's own, and
+// forcing them costs more than drawing their pages. False with `error` set
+// when the writing failed or the file cannot be moved; `file` is then removed.
+bool replaceFile(QTemporaryFile& file, const QString& path, QString* error = nullptr);
 
 // Reads a page file; nothing (and `error` set) when the file is missing,
 // damaged or not a page file.

@@ -3,7 +3,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <functional>
 
 #include "platform/pages/page_file.h"
@@ -40,8 +40,10 @@ bool writePdfFrom(int count, const PageSource& pageAt, const QString& path, QStr
     std::optional<PageImage> page = pageAt(0, &why);
     if (!page) return fail(error, why);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(error, file.errorString());
+    // Written beside its place and moved over it only when whole, as a
+    // page file is (see replaceFile).
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) return fail(error, file.errorString());
     {
         QPdfWriter writer(&file);
         // Device pixels at the measuring resolution: the page is drawn 1:1.
@@ -50,29 +52,25 @@ bool writePdfFrom(int count, const PageSource& pageAt, const QString& path, QStr
         writer.setCreator(QStringLiteral("Vesk"));
         writer.setPageLayout(pdfLayout(*page));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return fail(error, QStringLiteral("The PDF file cannot be written"));
-        }
         for (int i = 0; i < count; ++i) {
             if (i > 0) {
                 page = pageAt(i, &why);
                 if (!page) {
                     painter.end();
-                    file.cancelWriting();
                     return fail(error, why);
                 }
                 writer.setPageLayout(pdfLayout(*page));
                 writer.newPage();
             }
-            renderPage(
+            renderSheet(
                 *page, painter,
                 QRectF(0, 0, page->width * kMeasureDpi / 1000, page->height * kMeasureDpi / 1000));
         }
         painter.end();
     }
-    if (!file.commit()) return fail(error, file.errorString());
-    return true;
+    return replaceFile(file, path, error);
 }
 
 PageSource fromFiles(const QStringList& pageFiles) {

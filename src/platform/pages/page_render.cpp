@@ -2,7 +2,6 @@
 
 #include <QCache>
 #include <QImage>
-#include <QMutex>
 #include <QPainter>
 #include <QRectF>
 #include <cmath>
@@ -39,10 +38,11 @@ bool sameFace(const FontSpec& a, const FontSpec& b) {
 
 // Decoded pictures by their file bytes: the preview repaints the same page
 // often, and a PDF then embeds a picture shown on many pages only once.
+// Pages are drawn on the one GUI thread only, so it takes no lock: the
+// program's threads are fibers on it that switch only where one waits, and
+// nothing between reading and filling the cache waits.
 QImage cachedPicture(const QByteArray& data) {
-    static QMutex mutex;
     static QCache<QByteArray, QImage> cache(256 * 1024);  // KiB of pixels
-    const QMutexLocker lock(&mutex);
     if (const QImage* image = cache.object(data)) return *image;
     auto* image = new QImage(decodePicture(data));
     const qsizetype cost = std::max<qsizetype>(1, image->sizeInBytes() / 1024);
@@ -141,22 +141,47 @@ struct ItemPainter {
     }
 };
 
-}  // namespace
-
-void renderPage(const PageImage& page, QPainter& painter, const QRectF& target) {
-    if (page.width <= 0 || page.height <= 0 || target.isEmpty()) return;
-    painter.save();
+// The painter set to draw `page` in pixels of the measuring resolution into
+// `target`, on top of the painter's own transform `base`. A transform the
+// painter holds already is not set again: a PDF would write it anew, and
+// with it the pen.
+void prepare(const PageImage& page, QPainter& painter, const QRectF& target,
+             const QTransform& base) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / (page.width * kPerUnit),
-                  target.height() / (page.height * kPerUnit));
+    const QTransform transform = QTransform::fromTranslate(target.left(), target.top())
+                                     .scale(target.width() / (page.width * kPerUnit),
+                                            target.height() / (page.height * kPerUnit)) *
+                                 base;
+    if (painter.worldTransform() != transform) painter.setWorldTransform(transform);
+}
+
+void drawItems(const PageImage& page, QPainter& painter) {
     const QTransform toDevice = painter.deviceTransform();
     const double pixelsPerUnit = std::hypot(toDevice.m11(), toDevice.m12());
     ItemPainter draw{painter, pixelsPerUnit > 0 ? 1.0 / pixelsPerUnit : 1.0, nullptr, {}, 0};
     for (const PageItem& item : page.items) std::visit(draw, item);
+}
+
+bool drawable(const PageImage& page, const QRectF& target) {
+    return page.width > 0 && page.height > 0 && !target.isEmpty();
+}
+
+}  // namespace
+
+void renderPage(const PageImage& page, QPainter& painter, const QRectF& target) {
+    if (!drawable(page, target)) return;
+    painter.save();
+    prepare(page, painter, target, painter.worldTransform());
+    drawItems(page, painter);
     painter.restore();
+}
+
+void renderSheet(const PageImage& page, QPainter& painter, const QRectF& target) {
+    if (!drawable(page, target)) return;
+    prepare(page, painter, target, QTransform());
+    drawItems(page, painter);
 }
 
 }  // namespace vesk::pages

@@ -14,4 +14,11 @@ struct PageImage;
 // leaves its place empty. The painter's state is as it was afterwards.
 void renderPage(const PageImage& page, QPainter& painter, const QRectF& target);
 
+// Draws `page` as renderPage does, as the whole of the device's current sheet
+// (a printer's or a PDF writer's page, which ends after it): `target` is
+// taken from the sheet's own origin, whatever transform the painter holds,
+// and the painter keeps the state the items leave, since putting it back
+// would only write that state into the sheet for nothing.
+void renderSheet(const PageImage& page, QPainter& painter, const QRectF& target);
+
 }  // namespace vesk::pages

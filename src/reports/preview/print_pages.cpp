@@ -102,7 +102,7 @@ bool printPageFiles(const QStringList& files, QPrinter& printer, QString* error)
             if (error) *error = QStringLiteral("Принтер не принял страницу");
             return false;
         }
-        pages::renderPage(*page, painter, sheetTarget(*page, printer));
+        pages::renderSheet(*page, painter, sheetTarget(*page, printer));
     }
     return painter.end();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -72,6 +73,27 @@ const Word* find(const QVector<Word>& words, const QString& text) {
     for (const Word& w : words)
         if (w.text == text) return &w;
     return nullptr;
+}
+
+// The content streams of a PDF's pages, inflated, in the order of the pages.
+QVector<QByteArray> pageContents(const QString& pdf) {
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    static const QRegularExpression contents(QStringLiteral(R"(/Contents (\d+) 0 R)"));
+    QVector<QByteArray> pages;
+    for (auto m = contents.globalMatch(QString::fromLatin1(bytes)); m.hasNext();) {
+        const QByteArray object = "\n" + m.next().captured(1).toLatin1() + " 0 obj";
+        const qsizetype at = bytes.indexOf(object);
+        const qsizetype start = bytes.indexOf("stream\n", at) + 7;
+        const qsizetype end = bytes.indexOf("endstream", start);
+        if (at < 0 || start < 7 || end < 0) return {};
+        // qUncompress wants the length ahead of zlib's bytes; a bound will do.
+        QByteArray zlib("\x00\x10\x00\x00", 4);
+        zlib += bytes.mid(start, end - start);
+        pages.push_back(qUncompress(zlib));
+    }
+    return pages;
 }
 
 class PageRender : public ::testing::Test {
@@ -193,6 +215,44 @@ TEST_F(PageRender, MeasuredWidthIsWhatScreenAndPdfDraw) {
     EXPECT_NEAR(words[0].xMax, (500 + width) * 0.072, 0.5);
     EXPECT_NEAR(words[0].yMin, 300 * 0.072, 2.0);
     EXPECT_NEAR(words[0].yMax - words[0].yMin, lineHeight(f, 72), 2.0);
+}
+
+TEST_F(PageRender, PdfSetsThePenOnceAndWritesNoStateTheItemsDoNotNeed) {
+    // Texts and lines in black: the one pen serves them all, on every page.
+    PageImage page = small();
+    for (int row = 0; row < 3; ++row) {
+        page.addText(run(100, 100 + row * 200, u"Строка"_qs, font("Arial Cyr")));
+        page.addLine(Line{QPoint(100, 280 + row * 200), QPoint(1900, 280 + row * 200), 0, 0});
+    }
+    ASSERT_TRUE(writePdf(QVector<PageImage>{page, page, page}, path("pens.pdf")));
+    const QVector<QByteArray> streams = pageContents(path("pens.pdf"));
+    ASSERT_EQ(streams.size(), 3);
+    for (const QByteArray& stream : streams) {
+        ASSERT_EQ(stream.count("BT"), 3) << stream.toStdString();
+        EXPECT_EQ(stream.count(" SCN"), 1) << stream.toStdString();
+    }
+    EXPECT_EQ(streams[1], streams[2]) << "a page drawn again writes the same";
+    const QVector<Word> words = wordsOf(path("pens.pdf"));
+    EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                            [](const Word& w) { return w.text == u"Строка"_qs; }),
+              9);
+}
+
+TEST_F(PageRender, APageDrawnOnAPainterLeavesItAsItWas) {
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QPen pen(Qt::red, 3);
+    painter.setPen(pen);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(10, 20);
+    PageImage page = small();
+    page.addLine(Line{QPoint(0, 500), QPoint(2000, 600), 20, 0x00FF0000});
+    page.addText(run(100, 100, u"Текст"_qs, font("Arial Cyr")));
+    renderPage(page, painter, QRectF(0, 0, 100, 50));
+    EXPECT_EQ(painter.pen(), pen);
+    EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
+    EXPECT_EQ(painter.worldTransform(), QTransform::fromTranslate(10, 20));
 }
 
 TEST_F(PageRender, PdfShowsCyrillicTextInPlace) {
@@ -339,6 +399,23 @@ TEST_F(PageRender, PdfOfPageFilesIsAllOrNothing) {
     EXPECT_EQ(old.readAll(), before);
     EXPECT_FALSE(writePdf(QStringList{}, path("none.pdf"), &error));
     EXPECT_FALSE(QFile::exists(path("none.pdf")));
+}
+
+TEST_F(PageRender, APdfWrittenOverAnotherKeepsItsPermissions) {
+    using P = QFileDevice;
+    // The owner's, the group's and the others' (not the user's, which repeat them).
+    const auto modeOf = [this] {
+        return QFile::permissions(path("kept.pdf")) & ~P::Permissions(0x0f00);
+    };
+    const PageImage page = small();
+    ASSERT_TRUE(writePdf(QVector<PageImage>{page}, path("kept.pdf")));
+    EXPECT_EQ(modeOf(), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther);
+    const auto shared = P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(path("kept.pdf"), shared));
+    ASSERT_TRUE(writePdf(QVector<PageImage>{page}, path("kept.pdf")));
+    EXPECT_EQ(modeOf(), shared);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"kept.pdf"_qs})
+        << "no working copy is left beside it";
 }
 
 }  // namespace
