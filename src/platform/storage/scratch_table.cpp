@@ -28,7 +28,8 @@ int compareTexts(void*, int aBytes, const void* a, int bBytes, const void* b) {
 
 // The key a text gives, through the sort's KeyOfText.
 void keyOfTextCall(sqlite3_context* context, int, sqlite3_value** args) {
-    const auto& keyOfText = *static_cast<const ScratchTable::KeyOfText*>(sqlite3_user_data(context));
+    const auto& keyOfText =
+        *static_cast<const ScratchTable::KeyOfText*>(sqlite3_user_data(context));
     if (!keyOfText) return;  // the key stays none
     const auto* text = sqlite3_value_text16(args[0]);
     const QByteArray key = keyOfText(textView(text, sqlite3_value_bytes16(args[0])));
