@@ -180,6 +180,7 @@ const storage::Declaration<KonfigRecord>& konfigDeclaration() {
             .file([] { return resolveDataPath(KONFIG_PATH); })
             .field(QStringLiteral("NOM"), &KonfigRecord::NOM)
             .field(QStringLiteral("ID"), &KonfigRecord::ID)
+            .shown(QStringLiteral("@n5"))
             .field(QStringLiteral("NAME"), &KonfigRecord::NAME, 50)
             .key(QStringLiteral("KON:BY_ID"), {QStringLiteral("ID")}, kDuplicateKey)
             .key(QStringLiteral("KON:BY_NOM"), {QStringLiteral("NOM")}, kUniqueKey);

@@ -24,7 +24,7 @@ void addDocumentTabs(BrowseList& list, storage::TableBase& table, const QString&
     byNumber.key = p + QStringLiteral("BY_NOM");
     byNumber.searchEntry = QStringLiteral("searchNumber");
     byNumber.locatorField = p + QStringLiteral("NOM");
-    byNumber.searchPicture = QStringLiteral("@n13");
+    byNumber.searchPicture = fieldPicture(table, byNumber.locatorField);
     list.addTab(byNumber);
     ListTab byOrganization;
     byOrganization.key = p + QStringLiteral("BY_ORGAN");
@@ -41,7 +41,7 @@ void addDocumentTabs(BrowseList& list, storage::TableBase& table, const QString&
     byDate.key = p + QStringLiteral("BY_DATE");
     byDate.searchEntry = QStringLiteral("searchDate");
     byDate.locatorField = p + QStringLiteral("DATA");
-    byDate.searchPicture = QStringLiteral("@D6.");
+    byDate.searchPicture = fieldPicture(table, byDate.locatorField);
     list.addTab(byDate);
 }
 

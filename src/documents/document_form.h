@@ -140,7 +140,8 @@ public:
             if (doc_->DATA != dateSeen_) {
                 doc_->DATE_POL = doc_->DATA;
                 w_.setText(QStringLiteral("datePol"),
-                           format(Value(qint64(doc_->DATE_POL)), u"@D6."));
+                           format(Value(qint64(doc_->DATE_POL)),
+                                  fieldPicture(doc_, QStringLiteral("DATE_POL"))));
             }
             dateSeen_ = doc_->DATA;
             return true;

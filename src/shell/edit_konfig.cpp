@@ -174,7 +174,8 @@ void UpdateKonfig1() {
     }
     Window w(Ui::UpdateKonfig1{}, kKonfig1);
     FormWindow fw(w, form);
-    fw.bindField(QStringLiteral("id"), QStringLiteral("KON:ID"), QStringLiteral("@n5"));
+    fw.bindField(QStringLiteral("id"), QStringLiteral("KON:ID"),
+                 fieldPicture(KONFIG, QStringLiteral("ID")));
     // Ctrl+' copies the code; the row's type is only shown and takes nothing.
     fw.allowPreviousValue(QStringLiteral("id"));
     runKonfigForm(w, fw, form, {});

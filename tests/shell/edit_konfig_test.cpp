@@ -74,6 +74,20 @@ TEST(UpdateKonfig1, ChangesTheCodeAndNeverTheType) {
     EXPECT_EQ(rows.at(4), (SettingsRow{2, QStringLiteral("ПОРУЧЕНИЕ:Очередность платежа")}));
 }
 
+// The code shows through its field's picture, which leaves room for more
+// than two digits.
+TEST(UpdateKonfig1, ShowsAThreeDigitCodeWhole) {
+    ShellData data;
+    prepareSettings();
+    setSettingsValue(5, 999);
+    FormRun run(5, Request::Change);
+    Window* w = findWindow(QStringLiteral("Update:KONFIG1"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->text(QStringLiteral("id")).trimmed(), QStringLiteral("999"));
+    press(QStringLiteral("cancel"));
+    EXPECT_TRUE(run.returned);
+}
+
 TEST(UpdateKonfig1, OkWithoutAChangeWritesNothing) {
     ShellData data;
     prepareSettings();

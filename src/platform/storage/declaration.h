@@ -196,6 +196,8 @@ public:
         fields.last().picture = picture;
         return *this;
     }
+    // The display picture alone, of a field that no data description lists.
+    Declaration& shown(const QString& picture) { return shown(QString(), picture); }
 
     Declaration& key(const QString& keyLabel, const QStringList& keyFields, unsigned flags) {
         keys.append(KeyDecl{keyLabel, keyFields, flags});
