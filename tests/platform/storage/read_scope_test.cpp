@@ -109,6 +109,53 @@ TEST_F(ReadScopes, AnOpenInsideAScopeChecksTheFileInItsReadAndLeavesNothingAfter
     EXPECT_EQ(org->NAME, QStringLiteral("Там"));
 }
 
+// A keyed read inside a scope may give a record read before instead of
+// reading it again: only while nobody changed the file in between.
+TEST_F(ReadScopes, AKeyedReadShowsTheRecordAsItStandsNow) {
+    Station there{folder.path()};
+    ASSERT_TRUE(there.started());
+    ASSERT_EQ(there.ask("open org 66"), 0);
+    const auto nameOf = [&](quint32 id) {
+        org.clear();
+        org->ID = id;
+        return org.get(org.key(0)) == 0 ? org->NAME : QStringLiteral("(none)");
+    };
+    {
+        ReadScope reads;
+        EXPECT_EQ(nameOf(2), QStringLiteral("2"));
+        EXPECT_EQ(nameOf(3), QStringLiteral("3"));
+        EXPECT_EQ(nameOf(2), QStringLiteral("2"));
+        EXPECT_EQ(nameOf(9), QStringLiteral("(none)"));
+        EXPECT_EQ(errorCode(), RecordNotFound);
+    }
+    EXPECT_EQ(there.ask("rename org 2 Там"), 0);
+    {
+        ReadScope reads;
+        EXPECT_EQ(nameOf(3), QStringLiteral("3"));
+        EXPECT_EQ(nameOf(2), QStringLiteral("Там")) << "changed by the other station";
+        // This station's own write, inside the scope.
+        org->NAME = QStringLiteral("Здесь");
+        ASSERT_EQ(org.put(), 0);
+        EXPECT_EQ(nameOf(2), QStringLiteral("Здесь"));
+        EXPECT_EQ(org->ID, 2u);
+        // The record as a write checks it: its version of now.
+        org->SELF = 5;
+        EXPECT_EQ(org.put(), 0);
+    }
+    {
+        // A read of only some fields gives no record to a whole read.
+        ReadScope reads;
+        org.setReadFields({0});
+        EXPECT_EQ(nameOf(2), QStringLiteral("Здесь"));
+        EXPECT_EQ(org->SELF, 0);
+        EXPECT_TRUE(org.threadState().partial);
+        org.setReadFields({});
+        EXPECT_EQ(nameOf(2), QStringLiteral("Здесь"));
+        EXPECT_FALSE(org.threadState().partial);
+        EXPECT_EQ(org->SELF, 5);
+    }
+}
+
 TEST_F(ReadScopes, ReadsInsideThisThreadsTransactionGoThroughIt) {
     ASSERT_EQ(beginTransaction(5, {&org}), 0);
     {
