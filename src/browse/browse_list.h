@@ -239,6 +239,7 @@ private:
     bool forced_ = false;
     bool acceptWalk_ = false;
     bool addRows_ = true;
+    int rowsTaken_ = 0;  // pages filled whose selected row went into the buffer
 };
 
 }  // namespace vesk
