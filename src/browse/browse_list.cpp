@@ -78,7 +78,7 @@ void BrowseList::setColumns(const QString& designedFormat, const QStringList& fi
         }
         fields_.push_back(cf);
     }
-    pictures_ = designed.pictures;
+    pictures_ = &designed.pictures;
     keepFields();
     shown_.assign(std::size_t(format_.columnCount()), true);
     remembered_.clear();
@@ -185,8 +185,9 @@ void BrowseList::RowFromRecord(PageRow& row) const {
             continue;
         }
         const Value& v = row.records[std::size_t(cf.table)][std::size_t(cf.kept)];
-        row.texts << (std::size_t(c) < pictures_.size() ? format(v, pictures_[std::size_t(c)])
-                                                        : format(v, format_.column(c).picture));
+        row.texts << (pictures_ && std::size_t(c) < pictures_->size()
+                          ? format(v, (*pictures_)[std::size_t(c)])
+                          : format(v, format_.column(c).picture));
     }
     row.position = view_->position();
 }

@@ -96,13 +96,12 @@ bool heldVersion(Connection& c, unsigned& version) {
     return sqlite3_file_control(c.db(), "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
 }
 
+// The key and its values, written as a position writes them.
 QString foundKey(int key, const std::vector<Value>& values) {
-    QString id = QString::number(key);
-    for (const Value& v : values) {
-        id += QChar(0x1F);
-        id += QChar(u'0' + int(v.kind()));
-        id += v.isReal() ? QString::number(v.toDouble(), 'g', 17) : v.toString();
-    }
+    QString id;
+    id.reserve(32);
+    id += QChar(char16_t(u'0' + key));  // a layout has far fewer keys than characters
+    for (const Value& v : values) detail::appendPositionValue(id, v);
     return id;
 }
 
@@ -525,16 +524,13 @@ int TableBase::watch() {
 
 QString TableBase::position(const Key& k) const {
     const TableState& st = threadState();
-    Position p;
-    p.id = st.id;
-    p.uid = st.uid;
-    p.revision = st.revision;
-    if (keyOfThisTable(*this, k)) {
-        p.order = k.index();
+    const bool keyed = keyOfThisTable(*this, k);
+    QString out;
+    detail::startPosition(out, keyed ? k.index() : -1, st.id, st.uid, st.revision);
+    if (keyed)
         for (int f : core_->keyFields[k.index()])
-            p.values.push_back(core_->storedKeyValue(f, recordBuffer()));
-    }
-    return detail::encodePosition(p);
+            detail::appendPositionValue(out, core_->storedKeyValue(f, recordBuffer()));
+    return out;
 }
 
 QString TableBase::position() const {
