@@ -245,6 +245,18 @@ Step addNumber(quint32 n, quint8 kind) {
     };
 }
 
+Step atNumber(quint32 n) {
+    return [n](Table<DocRecord>& d, QString&) {
+        d.clear();
+        d->NOM = n;
+        return result(d, d.setAtValue(d.key(QStringLiteral("DOC:BY_NOM"))));
+    };
+}
+Step backToSavedByNumber() {
+    return [](Table<DocRecord>& d, QString& saved) {
+        return result(d, d.setAtPosition(d.key(QStringLiteral("DOC:BY_NOM")), saved));
+    };
+}
 struct ScriptCase {
     const char* name;
     std::vector<Step> steps;
@@ -302,6 +314,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ReadingOn, ::testing::Values(
     ScriptCase{"a record added ahead while reading", {order("DOC:BY_KIND_DATE"), next(), next(),
         addNumber(20, 0), next(), next(), next(), next(), addNumber(21, 2), next(), next(),
         next(), next(), next(), next(), next(), next(), next(), next(), next()}},
+    ScriptCase{"a unique key both ways from places", {order("DOC:BY_NOM"), next(), next(), next(),
+        previous(), previous(), previous(), next(), next(), save(), atNumber(7), next(), next(),
+        previous(), atNumber(7), previous(), previous(), backToSavedByNumber(), next(), next(),
+        backToSavedByNumber(), previous(), previous(), atNumber(99), previous(), atNumber(99),
+        next()}},
     ScriptCase{"another order midway", {order("DOC:BY_KIND_DATE"), next(), next(), order("DOC:BY_NOM"),
         next(), next(), order("DOC:BY_KIND_DATE"), next()}}));
 // clang-format on
