@@ -6,10 +6,13 @@
 // files (the same rows read in key order, each with its organization and
 // currency looked up, the shown columns taken as texts and numbers): the
 // counter "x_plain" is the list's time over the plain one, "plain_us" the
-// plain time.
+// plain time. "x_plain_cpu" is the same ratio of the processor time the
+// two sides took: on a machine loaded with other work it wanders far less
+// than the ratio of the times on the clock.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QString>
@@ -201,20 +204,50 @@ double microseconds(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-// The plain time of `work` in microseconds, run as often as the list's
-// benchmark ran (at least a few hundred times).
-template <class F>
-double plainMicroseconds(qint64 iterations, F&& work) {
-    const qint64 runs = std::max<qint64>(iterations, 200);
-    work();  // the pages into the cache, as the list's first run had them
-    const auto start = Clock::now();
-    for (qint64 i = 0; i < runs; ++i) work();
-    return microseconds(Clock::now() - start) / double(runs);
+// The processor time of the running thread, in microseconds.
+double cpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
-void setRatio(benchmark::State& state, double ownMicroseconds, double plain) {
-    state.counters["plain_us"] = plain;
-    state.counters["x_plain"] = plain > 0 ? ownMicroseconds / plain : 0;
+// Both times of one side: on the clock and of the processor, summed over
+// the runs that are timed.
+struct Times {
+    double wall = 0, cpu = 0;
+    Clock::time_point wallStart;
+    double cpuStart = 0;
+    void start() {
+        wallStart = Clock::now();
+        cpuStart = cpuMicroseconds();
+    }
+    void stop() {
+        cpu += cpuMicroseconds() - cpuStart;
+        wall += microseconds(Clock::now() - wallStart);
+    }
+};
+
+// The plain times of `work` in microseconds, run as often as the list's
+// benchmark ran (at least a few hundred times).
+template <class F>
+Times plainMicroseconds(qint64 iterations, F&& work) {
+    const qint64 runs = std::max<qint64>(iterations, 200);
+    work();  // the pages into the cache, as the list's first run had them
+    Times t;
+    t.start();
+    for (qint64 i = 0; i < runs; ++i) work();
+    t.stop();
+    t.wall /= double(runs);
+    t.cpu /= double(runs);
+    return t;
+}
+
+// `own`: the list's times summed over the state's iterations.
+void setRatio(benchmark::State& state, const Times& own, const Times& plain) {
+    const double n = double(std::max<qint64>(state.iterations(), 1));
+    state.counters["plain_us"] = plain.wall;
+    state.counters["x_plain"] = plain.wall > 0 ? own.wall / n / plain.wall : 0;
+    state.counters["x_plain_cpu"] = plain.cpu > 0 ? own.cpu / n / plain.cpu : 0;
 }
 
 struct OrderList {
@@ -261,14 +294,15 @@ qint64 sizeOf(const benchmark::State& state) {
 void BM_FirstPage(benchmark::State& state) {
     prepare(sizeOf(state));
     qint64 reads = 0;
-    const auto start = Clock::now();
+    Times own;
+    own.start();
     for (auto _ : state) {
         OrderList l;
         l.list.ListRefresh();
         if (l.list.rows() != kPageRows) state.SkipWithError("the page is not full");
         reads += l.view.recordsRead();
     }
-    const double own = microseconds(Clock::now() - start) / double(state.iterations());
+    own.stop();
     PlainOrders plain;
     setRatio(state, own, plainMicroseconds(state.iterations(), [&] { plain.page(kPageRows, 0); }));
     state.counters["records"] = double(sizeOf(state));
@@ -284,29 +318,28 @@ void BM_ScrollOneRow(benchmark::State& state) {
     l.list.selectRow(kPageRows);
     l.view.resetCounters();
     qint64 scrolls = 0;
-    Clock::duration own{};
-    auto start = Clock::now();
+    Times own;
+    own.start();
     for (auto _ : state) {
         l.list.ScrollOne(ReadDirection::Down);
         ++scrolls;
         if (l.list.page().bottom().records[0][0].toInt() >= bigTable()) {
             state.PauseTiming();
-            own += Clock::now() - start;
+            own.stop();
             l.list.ScrollEnd(ReadDirection::Up);
             l.list.selectRow(kPageRows);
             l.view.resetCounters();
             scrolls = 0;
-            start = Clock::now();
+            own.start();
             state.ResumeTiming();
         }
     }
-    own += Clock::now() - start;
+    own.stop();
     state.counters["records_per_row"] =
         scrolls ? double(l.view.recordsRead()) / double(scrolls) : 0;
     PlainOrders plain;
     qint64 at = kPageRows;
-    setRatio(state, microseconds(own) / double(state.iterations()),
-             plainMicroseconds(state.iterations(), [&] {
+    setRatio(state, own, plainMicroseconds(state.iterations(), [&] {
                  at = plain.page(1, at);
                  if (at >= bigTable()) at = kPageRows;
              }));
@@ -319,27 +352,26 @@ void BM_ScrollOnePage(benchmark::State& state) {
     l.list.ListRefresh();
     l.view.resetCounters();
     qint64 pages = 0;
-    Clock::duration own{};
-    auto start = Clock::now();
+    Times own;
+    own.start();
     for (auto _ : state) {
         l.list.ScrollPage(ReadDirection::Down);
         ++pages;
         if (l.list.page().bottom().records[0][0].toInt() + kPageRows > bigTable()) {
             state.PauseTiming();
-            own += Clock::now() - start;
+            own.stop();
             l.list.ScrollEnd(ReadDirection::Up);
             l.view.resetCounters();
             pages = 0;
-            start = Clock::now();
+            own.start();
             state.ResumeTiming();
         }
     }
-    own += Clock::now() - start;
+    own.stop();
     state.counters["records_per_page"] = pages ? double(l.view.recordsRead()) / double(pages) : 0;
     PlainOrders plain;
     qint64 at = kPageRows;
-    setRatio(state, microseconds(own) / double(state.iterations()),
-             plainMicroseconds(state.iterations(), [&] {
+    setRatio(state, own, plainMicroseconds(state.iterations(), [&] {
                  at = plain.page(kPageRows, at);
                  if (at + kPageRows > bigTable()) at = kPageRows;
              }));

@@ -27,11 +27,22 @@ void tell(int number, const QString& name = QString()) {
 }
 
 // The designed formats are the program's own few texts, and every list
-// window opened parses its own again: each is parsed once.
-const ListFormat& parsedDesigned(const QString& text) {
-    static QHash<QString, ListFormat> parsed;
+// window opened parses its own again: each is parsed once, with the
+// pictures of its columns.
+struct Designed {
+    ListFormat format;
+    std::vector<Picture> pictures;
+};
+
+const Designed& parsedDesigned(const QString& text) {
+    static QHash<QString, Designed> parsed;
     auto it = parsed.constFind(text);
-    if (it == parsed.constEnd()) it = parsed.insert(text, ListFormat(text));
+    if (it == parsed.constEnd()) {
+        Designed d{ListFormat(text), {}};
+        for (int c = 0; c < d.format.columnCount(); ++c)
+            d.pictures.push_back(Picture::parse(d.format.column(c).picture));
+        it = parsed.insert(text, std::move(d));
+    }
     return *it;
 }
 
@@ -47,7 +58,8 @@ BrowseList::BrowseList(BrowseView& view) : view_(&view) {}
 // --- Configuration ------------------------------------------------------------
 
 void BrowseList::setColumns(const QString& designedFormat, const QStringList& fields) {
-    designed_ = parsedDesigned(designedFormat);
+    const Designed& designed = parsedDesigned(designedFormat);
+    designed_ = designed.format;
     format_ = designed_;
     fields_.clear();
     const auto& tables = view_->tables();
@@ -66,9 +78,7 @@ void BrowseList::setColumns(const QString& designedFormat, const QStringList& fi
         }
         fields_.push_back(cf);
     }
-    pictures_.clear();
-    for (int c = 0; c < designed_.columnCount(); ++c)
-        pictures_.push_back(Picture::parse(designed_.column(c).picture));
+    pictures_ = &designed.pictures;
     keepFields();
     shown_.assign(std::size_t(format_.columnCount()), true);
     remembered_.clear();
@@ -175,8 +185,9 @@ void BrowseList::RowFromRecord(PageRow& row) const {
             continue;
         }
         const Value& v = row.records[std::size_t(cf.table)][std::size_t(cf.kept)];
-        row.texts << (std::size_t(c) < pictures_.size() ? format(v, pictures_[std::size_t(c)])
-                                                        : format(v, format_.column(c).picture));
+        row.texts << (pictures_ && std::size_t(c) < pictures_->size()
+                          ? format(v, (*pictures_)[std::size_t(c)])
+                          : format(v, format_.column(c).picture));
     }
     row.position = view_->position();
 }
@@ -326,6 +337,7 @@ void BrowseList::afterFill(FillMode mode, const QString& remembered) {
     }
     currentRow_ = row;
     RecordFromRow(page_.row(row));
+    ++rowsTaken_;
 }
 
 void BrowseList::noRows() {
@@ -456,6 +468,7 @@ void BrowseList::ScrollEnd(ReadDirection direction) {
 void BrowseList::ListRefresh() {
     if (acceptWalk_) return;
     ReadScope reads;
+    const int taken = rowsTaken_;
     const int tab = std::clamp(selectedTab_, 1, std::max(1, int(tabs_.size())));
     const bool tabChanged = tab != tabState_;
     const ListTab* shownTab = tabs_.empty() ? nullptr : &tabs_[std::size_t(tab - 1)];
@@ -486,7 +499,9 @@ void BrowseList::ListRefresh() {
             LocateByKey(Locate::AtCurrent);
         }
     }
-    if (!page_.empty()) RecordFromRow(page_.row(std::clamp(currentRow_, 1, page_.count())));
+    // A page filled just now has its selected row in the buffer already.
+    if (!page_.empty() && rowsTaken_ == taken)
+        RecordFromRow(page_.row(std::clamp(currentRow_, 1, page_.count())));
     const ListTab* now = currentTab();
     if (now && !now->searchEntry.isEmpty() && !now->locatorField.isEmpty())
         view_->main().setValue(now->locatorField, Value());

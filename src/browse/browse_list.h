@@ -216,7 +216,8 @@ private:
     BrowseView* view_;
     std::vector<ListTab> tabs_;
     std::vector<ColumnField> fields_;
-    std::vector<Picture> pictures_;        // per column, parsed once
+    // Per column, parsed once with the designed format (kept for the program's life).
+    const std::vector<Picture>* pictures_ = nullptr;
     std::vector<std::vector<Kept>> kept_;  // per view table
     std::vector<int> slotCounts_;          // per view table: its values in a row
     ListFormat designed_;
@@ -239,6 +240,7 @@ private:
     bool forced_ = false;
     bool acceptWalk_ = false;
     bool addRows_ = true;
+    int rowsTaken_ = 0;  // pages filled whose selected row went into the buffer
 };
 
 }  // namespace vesk

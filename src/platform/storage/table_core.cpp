@@ -295,6 +295,19 @@ const SqlSet& TableCore::sql(const QString& schema, const QString& table,
                 }
                 ks.after[forward][inclusive] = arms.join(" UNION ALL ") + " LIMIT 1";
                 ks.scanAfter[forward][inclusive] = scanArms.join(" UNION ALL ");
+                if (!layout.keys[k].unique()) continue;
+                // A unique key holds each value once: one seek on the whole
+                // value, then at most one record passed over, without the
+                // arms' subqueries that every row of a scan would go through.
+                QByteArray fields, params;
+                for (int i = 0; i < n; ++i) {
+                    fields += keyExpr(k, fs[i]) + ", ";
+                    params += "?" + QByteArray::number(i + 1) + ", ";
+                }
+                ks.scanAfter[forward][inclusive] =
+                    select + " WHERE " + andOpt + "(" + fields + "\"_id\") " +
+                    (forward ? ">" : "<") + (inclusive ? "=" : "") + " (" + params + "?" +
+                    QByteArray::number(n + 1) + ") ORDER BY " + (forward ? asc : desc);
             }
         set->keys.push_back(std::move(ks));
     }

@@ -62,6 +62,18 @@ public:
     bool liveForward = true;
     std::vector<Value> liveAt;
     qint64 liveId = 0;
+
+    // Records found by key inside a read scope, kept while the file stays
+    // as it was when they were read (its data version): a list looks up the
+    // same few records row after row and page after page. Bounded, and
+    // forgotten as soon as anyone (this station or another) changes the file.
+    struct Found {
+        std::vector<Value> columns;  // as the set loads them
+        qint64 id = 0, uid = 0, revision = 0;
+    };
+    QHash<QString, Found> found;
+    const SqlSet* foundSql = nullptr;
+    unsigned foundVersion = 0;
 };
 
 struct Column {

@@ -36,31 +36,36 @@ static void appendNumber(QString& out, qint64 n) {
     out += QLatin1StringView(digits, end - digits);
 }
 
-QString encodePosition(const Position& p) {
-    // Built in place: every row of a list takes one.
-    QString out;
+void startPosition(QString& out, int order, qint64 id, qint64 uid, qint64 revision) {
     out.reserve(96);
     out += QLatin1String("P2");
-    for (qint64 n : {qint64(p.order), p.id, p.uid, p.revision}) {
+    for (qint64 n : {qint64(order), id, uid, revision}) {
         out += kSep;
         appendNumber(out, n);
     }
-    for (const Value& v : p.values) {
-        out += kSep;
-        switch (v.kind()) {
-            case Value::Kind::Int:
-                out += QLatin1Char('i');
-                appendNumber(out, v.toInt());
-                break;
-            case Value::Kind::Real:
-                out += QLatin1Char('r');
-                out += QString::number(v.toDouble(), 'g', 17);
-                break;
-            default:
-                out += QLatin1Char('s');
-                out += escapeText(v.toString());
-        }
+}
+
+void appendPositionValue(QString& out, const Value& v) {
+    out += kSep;
+    switch (v.kind()) {
+        case Value::Kind::Int:
+            out += QLatin1Char('i');
+            appendNumber(out, v.toInt());
+            break;
+        case Value::Kind::Real:
+            out += QLatin1Char('r');
+            out += QString::number(v.toDouble(), 'g', 17);
+            break;
+        default:
+            out += QLatin1Char('s');
+            out += escapeText(v.toString());
     }
+}
+
+QString encodePosition(const Position& p) {
+    QString out;
+    startPosition(out, p.order, p.id, p.uid, p.revision);
+    for (const Value& v : p.values) appendPositionValue(out, v);
     return out;
 }
 

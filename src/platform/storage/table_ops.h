@@ -38,6 +38,10 @@ struct Position {
     std::vector<Value> values;  // the key's stored values
 };
 QString encodePosition(const Position& p);
+// The same built in place (every row of a list takes one): the head, then
+// each key value.
+void startPosition(QString& out, int order, qint64 id, qint64 uid, qint64 revision);
+void appendPositionValue(QString& out, const Value& v);
 bool decodePosition(const QString& text, Position& p);
 
 // Where the operations of one open go: this thread's transaction when it

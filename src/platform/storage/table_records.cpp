@@ -85,6 +85,87 @@ int takeRow(TableBase& t, sqlite3_stmt* s, const detail::SqlSet& set) {
     return 0;
 }
 
+// --- Records kept from keyed reads (OpenFile::found) ---------------------------
+
+constexpr int kFoundRecords = 128;
+
+// The data version of the file on `c` while a read holds it (its read lock
+// taken, so that the version is the file's of now); false otherwise.
+bool heldVersion(Connection& c, unsigned& version) {
+    if (sqlite3_txn_state(c.db(), "main") < SQLITE_TXN_READ) return false;
+    return sqlite3_file_control(c.db(), "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+}
+
+// The key and its values, written as a position writes them.
+QString foundKey(int key, const std::vector<Value>& values) {
+    QString id;
+    id.reserve(32);
+    id += QChar(char16_t(u'0' + key));  // a layout has far fewer keys than characters
+    for (const Value& v : values) detail::appendPositionValue(id, v);
+    return id;
+}
+
+// The kept records hold for `set` at `version`; any others are forgotten.
+void foundFor(detail::OpenFile& o, const detail::SqlSet& set, unsigned version) {
+    if (o.foundSql == &set && o.foundVersion == version) return;
+    o.found.clear();
+    o.foundSql = &set;
+    o.foundVersion = version;
+}
+
+// Where column `i` stands in a row of `set`; -1 when the set does not load it.
+int loadedAt(const detail::SqlSet& set, int i) {
+    return set.loaded.empty() ? i : set.resultOf[std::size_t(i)];
+}
+
+void keepFound(TableBase& t, detail::OpenFile& o, const QString& id, const detail::SqlSet& set,
+               unsigned version) {
+    foundFor(o, set, version);
+    if (o.found.size() >= kFoundRecords) o.found.clear();
+    const auto& columns = t.core().columns;
+    detail::OpenFile::Found f;
+    f.columns.resize(
+        std::size_t(set.loaded.empty() ? columns.size() : qsizetype(set.loaded.size())));
+    for (int i = 0; i < columns.size(); ++i) {
+        const int at = loadedAt(set, i);
+        if (at < 0) continue;
+        // A blob does not travel as a value: such records are read each time.
+        if (t.field(columns[i].field).type == FieldType::Blob) return;
+        f.columns[std::size_t(at)] = t.value(FieldRef{columns[i].field, columns[i].element});
+    }
+    const TableState& st = t.threadState();
+    f.id = st.id;
+    f.uid = st.uid;
+    f.revision = st.revision;
+    o.found.insert(id, std::move(f));
+}
+
+// The buffer takes a kept record as takeRow() would take its row.
+int takeFound(TableBase& t, const detail::OpenFile::Found& f, const detail::SqlSet& set) {
+    t.clear();
+    const auto& columns = t.core().columns;
+    void* record = t.recordBuffer();
+    for (int i = 0; i < columns.size(); ++i) {
+        const int at = loadedAt(set, i);
+        if (at < 0) continue;
+        const FieldRef ref{columns[i].field, columns[i].element};
+        const FieldDecl& fd = t.field(ref.field);
+        const Value& v = f.columns[std::size_t(at)];
+        // Texts as they were read (they fit their field): shared, not copied.
+        if (fd.type == FieldType::String || fd.type == FieldType::CString)
+            static_cast<QString*>(fd.address(record))[ref.element] = v.toString();
+        else
+            t.setValue(ref, v);
+    }
+    TableState& st = t.threadState();
+    st.partial = !set.loaded.empty();
+    st.id = f.id;
+    st.uid = f.uid;
+    st.revision = f.revision;
+    st.watchNext = false;
+    return succeed();
+}
+
 // How two stored values of a key field compare in the key's order.
 int compareKeyField(const TableCore& core, int key, int field, const Value& a, const Value& b) {
     switch (core.layout.fields[field].type) {
@@ -385,14 +466,30 @@ int TableBase::get(const Key& k) {
     bool blank = false;
     const std::vector<Value> values = bufferKeyValues(*this, k.index(), &blank);
     if (blank) return fail(RecordNotFound);
-    sqlite3_stmt* s = r.connection->prepare(r.sql->keys[k.index()].equal);
+    // Inside this thread's read scope on the file's shared connection, a
+    // record read before serves again while the file's version is the same.
+    detail::OpenFile& o = *state().open;
+    Connection& c = *r.connection;
+    const bool keep = &c == o.connection.get() && detail::inSharedRead(&c);
+    QString id;
+    unsigned version = 0;
+    if (keep) {
+        id = foundKey(k.index(), values);
+        if (heldVersion(c, version)) {
+            foundFor(o, *r.sql, version);
+            if (auto it = o.found.constFind(id); it != o.found.constEnd())
+                return takeFound(*this, *it, *r.sql);
+        }
+    }
+    sqlite3_stmt* s = c.prepare(r.sql->keys[k.index()].equal);
     if (!s) return errorCode();
     StatementScope scope(s);
     for (size_t i = 0; i < values.size(); ++i) bindValue(s, int(i + 1), values[i]);
-    const int got = step(*r.connection, s);
+    const int got = step(c, s);
     if (got < 0) return errorCode();
     if (got == 0) return fail(RecordNotFound);
     if (int rc = takeRow(*this, s, *r.sql)) return rc;
+    if (keep && heldVersion(c, version)) keepFound(*this, o, id, *r.sql, version);
     return succeed();
 }
 
@@ -427,16 +524,13 @@ int TableBase::watch() {
 
 QString TableBase::position(const Key& k) const {
     const TableState& st = threadState();
-    Position p;
-    p.id = st.id;
-    p.uid = st.uid;
-    p.revision = st.revision;
-    if (keyOfThisTable(*this, k)) {
-        p.order = k.index();
+    const bool keyed = keyOfThisTable(*this, k);
+    QString out;
+    detail::startPosition(out, keyed ? k.index() : -1, st.id, st.uid, st.revision);
+    if (keyed)
         for (int f : core_->keyFields[k.index()])
-            p.values.push_back(core_->storedKeyValue(f, recordBuffer()));
-    }
-    return detail::encodePosition(p);
+            detail::appendPositionValue(out, core_->storedKeyValue(f, recordBuffer()));
+    return out;
 }
 
 QString TableBase::position() const {

@@ -109,6 +109,53 @@ TEST_F(ReadScopes, AnOpenInsideAScopeChecksTheFileInItsReadAndLeavesNothingAfter
     EXPECT_EQ(org->NAME, QStringLiteral("Там"));
 }
 
+// A keyed read inside a scope may give a record read before instead of
+// reading it again: only while nobody changed the file in between.
+TEST_F(ReadScopes, AKeyedReadShowsTheRecordAsItStandsNow) {
+    Station there{folder.path()};
+    ASSERT_TRUE(there.started());
+    ASSERT_EQ(there.ask("open org 66"), 0);
+    const auto nameOf = [&](quint32 id) {
+        org.clear();
+        org->ID = id;
+        return org.get(org.key(0)) == 0 ? org->NAME : QStringLiteral("(none)");
+    };
+    {
+        ReadScope reads;
+        EXPECT_EQ(nameOf(2), QStringLiteral("2"));
+        EXPECT_EQ(nameOf(3), QStringLiteral("3"));
+        EXPECT_EQ(nameOf(2), QStringLiteral("2"));
+        EXPECT_EQ(nameOf(9), QStringLiteral("(none)"));
+        EXPECT_EQ(errorCode(), RecordNotFound);
+    }
+    EXPECT_EQ(there.ask("rename org 2 Там"), 0);
+    {
+        ReadScope reads;
+        EXPECT_EQ(nameOf(3), QStringLiteral("3"));
+        EXPECT_EQ(nameOf(2), QStringLiteral("Там")) << "changed by the other station";
+        // This station's own write, inside the scope.
+        org->NAME = QStringLiteral("Здесь");
+        ASSERT_EQ(org.put(), 0);
+        EXPECT_EQ(nameOf(2), QStringLiteral("Здесь"));
+        EXPECT_EQ(org->ID, 2u);
+        // The record as a write checks it: its version of now.
+        org->SELF = 5;
+        EXPECT_EQ(org.put(), 0);
+    }
+    {
+        // A read of only some fields gives no record to a whole read.
+        ReadScope reads;
+        org.setReadFields({0});
+        EXPECT_EQ(nameOf(2), QStringLiteral("Здесь"));
+        EXPECT_EQ(org->SELF, 0);
+        EXPECT_TRUE(org.threadState().partial);
+        org.setReadFields({});
+        EXPECT_EQ(nameOf(2), QStringLiteral("Здесь"));
+        EXPECT_FALSE(org.threadState().partial);
+        EXPECT_EQ(org->SELF, 5);
+    }
+}
+
 TEST_F(ReadScopes, ReadsInsideThisThreadsTransactionGoThroughIt) {
     ASSERT_EQ(beginTransaction(5, {&org}), 0);
     {
@@ -198,6 +245,18 @@ Step addNumber(quint32 n, quint8 kind) {
     };
 }
 
+Step atNumber(quint32 n) {
+    return [n](Table<DocRecord>& d, QString&) {
+        d.clear();
+        d->NOM = n;
+        return result(d, d.setAtValue(d.key(QStringLiteral("DOC:BY_NOM"))));
+    };
+}
+Step backToSavedByNumber() {
+    return [](Table<DocRecord>& d, QString& saved) {
+        return result(d, d.setAtPosition(d.key(QStringLiteral("DOC:BY_NOM")), saved));
+    };
+}
 struct ScriptCase {
     const char* name;
     std::vector<Step> steps;
@@ -255,6 +314,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ReadingOn, ::testing::Values(
     ScriptCase{"a record added ahead while reading", {order("DOC:BY_KIND_DATE"), next(), next(),
         addNumber(20, 0), next(), next(), next(), next(), addNumber(21, 2), next(), next(),
         next(), next(), next(), next(), next(), next(), next(), next(), next()}},
+    ScriptCase{"a unique key both ways from places", {order("DOC:BY_NOM"), next(), next(), next(),
+        previous(), previous(), previous(), next(), next(), save(), atNumber(7), next(), next(),
+        previous(), atNumber(7), previous(), previous(), backToSavedByNumber(), next(), next(),
+        backToSavedByNumber(), previous(), previous(), atNumber(99), previous(), atNumber(99),
+        next()}},
     ScriptCase{"another order midway", {order("DOC:BY_KIND_DATE"), next(), next(), order("DOC:BY_NOM"),
         next(), next(), order("DOC:BY_KIND_DATE"), next()}}));
 // clang-format on
