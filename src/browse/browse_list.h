@@ -53,20 +53,20 @@ enum class Locate { ByValue, AtCurrent };
 
 // One tab of a list: its sort order and what goes with it.
 struct ListTab {
-    QString key;     // "VES:BY_NOM"
-    QString filter;  // the view's filter on this tab, e.g. "VES:ID_ORG = id_"
+    QString key;       // "VES:BY_NOM"
+    QString filter{};  // the view's filter on this tab, e.g. "VES:ID_ORG = id_"
     // The search entry of the tab: its control and the field of the main
     // record behind it ("VES:NOM"). Without one, typing walks the rows by
     // the first character of the key's first field (the step locator).
-    QString searchEntry;
-    QString locatorField;
+    QString searchEntry{};
+    QString locatorField{};
     // Tabs with a filter value: the value the window shows now (its id_),
     // and how the main record is preset with the value in use, before the
     // view opens and for an insert on this tab.
-    std::function<Value()> filterValue;
-    std::function<void(const Value& inUse)> presetFilter;
+    std::function<Value()> filterValue{};
+    std::function<void(const Value& inUse)> presetFilter{};
     // The picture of the search entry ("@n13", "@D6."); none: plain text.
-    QString searchPicture;
+    QString searchPicture{};
     // The preset sets the whole key of the tab: only the records with that
     // key value are read (see BrowseView::setKeyRange); the filter still
     // holds for them.

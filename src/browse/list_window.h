@@ -33,22 +33,22 @@ namespace vesk {
 // the window has no such control.
 struct ListControls {
     QString list = QStringLiteral("list");  // ListView (a QTableView)
-    QString tabs;                           // QTabWidget or QTabBar: the sort orders
+    QString tabs{};                         // QTabWidget or QTabBar: the sort orders
     QString insert = QStringLiteral("insert");
     QString change = QStringLiteral("change");
     QString remove = QStringLiteral("remove");  // "delete" cannot name a control
-    QString restore;    // hidden "&Восстановить формат просмотра"
-    QString direction;  // hidden "&Направление [>•"
+    QString restore{};    // hidden "&Восстановить формат просмотра"
+    QString direction{};  // hidden "&Направление [>•"
     // Other buttons that need a current record (disabled with an empty list).
-    QStringList recordButtons;
+    QStringList recordButtons{};
     // Buttons the pop-up offers after the column submenu, in order.
-    QStringList popupButtons;
+    QStringList popupButtons{};
     // Double click presses this button (empty: change).
-    QString doubleClick;
+    QString doubleClick{};
     // The button that chooses the row for the caller (a selector's
     // "&Выбрать"): the pop-up offers it after the record buttons, enabled
     // only while the list selects (request 4) and has rows.
-    QString select;
+    QString select{};
 };
 
 // True while the entry (a line edit or an editable drop list) holds text

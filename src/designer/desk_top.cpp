@@ -52,17 +52,21 @@ QString quoted(const QString& s) {
     return u'"' + t + u'"';
 }
 
+// The items of the menu and the pop-up that insert a band, in the order of
+// the band types (the first is type 1).
+constexpr int kBandTypes = 8;
+const char* const kBandItems[kBandTypes] = {
+    "bandPageHeader", "bandReportHeader", "bandGroupBreak",   "bandGroupHeader",
+    "bandDetail",     "bandGroupFooter",  "bandReportFooter", "bandPageFooter"};
+
 // The menu items that depend on the selection, from the editor's commands.
 void enableMenus(Window& w, DeskEditor& desk) {
     desk.EnableCommands();
     const DeskCommands& c = desk.commands();
     ReportFormatter& f = desk.formatter();
     w.setEnabled(QStringLiteral("menuBandNew"), c.newBand);
-    static const char* const bandItems[] = {
-        "bandPageHeader", "bandReportHeader", "bandGroupBreak",   "bandGroupHeader",
-        "bandDetail",     "bandGroupFooter",  "bandReportFooter", "bandPageFooter"};
-    for (int i = 0; i < 8; ++i)
-        w.setEnabled(QString::fromLatin1(bandItems[i]), c.newBand && f.NEWBANDENABLE[i] != 0);
+    for (int i = 0; i < kBandTypes; ++i)
+        w.setEnabled(QString::fromLatin1(kBandItems[i]), c.newBand && f.NEWBANDENABLE[i] != 0);
     w.setEnabled(QStringLiteral("bandProperties"), c.bandProperties);
     w.setEnabled(QStringLiteral("bandDelete"), c.bandDelete);
     w.setEnabled(QStringLiteral("frameCreate"), c.frameNew);
@@ -187,10 +191,10 @@ struct Desk {
         reset();
     }
 
-    QPoint popupPoint;                       // where the pop-up was asked for, in desk units
-    int boxThread = 0;                       // the property box's thread while it is shown
-    std::vector<ReportFrame*> boxSelection;  // what the box was last told of
-    bool boxDue = false;                     // the box is to be told of the selection again
+    QPoint popupPoint{};                       // where the pop-up was asked for, in desk units
+    int boxThread = 0;                         // the property box's thread while it is shown
+    std::vector<ReportFrame*> boxSelection{};  // what the box was last told of
+    bool boxDue = false;                       // the box is to be told of the selection again
 
     bool boxShown() const { return boxThread != 0 && threadAlive(boxThread); }
     void startBox() {
@@ -232,117 +236,165 @@ struct Desk {
         view->update();
     }
 
-    void command(const QString& c);
-    void mouse(const Event& e);
-    void popup(QPoint point);
-    void key(int code);
-};
-
-void Desk::command(const QString& c) {
-    if (TakeDeskTool(w, editor, c)) {
-        view->update();
-    } else if (c == u"fileNew" || c == u"toolNew") {
-        // The close request that follows asks about the changes first.
-        newRequest = true;
-        w.post(Event::CloseRequest);
-    } else if (c == u"fileOpen" || c == u"toolOpen") {
-        if (AskToSaveChanges(f) && OpenTemplate(f)) reset();
-    } else if (c == u"fileSave" || c == u"toolSave") {
-        SaveTemplate(f);
-        w.setCaption(DeskCaption(f));
-    } else if (c == u"fileSaveAs") {
-        SaveReportAs(f);
-        w.setCaption(DeskCaption(f));
-    } else if (c == u"filePrint" || c == u"toolPrint") {
+    void testPrint() {
         TestPrint(f);
         // The preview had the focus: back to the desk, nothing selected.
         w.widget()->activateWindow();
         editor.SelectBand(nullptr);
         enable();
         view->update();
-    } else if (c == u"filePrinter") {
-        choosePrinter(reportPrinter());
-    } else if (c == u"fileExit") {
-        w.post(Event::CloseRequest);
-    } else if (c == u"reportProperties") {
-        if (ReportProperties(f, nameSearch()) == 1) redraw();
-        w.setCaption(DeskCaption(f));
-    } else if (c == u"reportFont") {
-        if (ChooseFont(editor, true)) modified();
-    } else if (c == u"toolFont") {
-        if (ChooseFont(editor)) modified();
-    } else if (c == u"toolFill") {
-        if (FillColour(editor)) modified();
-    } else if (c == u"toolBorder") {
-        if (BorderColour(editor)) modified();
-    } else if (c.startsWith(u"band") && c != u"bandProperties" && c != u"bandDelete") {
-        static const QStringList types = {"bandPageHeader",   "bandReportHeader", "bandGroupBreak",
-                                          "bandGroupHeader",  "bandDetail",       "bandGroupFooter",
-                                          "bandReportFooter", "bandPageFooter"};
-        const int type = int(types.indexOf(c)) + 1;
-        if (type > 0) insertBand(type);
-    } else if (c == u"bandProperties") {
-        bandProperties();
-    } else if (c == u"bandDelete") {
-        if (DeleteBand(editor)) {
-            f.MODIFIEDFLAG = 1;
-            redraw();
-        }
-        enable();
-    } else if (c == u"frameCreate") {
-        if (editor.NewFrame({}, true)) modified();
-    } else if (c == u"frameProperties") {
-        frameProperties();
-    } else if (c == u"frameDelete") {
-        editor.DeleteFrame();
-        modified();
-    } else if (c == u"frameCut" || c == u"toolCut") {
-        editor.CutFrame();
-        modified();
-    } else if (c == u"frameCopy" || c == u"toolCopy") {
-        editor.CopyFrame();
-        enable();
-    } else if (c == u"framePaste" || c == u"toolPaste") {
-        if (editor.PasteFrame({}, true)) modified();
-    } else if (c.startsWith(u"align:")) {
+    }
+    void editDefaultFrame() {
+        if (!f.DEFAULTOBJECT) return;
+        ReportFrame copy = *f.DEFAULTOBJECT;
+        std::int32_t changed = 0;
+        if (FramePropertiesWindow(copy, f.LEVELQUEUE, f.SAVECHOICE, changed) == 1)
+            *f.DEFAULTOBJECT = copy;
+    }
+
+    struct Command;
+    void command(const QString& c);
+    void mouse(const Event& e);
+    void popup(QPoint point);
+    void key(int code);
+};
+
+// What a command of the menu, the tool bars or the pop-up does, under the
+// names of the items that give it.
+struct Desk::Command {
+    QStringList names;
+    void (*run)(Desk& desk, const QString& name);
+};
+
+void Desk::command(const QString& c) {
+    if (TakeDeskTool(w, editor, c)) {
+        view->update();
+        return;
+    }
+    static const Command commands[] = {
+        {{"fileNew", "toolNew"},
+         [](Desk& d, const QString&) {
+             // The close request that follows asks about the changes first.
+             d.newRequest = true;
+             d.w.post(Event::CloseRequest);
+         }},
+        {{"fileOpen", "toolOpen"},
+         [](Desk& d, const QString&) {
+             if (AskToSaveChanges(d.f) && OpenTemplate(d.f)) d.reset();
+         }},
+        {{"fileSave", "toolSave"},
+         [](Desk& d, const QString&) {
+             SaveTemplate(d.f);
+             d.w.setCaption(DeskCaption(d.f));
+         }},
+        {{"fileSaveAs"},
+         [](Desk& d, const QString&) {
+             SaveReportAs(d.f);
+             d.w.setCaption(DeskCaption(d.f));
+         }},
+        {{"filePrint", "toolPrint"}, [](Desk& d, const QString&) { d.testPrint(); }},
+        {{"filePrinter"}, [](Desk&, const QString&) { choosePrinter(reportPrinter()); }},
+        {{"fileExit"}, [](Desk& d, const QString&) { d.w.post(Event::CloseRequest); }},
+        {{"reportProperties"},
+         [](Desk& d, const QString&) {
+             if (ReportProperties(d.f, d.nameSearch()) == 1) d.redraw();
+             d.w.setCaption(DeskCaption(d.f));
+         }},
+        {{"reportFont"},
+         [](Desk& d, const QString&) {
+             if (ChooseFont(d.editor, true)) d.modified();
+         }},
+        {{"toolFont"},
+         [](Desk& d, const QString&) {
+             if (ChooseFont(d.editor)) d.modified();
+         }},
+        {{"toolFill"},
+         [](Desk& d, const QString&) {
+             if (FillColour(d.editor)) d.modified();
+         }},
+        {{"toolBorder"},
+         [](Desk& d, const QString&) {
+             if (BorderColour(d.editor)) d.modified();
+         }},
+        {{"bandProperties"}, [](Desk& d, const QString&) { d.bandProperties(); }},
+        {{"bandDelete"},
+         [](Desk& d, const QString&) {
+             if (DeleteBand(d.editor)) {
+                 d.f.MODIFIEDFLAG = 1;
+                 d.redraw();
+             }
+             d.enable();
+         }},
+        {{"frameCreate"},
+         [](Desk& d, const QString&) {
+             if (d.editor.NewFrame({}, true)) d.modified();
+         }},
+        {{"frameProperties"}, [](Desk& d, const QString&) { d.frameProperties(); }},
+        {{"frameDelete"},
+         [](Desk& d, const QString&) {
+             d.editor.DeleteFrame();
+             d.modified();
+         }},
+        {{"frameCut", "toolCut"},
+         [](Desk& d, const QString&) {
+             d.editor.CutFrame();
+             d.modified();
+         }},
+        {{"frameCopy", "toolCopy"},
+         [](Desk& d, const QString&) {
+             d.editor.CopyFrame();
+             d.enable();
+         }},
+        {{"framePaste", "toolPaste"},
+         [](Desk& d, const QString&) {
+             if (d.editor.PasteFrame({}, true)) d.modified();
+         }},
+        {{"popup:newFrame"},
+         [](Desk& d, const QString&) {
+             if (d.editor.NewFrame(d.popupPoint, false)) d.modified();
+         }},
+        {{"popup:paste"},
+         [](Desk& d, const QString&) {
+             if (d.editor.PasteFrame(d.popupPoint, false)) d.modified();
+         }},
+        {{"optionShowMask"},
+         [](Desk& d, const QString& name) {
+             Designer.ShowMask = d.w.checked(name);
+             d.f.LAYOUT.showMask = Designer.ShowMask;
+             Designer.write();
+             d.relayoutMasked();
+         }},
+        {{"optionMetrics"},
+         [](Desk& d, const QString& name) {
+             Designer.MetricUnits = d.w.checked(name);
+             d.f.MetricUnits = Designer.MetricUnits;
+             Designer.write();
+             d.view->update();
+         }},
+        {{"optionPropertyBox"},
+         [](Desk& d, const QString& name) {
+             Designer.ShowPropertyBox = d.w.checked(name);
+             Designer.write();
+             if (Designer.ShowPropertyBox)
+                 d.startBox();
+             else
+                 d.stopBox();
+         }},
+        {{PropertyBoxEvent::Refresh}, [](Desk& d, const QString&) { d.takeBoxChanges(); }},
+        {{PropertyBoxEvent::DeskKey}, [](Desk& d, const QString&) { d.key(ForwardedKey); }},
+        {{"optionDefaultFrame"}, [](Desk& d, const QString&) { d.editDefaultFrame(); }},
+    };
+    for (const Command& command : commands)
+        if (command.names.contains(c)) return command.run(*this, c);
+    for (int i = 0; i < kBandTypes; ++i)
+        if (c == QLatin1String(kBandItems[i])) return insertBand(i + 1);
+    if (c.startsWith(u"align:")) {
         if (editor.AlignFrames(Alignment(c.mid(6).toInt())))
             modified();
         else
             beep();
-    } else if (c == u"popup:newFrame") {
-        if (editor.NewFrame(popupPoint, false)) modified();
-    } else if (c == u"popup:paste") {
-        if (editor.PasteFrame(popupPoint, false)) modified();
-    } else if (c == u"optionShowMask") {
-        Designer.ShowMask = w.checked(c);
-        f.LAYOUT.showMask = Designer.ShowMask;
-        Designer.write();
-        relayoutMasked();
-    } else if (c == u"optionMetrics") {
-        Designer.MetricUnits = w.checked(c);
-        f.MetricUnits = Designer.MetricUnits;
-        Designer.write();
-        view->update();
-    } else if (c == u"optionPropertyBox") {
-        Designer.ShowPropertyBox = w.checked(c);
-        Designer.write();
-        if (Designer.ShowPropertyBox)
-            startBox();
-        else
-            stopBox();
-    } else if (c == PropertyBoxEvent::Refresh) {
-        takeBoxChanges();
-    } else if (c == PropertyBoxEvent::DeskKey) {
-        key(ForwardedKey);
     } else if (c.startsWith(u"help")) {
         DeskHelp(c, w.widget());
-    } else if (c == u"optionDefaultFrame") {
-        if (f.DEFAULTOBJECT) {
-            ReportFrame copy = *f.DEFAULTOBJECT;
-            std::int32_t changed = 0;
-            if (FramePropertiesWindow(copy, f.LEVELQUEUE, f.SAVECHOICE, changed) == 1)
-                *f.DEFAULTOBJECT = copy;
-        }
     }
 }
 
@@ -416,11 +468,8 @@ void Desk::popup(QPoint point) {
         item(menu, QStringLiteral("&Свойства отчета"), QStringLiteral("reportProperties"));
         item(menu, QStringLiteral("&Шрифт отчета"), QStringLiteral("reportFont"));
         QMenu* bands = menu->addMenu(QStringLiteral("&Новая секция"));
-        static const char* const names[] = {
-            "bandPageHeader", "bandReportHeader", "bandGroupBreak",   "bandGroupHeader",
-            "bandDetail",     "bandGroupFooter",  "bandReportFooter", "bandPageFooter"};
-        for (int i = 0; i < 8; ++i) {
-            const QString name = QString::fromLatin1(names[i]);
+        for (const char* band : kBandItems) {
+            const QString name = QString::fromLatin1(band);
             item(bands, w.text(name), name, w.enabled(name));
         }
     }

@@ -84,8 +84,8 @@ struct FieldDecl {
     // How the program shows the field: the caption a template's data
     // description lists it under (none: it is not listed) and the display
     // picture its forms and descriptions use (none: plain text).
-    QString caption;
-    QString picture;
+    QString caption{};
+    QString picture{};
 };
 
 // A field, or one element of a DIM array field (element 0 otherwise).

@@ -46,10 +46,10 @@ struct Question {
 struct Answer {
     int button = 0;         // message boxes: the button pressed
     bool accepted = false;  // dialogs: OK rather than Cancel
-    QString path;
-    QColor colour;
-    QFont font;
-    QString printer;
+    QString path{};
+    QColor colour{};
+    QFont font{};
+    QString printer{};
 };
 
 class Answerer {

@@ -54,6 +54,18 @@ public:
     // Same kind and same value (Decimal 1.5 equals 1.50; Int 1 is not Real 1).
     bool operator==(const Value& b) const = default;
 
+    // Copying, moving and destroying touch the QString only when the value
+    // holds one; GCC 12 under the sanitizers loses sight of that and warns
+    // inside Qt's string wherever a Value of another kind is moved or ends.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+    Value(const Value&) = default;
+    Value(Value&&) = default;
+    Value& operator=(const Value&) = default;
+    Value& operator=(Value&&) = default;
+    ~Value() = default;
+#pragma GCC diagnostic pop
+
 private:
     std::variant<std::monostate, qint64, double, Decimal, QString> data_;
 };
