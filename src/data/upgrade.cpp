@@ -15,6 +15,7 @@
 #include "data/tables.h"
 #include "data/wait_windows.h"
 #include "platform/storage/errors.h"
+#include "platform/storage/file_build.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/transaction.h"
 #include "platform/text/text.h"
@@ -180,8 +181,16 @@ QString renamedOver(const Conversion& c) {
 // A missing file has no records to carry over: made empty in the current
 // layout, it is what converting an empty one in the old layout would leave.
 bool makeNew(Conversion& c) {
+    // Nobody opens the temporary file: it goes to the disk once, complete.
+    FileBuild build(c.tempHost);
     if (!repairingOpen(c.fresh, kUpgradeTempName)) return false;
     c.fresh.close();
+    if (build.finish() != NoError) {
+        const QString why = errorPartNow();
+        removeTemporary(c.fresh);
+        reportUnchanged(c.name, why);
+        return false;
+    }
     if (const QString why = renamedOver(c); !why.isEmpty()) {
         removeTemporary(c.fresh);
         reportUnchanged(c.name, why);

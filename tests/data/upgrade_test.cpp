@@ -305,6 +305,57 @@ TEST(Upgrade, AMissingFileIsMadeEmptyInTheCurrentLayout) {
     }
 }
 
+// A missing file is made at once in the current layout, not in the old one
+// and then converted: it must be stored just as a converted one is.
+TEST(Upgrade, AFileMadeNewIsStoredAsOneConvertedFromTheOldLayout) {
+    const struct {
+        storage::TableBase* table;
+        const char* file;
+        const char* label;
+        int oldVersion;
+        std::function<void(const QString&)> makeOld;
+    } cases[] = {
+        {&VESK_PORUCH, "VESK.TPS", "VESK_PORUCH", 1,
+         [](const QString& f) {
+             createOld(orderV1, f);
+             orderV1.close();
+         }},
+        {&KONFIG, "KONFIG.TPS", "KONFIG", 1,
+         [](const QString& f) {
+             createOld(settingV1, f);
+             settingV1.close();
+         }},
+        {&ORGANIZ, "ORGAN.TPS", "ALIAS_ORG", 2,
+         [](const QString& f) {
+             createOld(orgV2, f);
+             orgV2.close();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QStringList made, converted;
+        {
+            DataFiles data;
+            Answers answers;
+            UseTable(*c.table);  // the missing file is made as at a first start
+            ReleaseTable(*c.table);
+            made = test::storedLayoutOf(data.file(c.file));
+        }
+        {
+            DataFiles data;
+            Answers answers;
+            c.makeOld(data.file(c.file));
+            setVersion(data, c.label, c.oldVersion);
+            UseTable(*c.table);
+            ReleaseTable(*c.table);
+            ASSERT_EQ(versionOf(data, c.label), c.table == &ORGANIZ ? 5 : 2);
+            converted = test::storedLayoutOf(data.file(c.file));
+        }
+        EXPECT_GT(made.size(), 4);
+        EXPECT_EQ(made.join('\n').toStdString(), converted.join('\n').toStdString());
+    }
+}
+
 TEST(Upgrade, AFileOfTheCurrentLayoutIsLeftAloneWhateverTheEntrySays) {
     DataFiles data;
     Answers answers;

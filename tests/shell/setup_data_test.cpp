@@ -127,6 +127,41 @@ TEST(SetupData, EmptyFolderGetsSettingsRowsAndBothCurrencies) {
     EXPECT_TRUE(Window::allOpenWindows().isEmpty());
 }
 
+// The change counter of a data file's header, which every commit raises.
+quint32 commitsOf(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray head = f.read(28);
+    if (head.size() < 28) return 0;
+    return quint32(quint8(head[24])) << 24 | quint32(quint8(head[25])) << 16 |
+           quint32(quint8(head[26])) << 8 | quint32(quint8(head[27]));
+}
+
+// Every commit waits for the disk: the seven settings rows and the two
+// currencies go in with one commit per file.
+TEST(SetupData, EachFileIsSeededWithOneCommit) {
+    test::ShellData data;
+    test::runOnNewThread([] {
+        const std::pair<storage::TableBase*, const QString*> files[] = {{&KONFIG, &KONFIG_PATH},
+                                                                        {&VALUTA, &VALUTA_PATH}};
+        for (const auto& [table, name] : files) {
+            UpgradeFile(*table, *name, false);
+            UseTable(*table);
+            ReleaseTable(*table);
+        }
+    });
+    const quint32 settings = commitsOf(data.file("KONFIG.TPS"));
+    const quint32 currencyCommits = commitsOf(data.file("VALUTA.TPS"));
+    ASSERT_GT(settings, 0u);
+    ASSERT_GT(currencyCommits, 0u);
+
+    runSetup();
+    EXPECT_EQ(settingsRows().size(), 7u);
+    EXPECT_EQ(currencies().size(), 2u);
+    EXPECT_EQ(commitsOf(data.file("KONFIG.TPS")), settings + 1);
+    EXPECT_EQ(commitsOf(data.file("VALUTA.TPS")), currencyCommits + 1);
+}
+
 TEST(SetupData, StandardTextsComeBackValuesStayAndSumFormatIsKept) {
     test::ShellData data;
     runSetup();
