@@ -171,8 +171,11 @@ void centreOnScreen(QWidget* window) {
 // standard open makes each missing file once, and the seeding takes a
 // record another station added first as its own.
 void SetupData() {
-    for (const TableAndName& t : preparedTables())
-        if (TableUseCount(*t.table) == 0) UpgradeFile(*t.table, *t.name, false);
+    {
+        const VersionRecording versions;  // written together at the brace
+        for (const TableAndName& t : preparedTables())
+            if (TableUseCount(*t.table) == 0) UpgradeFile(*t.table, *t.name, false);
+    }
     for (const TableAndName& t : preparedTables()) UseTable(*t.table);
 
     Window w(Ui::SetupData{});

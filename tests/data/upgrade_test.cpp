@@ -20,6 +20,7 @@
 #include "platform/storage/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "support/answers.h"
+#include "support/data_folder.h"
 
 namespace vesk {
 namespace {
@@ -354,6 +355,31 @@ TEST(Upgrade, AFileMadeNewIsStoredAsOneConvertedFromTheOldLayout) {
         EXPECT_GT(made.size(), 4);
         EXPECT_EQ(made.join('\n').toStdString(), converted.join('\n').toStdString());
     }
+}
+
+// The versions recorded while a recording lives are written when it ends,
+// all with one commit.
+TEST(Upgrade, VersionsRecordedTogetherGoInWithOneCommit) {
+    DataFiles data;
+    Answers answers;
+    setVersion(data, "VALUTA", 1);  // the version table, with an entry already
+    const quint32 before = test::commitsOf(data.file("File.upg"));
+    {
+        const VersionRecording versions;
+        UpgradeFile(VESK_PORUCH, VESK_PATH, false);
+        UpgradeFile(KONFIG, KONFIG_PATH, false);
+        UpgradeFile(ORGANIZ, ORGANIZ_PATH, false);
+        UpgradeFile(VALUTA, VALUTA_PATH, false);
+        EXPECT_EQ(versionOf(data, "VESK_PORUCH"), -1) << "written only at the end";
+        EXPECT_EQ(test::commitsOf(data.file("File.upg")), before);
+    }
+    EXPECT_EQ(test::commitsOf(data.file("File.upg")), before + 1);
+    EXPECT_EQ(versionOf(data, "VESK_PORUCH"), 2);
+    EXPECT_EQ(versionOf(data, "KONFIG"), 2);
+    EXPECT_EQ(versionOf(data, "ALIAS_ORG"), 5);
+    EXPECT_EQ(versionOf(data, "VALUTA"), 1);
+    EXPECT_TRUE(QFileInfo::exists(data.file("VESK.TPS")));
+    EXPECT_TRUE(answers.shown().isEmpty());
 }
 
 TEST(Upgrade, AFileOfTheCurrentLayoutIsLeftAloneWhateverTheEntrySays) {

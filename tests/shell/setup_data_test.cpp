@@ -17,6 +17,7 @@
 #include "shell_fixture.h"
 #include "support/answers.h"
 #include "support/damage.h"
+#include "support/data_folder.h"
 #include "support/driver.h"
 #include "support/station.h"
 
@@ -127,18 +128,9 @@ TEST(SetupData, EmptyFolderGetsSettingsRowsAndBothCurrencies) {
     EXPECT_TRUE(Window::allOpenWindows().isEmpty());
 }
 
-// The change counter of a data file's header, which every commit raises.
-quint32 commitsOf(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray head = f.read(28);
-    if (head.size() < 28) return 0;
-    return quint32(quint8(head[24])) << 24 | quint32(quint8(head[25])) << 16 |
-           quint32(quint8(head[26])) << 8 | quint32(quint8(head[27]));
-}
-
 // Every commit waits for the disk: the seven settings rows and the two
-// currencies go in with one commit per file.
+// currencies go in with one commit per file, and the versions of all the
+// files made with one more.
 TEST(SetupData, EachFileIsSeededWithOneCommit) {
     test::ShellData data;
     test::runOnNewThread([] {
@@ -150,16 +142,19 @@ TEST(SetupData, EachFileIsSeededWithOneCommit) {
             ReleaseTable(*table);
         }
     });
-    const quint32 settings = commitsOf(data.file("KONFIG.TPS"));
-    const quint32 currencyCommits = commitsOf(data.file("VALUTA.TPS"));
+    const quint32 settings = test::commitsOf(data.file("KONFIG.TPS"));
+    const quint32 currencyCommits = test::commitsOf(data.file("VALUTA.TPS"));
+    const quint32 versionCommits = test::commitsOf(data.file("File.upg"));
     ASSERT_GT(settings, 0u);
     ASSERT_GT(currencyCommits, 0u);
 
     runSetup();
     EXPECT_EQ(settingsRows().size(), 7u);
     EXPECT_EQ(currencies().size(), 2u);
-    EXPECT_EQ(commitsOf(data.file("KONFIG.TPS")), settings + 1);
-    EXPECT_EQ(commitsOf(data.file("VALUTA.TPS")), currencyCommits + 1);
+    EXPECT_EQ(test::commitsOf(data.file("KONFIG.TPS")), settings + 1);
+    EXPECT_EQ(test::commitsOf(data.file("VALUTA.TPS")), currencyCommits + 1);
+    // ORGAN.TPS, VESK.TPS and TREB.TPS were made and recorded: one commit.
+    EXPECT_EQ(test::commitsOf(data.file("File.upg")), versionCommits + 1);
 }
 
 TEST(SetupData, StandardTextsComeBackValuesStayAndSumFormatIsKept) {

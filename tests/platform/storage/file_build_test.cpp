@@ -1,12 +1,13 @@
 // A file built under a name nobody opens yet: its commits do not wait for
 // the disk until it is finished; every other file's still do.
 
+#include "platform/storage/file_build.h"
+
 #include <sqlite3.h>
 
 #include <QFileInfo>
 
 #include "platform/storage/connection.h"
-#include "platform/storage/file_build.h"
 #include "storage_fixture.h"
 
 namespace vesk::test {
@@ -31,8 +32,9 @@ protected:
             sqlite3_stmt* s = nullptr;
             sqlite3_prepare_v2(c->db(), sql, -1, &s, nullptr);
             if (s && sqlite3_step(s) == SQLITE_ROW)
-                modes += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) +
-                         QLatin1Char(' ');
+                modes +=
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) +
+                    QLatin1Char(' ');
             sqlite3_finalize(s);
         }
         return modes.trimmed();
