@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "data/file_making.h"
 #include "data/old_layouts.h"
@@ -14,7 +15,9 @@
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data/wait_windows.h"
+#include "platform/fiber/thread_local.h"
 #include "platform/storage/errors.h"
+#include "platform/storage/file_build.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/transaction.h"
 #include "platform/text/text.h"
@@ -95,9 +98,32 @@ bool repairingOpen(TableBase& table, const QString& name) {
     }
 }
 
+struct PendingVersion {
+    QString label, fileNameKey;
+    int version = 0;
+};
+
+// The versions recorded while a VersionRecording lives on the thread.
+struct PendingVersions {
+    int depth = 0;
+    std::vector<PendingVersion> entries;
+    PendingVersion* find(const QString& label, const QString& fileNameKey) {
+        for (PendingVersion& e : entries)
+            if (compareNoCase(clipRight(e.label), clipRight(label)) == 0 &&
+                compareNoCase(clipRight(e.fileNameKey), clipRight(fileNameKey)) == 0)
+                return &e;
+        return nullptr;
+    }
+};
+ThreadLocal<PendingVersions> pendingVersions;
+
 // The recorded version of a file; 0 when the version table has no entry,
 // -1 when the version table could not be opened.
 int recordedVersion(const QString& label, const QString& fileNameKey, bool& hasEntry) {
+    if (const PendingVersion* e = pendingVersions->find(label, fileNameKey)) {
+        hasEntry = true;
+        return e->version;
+    }
     Table<VersionRecord>& v = versionTable();
     hasEntry = false;
     if (!repairingOpen(v, kVersionTableName)) return -1;
@@ -110,9 +136,9 @@ int recordedVersion(const QString& label, const QString& fileNameKey, bool& hasE
     return version;
 }
 
-bool recordVersion(const QString& label, const QString& fileNameKey, int version) {
+// Writes one entry into the open version table.
+int writeVersion(const QString& label, const QString& fileNameKey, int version) {
     Table<VersionRecord>& v = versionTable();
-    if (!repairingOpen(v, kVersionTableName)) return false;
     v.clear();
     v->FILELABEL = label;
     v->FILENAME = fileNameKey;
@@ -127,6 +153,28 @@ bool recordVersion(const QString& label, const QString& fileNameKey, int version
         v->FILEVERSION = version;
         error = v.add();
     }
+    return error;
+}
+
+void reportVersionNotSaved() {
+    message(QStringLiteral("Ошибка сохранения информации о версии файла."),
+            QStringLiteral("Ошибка"), Icon::Exclamation, Button::OK, Button::OK);
+}
+
+// Records the version, or keeps it for the thread's VersionRecording to
+// write. False when it could not be written.
+bool recordVersion(const QString& label, const QString& fileNameKey, int version) {
+    PendingVersions& pending = pendingVersions.get();
+    if (pending.depth > 0) {
+        if (PendingVersion* e = pending.find(label, fileNameKey))
+            e->version = version;
+        else
+            pending.entries.push_back({label, fileNameKey, version});
+        return true;
+    }
+    Table<VersionRecord>& v = versionTable();
+    if (!repairingOpen(v, kVersionTableName)) return false;
+    const int error = writeVersion(label, fileNameKey, version);
     v.close();
     return error == NoError;
 }
@@ -180,8 +228,16 @@ QString renamedOver(const Conversion& c) {
 // A missing file has no records to carry over: made empty in the current
 // layout, it is what converting an empty one in the old layout would leave.
 bool makeNew(Conversion& c) {
+    // Nobody opens the temporary file: it goes to the disk once, complete.
+    FileBuild build(c.tempHost);
     if (!repairingOpen(c.fresh, kUpgradeTempName)) return false;
     c.fresh.close();
+    if (build.finish() != NoError) {
+        const QString why = errorPartNow();
+        removeTemporary(c.fresh);
+        reportUnchanged(c.name, why);
+        return false;
+    }
     if (const QString why = renamedOver(c); !why.isEmpty()) {
         removeTemporary(c.fresh);
         reportUnchanged(c.name, why);
@@ -382,8 +438,35 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
     if (!(missing ? makeNew(c) : convert(c))) return;
 
     if (!recordVersion(history->label, fileNameKey, history->currentVersion))
-        message(QStringLiteral("Ошибка сохранения информации о версии файла."),
-                QStringLiteral("Ошибка"), Icon::Exclamation, Button::OK, Button::OK);
+        reportVersionNotSaved();
+}
+
+VersionRecording::VersionRecording() {
+    ++pendingVersions->depth;
+}
+
+VersionRecording::~VersionRecording() {
+    PendingVersions& pending = pendingVersions.get();
+    if (--pending.depth > 0 || pending.entries.empty()) return;
+    const std::vector<PendingVersion> entries = std::move(pending.entries);
+    pending.entries.clear();
+    Table<VersionRecord>& v = versionTable();
+    if (!repairingOpen(v, kVersionTableName)) return;
+    bool written = false;
+    {
+        // One commit for them all; where it cannot be had, one for each.
+        Transaction transaction;
+        if (transaction.begin(lockWaitSeconds(), {&v}) == NoError) {
+            written = true;
+            for (const PendingVersion& e : entries)
+                if (writeVersion(e.label, e.fileNameKey, e.version) != NoError) written = false;
+            written = written && transaction.commit() == NoError;
+        }
+    }
+    if (!written)
+        for (const PendingVersion& e : entries)
+            if (writeVersion(e.label, e.fileNameKey, e.version) != NoError) reportVersionNotSaved();
+    v.close();
 }
 
 }  // namespace vesk

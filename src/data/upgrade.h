@@ -20,6 +20,18 @@ namespace vesk {
 // `nameFromTableOnly` is false.
 void UpgradeFile(storage::TableBase& table, const QString& fileName, bool nameFromTableOnly);
 
+// While one lives on the thread, the versions UpgradeFile records are kept
+// (and read back) in memory and written when it ends, all with one commit:
+// a start that makes every data file waits for the disk once for them, not
+// once per file.
+class VersionRecording {
+public:
+    VersionRecording();
+    ~VersionRecording();
+    VersionRecording(const VersionRecording&) = delete;
+    VersionRecording& operator=(const VersionRecording&) = delete;
+};
+
 // The version table's file and the temporary file, as the driver names them.
 inline const QString kVersionTableName = QStringLiteral("File.upg\\!Version");
 inline const QString kUpgradeTempName = QStringLiteral("FileUpg.$$$");

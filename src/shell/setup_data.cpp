@@ -5,11 +5,13 @@
 #include <QWidget>
 #include <array>
 
+#include "data/file_making.h"
 #include "data/globals.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data/upgrade.h"
 #include "platform/storage/errors.h"
+#include "platform/storage/transaction.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/wait.h"
@@ -67,22 +69,45 @@ int readSettingsRow(int row) {
 }
 
 // Only a row that is missing is made: one that did not read for another
-// reason is there all the same, and a second one would stand beside it.
-void restoreSettingsRows() {
+// reason is there all the same, and a second one would stand beside it. A
+// row already right is left alone: a start writes nothing it need not.
+// Without `write` it only tells whether a row needs writing.
+bool restoreSettingsRows(bool write) {
+    bool needed = false;
     for (int row = 1; row <= 7; ++row) {
         const int read = readSettingsRow(row);
-        if (read == storage::RecordNotFound) {
+        const bool missing = read == storage::RecordNotFound;
+        if (!missing && (read != storage::NoError || row == 3 || KONFIG->NAME == rowText(row)))
+            continue;
+        needed = true;
+        if (!write) break;
+        if (missing) {
             KONFIG.clear();
             KONFIG->NOM = quint8(row);
             KONFIG->NAME = rowText(row);
             KONFIG.add();
-        } else if (read == storage::NoError && row != 3 && KONFIG->NAME != rowText(row)) {
-            // A row already right is left alone: a start writes nothing it
-            // need not.
+        } else {
             KONFIG->NAME = rowText(row);
             KONFIG.put();
         }
     }
+    return needed;
+}
+
+// A file's seeding goes in with one commit, which waits for the disk once.
+// Where that transaction cannot be had or committed, the seeding is written
+// record by record instead: it writes only what is missing or wrong, so
+// running it again is safe. A file that needs nothing is not locked at all.
+void seedInOneCommit(storage::TableBase& table, bool (*seed)(bool write)) {
+    if (!seed(false)) return;
+    {
+        storage::Transaction transaction;
+        if (transaction.begin(lockWaitSeconds(), {&table}) == storage::NoError) {
+            seed(true);
+            if (transaction.commit() == storage::NoError) return;
+        }
+    }
+    seed(true);
 }
 
 // An add that another station beat us to is as good as our own: the record
@@ -107,14 +132,17 @@ void addCurrency(quint8 id, const QString& name, const std::array<QString, 3>& w
     });
 }
 
-void seedCurrencies() {
-    if (VALUTA.records() != 0) return;
+// Without `write` it only tells whether the currencies need seeding.
+bool seedCurrencies(bool write) {
+    if (VALUTA.records() != 0) return false;
+    if (!write) return true;
     addCurrency(1, QStringLiteral("Рубль"),
                 {QStringLiteral("рубль"), QStringLiteral("рубля"), QStringLiteral("рублей")},
                 {QStringLiteral("копейка"), QStringLiteral("копейки"), QStringLiteral("копеек")});
     addCurrency(2, QStringLiteral("Доллар США"),
                 {QStringLiteral("доллар"), QStringLiteral("доллара"), QStringLiteral("долларов")},
                 {QStringLiteral("цент"), QStringLiteral("цента"), QStringLiteral("центов")});
+    return true;
 }
 
 void ensureSumFormatRow() {
@@ -143,8 +171,11 @@ void centreOnScreen(QWidget* window) {
 // standard open makes each missing file once, and the seeding takes a
 // record another station added first as its own.
 void SetupData() {
-    for (const TableAndName& t : preparedTables())
-        if (TableUseCount(*t.table) == 0) UpgradeFile(*t.table, *t.name, false);
+    {
+        const VersionRecording versions;  // written together at the brace
+        for (const TableAndName& t : preparedTables())
+            if (TableUseCount(*t.table) == 0) UpgradeFile(*t.table, *t.name, false);
+    }
     for (const TableAndName& t : preparedTables()) UseTable(*t.table);
 
     Window w(Ui::SetupData{});
@@ -161,8 +192,8 @@ void SetupData() {
     w.open();
     flushDisplay();
 
-    restoreSettingsRows();
-    seedCurrencies();
+    seedInOneCommit(KONFIG, restoreSettingsRows);
+    seedInOneCommit(VALUTA, seedCurrencies);
     ensureSumFormatRow();
     SumFormat = clipRight(KONFIG->NAME);
 

@@ -55,4 +55,29 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QStringList storedLayoutOf(const QString& file) {
+    sqlite3* db = nullptr;
+    QStringList lines;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        for (const char* sql :
+             {"PRAGMA encoding", "PRAGMA page_size",
+              "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name",
+              "SELECT name, signature FROM vesk_layout ORDER BY name"}) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) lines << sql;
+            while (s && sqlite3_step(s) == SQLITE_ROW) {
+                QStringList columns;
+                for (int c = 0; c < sqlite3_column_count(s); ++c)
+                    columns << QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+                lines << columns.join(QLatin1Char('|'));
+            }
+            sqlite3_finalize(s);
+        }
+    }
+    sqlite3_close(db);
+    return lines;
+}
+
 }  // namespace vesk::test

@@ -4,6 +4,7 @@
 // end the program, is the station helper's (support/station.h).
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/storage/table.h"
 #include "support/data_folder.h"
@@ -32,5 +33,10 @@ bool execSql(const QString& file, const QString& sql);
 QString recordTableOf(const QString& file);
 
 QByteArray fileBytes(const QString& path);
+
+// How a data file stores its tables: its encoding and page size, every
+// table and key as the engine keeps its definition, and the layouts the
+// driver recorded, one line each.
+QStringList storedLayoutOf(const QString& file);
 
 }  // namespace vesk::test

@@ -20,6 +20,7 @@
 #include "platform/storage/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "support/answers.h"
+#include "support/data_folder.h"
 
 namespace vesk {
 namespace {
@@ -303,6 +304,82 @@ TEST(Upgrade, AMissingFileIsMadeEmptyInTheCurrentLayout) {
         c.table->close();
         EXPECT_TRUE(answers.shown().isEmpty());
     }
+}
+
+// A missing file is made at once in the current layout, not in the old one
+// and then converted: it must be stored just as a converted one is.
+TEST(Upgrade, AFileMadeNewIsStoredAsOneConvertedFromTheOldLayout) {
+    const struct {
+        storage::TableBase* table;
+        const char* file;
+        const char* label;
+        int oldVersion;
+        std::function<void(const QString&)> makeOld;
+    } cases[] = {
+        {&VESK_PORUCH, "VESK.TPS", "VESK_PORUCH", 1,
+         [](const QString& f) {
+             createOld(orderV1, f);
+             orderV1.close();
+         }},
+        {&KONFIG, "KONFIG.TPS", "KONFIG", 1,
+         [](const QString& f) {
+             createOld(settingV1, f);
+             settingV1.close();
+         }},
+        {&ORGANIZ, "ORGAN.TPS", "ALIAS_ORG", 2,
+         [](const QString& f) {
+             createOld(orgV2, f);
+             orgV2.close();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QStringList made, converted;
+        {
+            DataFiles data;
+            Answers answers;
+            UseTable(*c.table);  // the missing file is made as at a first start
+            ReleaseTable(*c.table);
+            made = test::storedLayoutOf(data.file(c.file));
+        }
+        {
+            DataFiles data;
+            Answers answers;
+            c.makeOld(data.file(c.file));
+            setVersion(data, c.label, c.oldVersion);
+            UseTable(*c.table);
+            ReleaseTable(*c.table);
+            ASSERT_EQ(versionOf(data, c.label), c.table == &ORGANIZ ? 5 : 2);
+            converted = test::storedLayoutOf(data.file(c.file));
+        }
+        EXPECT_GT(made.size(), 4);
+        EXPECT_EQ(made.join('\n').toStdString(), converted.join('\n').toStdString());
+    }
+}
+
+// The versions recorded while a recording lives are written when it ends,
+// all with one commit.
+TEST(Upgrade, VersionsRecordedTogetherGoInWithOneCommit) {
+    DataFiles data;
+    Answers answers;
+    setVersion(data, "VALUTA", 1);  // the version table, with an entry already
+    const quint32 before = test::commitsOf(data.file("File.upg"));
+    {
+        const VersionRecording versions;
+        UpgradeFile(VESK_PORUCH, VESK_PATH, false);
+        UpgradeFile(KONFIG, KONFIG_PATH, false);
+        UpgradeFile(ORGANIZ, ORGANIZ_PATH, false);
+        UpgradeFile(VALUTA, VALUTA_PATH, false);
+        EXPECT_EQ(versionOf(data, "VESK_PORUCH"), -1) << "written only at the end";
+        EXPECT_EQ(test::commitsOf(data.file("File.upg")), before);
+    }
+    EXPECT_EQ(test::commitsOf(data.file("File.upg")), before + 1);
+    EXPECT_EQ(versionOf(data, "VESK_PORUCH"), 2);
+    EXPECT_EQ(versionOf(data, "KONFIG"), 2);
+    EXPECT_EQ(versionOf(data, "ALIAS_ORG"), 5);
+    EXPECT_EQ(versionOf(data, "VALUTA"), 1);
+    EXPECT_TRUE(QFileInfo::exists(data.file("VESK.TPS")));
+    EXPECT_TRUE(answers.shown().isEmpty());
 }
 
 TEST(Upgrade, AFileOfTheCurrentLayoutIsLeftAloneWhateverTheEntrySays) {

@@ -17,6 +17,7 @@
 #include "shell_fixture.h"
 #include "support/answers.h"
 #include "support/damage.h"
+#include "support/data_folder.h"
 #include "support/driver.h"
 #include "support/station.h"
 
@@ -125,6 +126,35 @@ TEST(SetupData, EmptyFolderGetsSettingsRowsAndBothCurrencies) {
     EXPECT_TRUE(QFile::exists(data.file("KONFIG.TPS")));
     EXPECT_TRUE(QFile::exists(data.file("VALUTA.TPS")));
     EXPECT_TRUE(Window::allOpenWindows().isEmpty());
+}
+
+// Every commit waits for the disk: the seven settings rows and the two
+// currencies go in with one commit per file, and the versions of all the
+// files made with one more.
+TEST(SetupData, EachFileIsSeededWithOneCommit) {
+    test::ShellData data;
+    test::runOnNewThread([] {
+        const std::pair<storage::TableBase*, const QString*> files[] = {{&KONFIG, &KONFIG_PATH},
+                                                                        {&VALUTA, &VALUTA_PATH}};
+        for (const auto& [table, name] : files) {
+            UpgradeFile(*table, *name, false);
+            UseTable(*table);
+            ReleaseTable(*table);
+        }
+    });
+    const quint32 settings = test::commitsOf(data.file("KONFIG.TPS"));
+    const quint32 currencyCommits = test::commitsOf(data.file("VALUTA.TPS"));
+    const quint32 versionCommits = test::commitsOf(data.file("File.upg"));
+    ASSERT_GT(settings, 0u);
+    ASSERT_GT(currencyCommits, 0u);
+
+    runSetup();
+    EXPECT_EQ(settingsRows().size(), 7u);
+    EXPECT_EQ(currencies().size(), 2u);
+    EXPECT_EQ(test::commitsOf(data.file("KONFIG.TPS")), settings + 1);
+    EXPECT_EQ(test::commitsOf(data.file("VALUTA.TPS")), currencyCommits + 1);
+    // ORGAN.TPS, VESK.TPS and TREB.TPS were made and recorded: one commit.
+    EXPECT_EQ(test::commitsOf(data.file("File.upg")), versionCommits + 1);
 }
 
 TEST(SetupData, StandardTextsComeBackValuesStayAndSumFormatIsKept) {

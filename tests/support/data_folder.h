@@ -16,6 +16,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// The change counter in a data file's header, which every commit to the
+// file raises by one; 0 when the file cannot be read.
+quint32 commitsOf(const QString& file);
+
 // Folder of checked-in test fixtures (tests/fixtures).
 QString fixturePath(const QString& name);
 

@@ -43,10 +43,13 @@ constexpr int kSharedCacheKiB = 8 * 1024;
 constexpr int kTransactionCacheKiB = 8 * 1024;
 
 // The engine's global bookkeeping of memory use costs a lock per
-// allocation and tells us nothing.
+// allocation and tells us nothing. Nor does a page cache start with a block
+// for twenty pages: mapped and touched anew for every connection, it cost
+// more than the few pages most connections read.
 void configureEngine() {
     static const bool done = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
         return true;
     }();
     (void)done;

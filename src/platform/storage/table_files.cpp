@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/storage/file_build.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/read_scope.h"
 #include "platform/storage/table.h"
@@ -184,6 +185,7 @@ int TableBase::open(int mode) {
     if (handle->writable() && !fileWritable) return fail(AccessDenied);
     if (int rc = detail::FileLock::forOpen(name.file, table, mode, handle->lock)) return rc;
     if (int rc = Connection::shared(name.file, !fileWritable, handle->connection)) return rc;
+    if (fileWritable) detail::joinFileBuild(handle->connection, name.file);
 
     // The file must hold this table in this layout, with all its keys.
     // Inside a read scope these reads share the scope's read transaction.
@@ -286,6 +288,7 @@ int TableBase::create() {
     if (int rc = detail::FileLock::forTableAlone(name.file, table, lock)) return rc;
     std::shared_ptr<Connection> c;
     if (int rc = Connection::shared(name.file, false, c)) return rc;
+    detail::joinFileBuild(c, name.file);
     detail::beforeWrite();
     const QString schema = QStringLiteral("main");
     detail::WriteScope write(*c);

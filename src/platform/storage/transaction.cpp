@@ -8,6 +8,7 @@
 #include "platform/fiber/thread_local.h"
 #include "platform/storage/connection.h"
 #include "platform/storage/errors.h"
+#include "platform/storage/file_build.h"
 #include "platform/storage/table.h"
 #include "platform/storage/table_core.h"
 #include "platform/storage/table_ops.h"
@@ -92,8 +93,10 @@ int beginTransaction(int lockWaitSeconds, const std::vector<TableBase*>& tables)
         if (rc != SQLITE_OK) return detail::setSqliteError(c->db(), rc);
         schemas.insert(paths[i], schema);
     }
-    for (const QString& schema : std::as_const(schemas))
-        c->setCacheKiB(detail::transactionCacheKiB(), schema);
+    for (auto it = schemas.cbegin(); it != schemas.cend(); ++it) {
+        c->setCacheKiB(detail::transactionCacheKiB(), it.value());
+        detail::joinFileBuild(*c, it.value(), it.key());
+    }
     // Takes the write lock of every file at once, waiting up to the lock wait.
     if (int rc = c->exec("BEGIN IMMEDIATE")) return rc;
     t.connection = std::move(c);

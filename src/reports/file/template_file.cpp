@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/storage/errors.h"
+#include "platform/storage/file_build.h"
 #include "platform/storage/open_mode.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/read_scope.h"
@@ -399,6 +400,9 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
     QFile::remove(hostTemp + QStringLiteral("-journal"));
     int rc = NoError;
     {
+        // Nobody opens the new file before it takes the template's place:
+        // it goes to the disk once, complete, instead of at every commit.
+        FileBuild build(hostTemp);
         TemplateTables t(temp);
         const auto all = t.all();
         // The template open in this formatter is a sound file of the four
@@ -429,7 +433,10 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
         }
         const int code = errorCode();
         for (TableBase* table : all) table->close();
-        if (rc) setError(code);
+        if (rc)
+            setError(code);
+        else
+            rc = build.finish();
     }
     if (!rc) {
         // The template's own tables let go of the old file while it is replaced.
