@@ -207,6 +207,72 @@ TEST_F(DeskTopTest, NoPasteIntoAGroupBreak) {
     trigger(QString());  // closed without a choice
 }
 
+// The menu's frame items and the tool bar's buttons for them edit the
+// selected frame alike ("band": a click on the frame's band beside it).
+TEST_F(DeskTopTest, TheFrameItemsAndTheirToolButtonsEditTheSelectedFrame) {
+    struct Case {
+        std::vector<const char*> commands;
+        int frames;      // of the case's own, on the desk after them
+        bool clipboard;  // a frame to paste
+    } cases[] = {
+        {{"frameDelete"}, 0, false},
+        {{"frameCut"}, 0, true},
+        {{"toolCut"}, 0, true},
+        {{"frameCopy"}, 1, true},
+        {{"toolCopy"}, 1, true},
+        {{"frameCopy", "band", "framePaste"}, 2, true},
+        {{"toolCopy", "band", "toolPaste"}, 2, true},
+    };
+    open();
+    for (const Case& c : cases) {
+        const std::string name =
+            QStringList(c.commands.begin(), c.commands.end()).join(u' ').toStdString();
+        // Each case's frame beside the frames the cases before it left.
+        const int others = int(f.OBJECTS.size());
+        ReportFrame* frame = addFrame();
+        ASSERT_NE(frame, nullptr) << name;
+        const QRect region = frame->Region();
+        QTest::mouseClick(view(), Qt::LeftButton, {}, region.center());
+        test::runUntilIdle();
+        f.MODIFIEDFLAG = 0;
+        f.BUFFEREMPTY = 1;
+        for (const char* command : c.commands) {
+            if (QLatin1String(command) == "band") {
+                QTest::mouseClick(view(), Qt::LeftButton, {},
+                                  QPoint(region.right() + 20, region.center().y()));
+                test::runUntilIdle();
+                ASSERT_EQ(f.SELECTEDTYPE, std::uint8_t(Selection::Band)) << name;
+            } else {
+                test::choose(QString::fromLatin1(command));
+            }
+        }
+        EXPECT_EQ(int(f.OBJECTS.size()) - others, c.frames) << name;
+        EXPECT_EQ(f.BUFFEREMPTY == 0, c.clipboard) << name;
+        EXPECT_EQ(f.MODIFIEDFLAG, c.frames == 1 ? 0 : 1) << name;
+    }
+}
+
+// A band the menu inserts is deleted by the band item, and only the band.
+TEST_F(DeskTopTest, TheBandItemsInsertAndDeleteTheBand) {
+    open();
+    const auto bands = [&] { return int(f.BANDS.size()); };
+    const int before = bands();
+    test::choose(QStringLiteral("bandPageHeader"));
+    ASSERT_EQ(bands(), before + 1);
+    ReportBand* header = nullptr;
+    for (const auto& b : f.BANDS)
+        if (b->BANDTYPE == 1) header = b.get();
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(view(), Qt::LeftButton, {}, header->RECTANGLE->Region().center());
+    test::runUntilIdle();
+    ASSERT_EQ(f.SELECTEDTYPE, std::uint8_t(Selection::Band));
+    f.MODIFIEDFLAG = 0;
+    test::choose(QStringLiteral("bandDelete"));
+    EXPECT_EQ(bands(), before);
+    EXPECT_EQ(f.MODIFIEDFLAG, 1);
+    for (const auto& b : f.BANDS) EXPECT_NE(b->BANDTYPE, 1);
+}
+
 TEST_F(DeskTopTest, ThePropertyBoxFollowsTheDesk) {
     open();
     auto box = [] { return test::findWindow(QStringLiteral("PropertyBox")); };
