@@ -173,6 +173,14 @@ QString dateText(int day) {
     return format(Value(qint64(day)), u"@D6.").trimmed();
 }
 
+int dayShown(const QString& shown, int before) {
+    for (int day : {before, before + 1})
+        if (shown == dateText(day)) return day;
+    ADD_FAILURE() << "the form shows " << shown.toStdString() << ", not "
+                  << dateText(before).toStdString() << " or the day after";
+    return -1;
+}
+
 Decimal money(const char* text) {
     return Decimal::parse(QString::fromUtf8(text)).value();
 }

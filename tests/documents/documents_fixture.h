@@ -57,6 +57,10 @@ Decimal money(const char* text);
 // A day as the forms show it, without the blank that stands for a leading
 // zero ("4.01.2027"): the tests compare it with trimmed control texts.
 QString dateText(int day);
+// The day a form took as today, from the date it shows: `before` (today
+// just before the form opened) or the day after, for a test that runs
+// across midnight; -1 (and a failure) when it shows neither.
+int dayShown(const QString& shown, int before);
 
 // Identifiers of the seeded organizations.
 inline constexpr quint32 kOwnRouble = 1;    // "ООО Свои рубли", own, settings row 1

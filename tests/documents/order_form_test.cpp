@@ -55,12 +55,13 @@ protected:
 
 TEST_F(OrderFormTest, NewOrderTakesItsNumberAndTheSettingsDefaults) {
     addOrder(order(7, 80000, "10.00"));
+    const int before = todayDay();
     openForm(Request::Insert);
     ASSERT_NE(form_, nullptr);
     EXPECT_EQ(form_->caption(), "Добавление записи ");
     EXPECT_EQ(text("number"), "8");
-    EXPECT_EQ(text("date"), dateText(todayDay()));
-    EXPECT_EQ(text("datePol"), dateText(todayDay()));
+    const int today = dayShown(text("date"), before);
+    EXPECT_EQ(text("datePol"), dateText(today));
     EXPECT_EQ(text("currency"), "Рубль");
     EXPECT_EQ(text("kind"), "ПОЧТОЙ");
     EXPECT_EQ(text("selfName"), "ООО Свои рубли");
@@ -80,7 +81,7 @@ TEST_F(OrderFormTest, NewOrderTakesItsNumberAndTheSettingsDefaults) {
     EXPECT_EQ(orders[1].SUMMA1, money("1234.50"));
     EXPECT_EQ(orders[1].ID_VAL, 1);
     EXPECT_EQ(orders[1].ID_SELF, kOwnRouble);
-    EXPECT_EQ(orders[1].DATE_POL, quint32(todayDay()));
+    EXPECT_EQ(orders[1].DATE_POL, quint32(today));
     EXPECT_EQ(orders[1].OCHER_VESK.trimmed(), "05");
     EXPECT_EQ(orders[1].VID_OPL.trimmed(), "01");
     EXPECT_EQ(orders[1].VID_VESKEG.trimmed(), "ПОЧТОЙ");

@@ -184,13 +184,14 @@ TEST_F(DocumentListTest, CopyTakesANewNumberAndKeepsTheOrdersContents) {
     addOrder(order(2, 80000, "2.00"));
     openList();
     selectRow("list", 1);
+    const int before = todayDay();
     press("copy");
     Window* form = findWindow("UPDATE:VESK");
     ASSERT_NE(form, nullptr);
     auto text = [&](const char* c) { return form->text(QString::fromLatin1(c)).trimmed(); };
     EXPECT_EQ(text("number"), "3");
-    EXPECT_EQ(text("date"), dateText(todayDay()));
-    EXPECT_EQ(text("datePol"), dateText(todayDay()));
+    const int today = dayShown(text("date"), before);
+    EXPECT_EQ(text("datePol"), dateText(today));
     EXPECT_EQ(text("currency"), "Рубль");
     EXPECT_EQ(text("kind"), "ПОЧТОЙ");
     EXPECT_EQ(text("ocherVesk"), "07");  // not the settings' 05
@@ -210,7 +211,7 @@ TEST_F(DocumentListTest, CopyTakesANewNumberAndKeepsTheOrdersContents) {
     EXPECT_EQ(copy.ID_ORG, kRomashka);
     EXPECT_EQ(copy.ID_VAL, 1);
     EXPECT_EQ(copy.ID_SELF, kOwnRouble);
-    EXPECT_EQ(copy.DATA, quint32(todayDay()));
+    EXPECT_EQ(copy.DATA, quint32(today));
     EXPECT_EQ(copy.PRIM.trimmed(), "Аренда");
     EXPECT_EQ(copy.OCHER_VESK.trimmed(), "07");
     EXPECT_EQ(copy.VID_OPL.trimmed(), "09");

@@ -47,11 +47,11 @@ protected:
 
 TEST_F(RequestFormTest, NewRequestTakesItsNumberAndTheSettingsDefaults) {
     addRequest(request(3, 80000, "1.00"));
+    const int before = todayDay();
     openForm(Request::Insert);
     EXPECT_EQ(form_->caption(), "Добавление записи ");
     EXPECT_EQ(text("number"), "4");
-    EXPECT_EQ(text("date"), dateText(todayDay()));
-    EXPECT_EQ(text("datePol"), dateText(todayDay()));
+    EXPECT_EQ(text("datePol"), dateText(dayShown(text("date"), before)));
     EXPECT_EQ(text("currency"), "Рубль");
     EXPECT_EQ(text("kind"), "ПОЧТОЙ");
     EXPECT_EQ(text("selfName"), "ООО Свои рубли");
@@ -74,12 +74,14 @@ TEST_F(RequestFormTest, NewRequestTakesItsNumberAndTheSettingsDefaults) {
 }
 
 TEST_F(RequestFormTest, DateLeavesThePaymentTermAsItIs) {
+    const int before = todayDay();
     openForm(Request::Insert);
-    type("date", dateText(todayDay() + 4));
-    EXPECT_EQ(text("datePol"), dateText(todayDay()));
+    const int today = dayShown(text("date"), before);
+    type("date", dateText(today + 4));
+    EXPECT_EQ(text("datePol"), dateText(today));
     press("ok");
     ASSERT_TRUE(closed());
-    EXPECT_EQ(storedRequests().at(0).DATE_POL, quint32(todayDay()));
+    EXPECT_EQ(storedRequests().at(0).DATE_POL, quint32(today));
 }
 
 TEST_F(RequestFormTest, AnotherCurrencyBringsTheOwnOrganizationOfSettingsRowTwo) {

@@ -57,12 +57,16 @@ protected:
 
 TEST_F(PeriodDialog, FirstUseStartsTodayInRoublesWithoutFilters) {
     Result r;
+    const auto shown = [](int day) { return format(Value(qint64(day)), u"@d6.").trimmed(); };
+    const int before = todayDay();
     Window* w = open(r);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->caption(), QStringLiteral("Установка периода"));
-    const QString today = format(Value(qint64(todayDay())), u"@d6.").trimmed();
-    EXPECT_EQ(w->text(QStringLiteral("beginDate")), today);
-    EXPECT_EQ(w->text(QStringLiteral("endDate")), today);
+    // Today as the dialog took it: a run across midnight sees the day after.
+    const int today =
+        w->text(QStringLiteral("beginDate")) == shown(before + 1) ? before + 1 : before;
+    EXPECT_EQ(w->text(QStringLiteral("beginDate")), shown(today));
+    EXPECT_EQ(w->text(QStringLiteral("endDate")), shown(today));
     EXPECT_EQ(w->text(QStringLiteral("currency")), QStringLiteral("Российский рубль"));
     EXPECT_EQ(nameval, QStringLiteral("Российский рубль"));
     auto* box = w->control<QComboBox>(QStringLiteral("currency"));
@@ -83,8 +87,8 @@ TEST_F(PeriodDialog, FirstUseStartsTodayInRoublesWithoutFilters) {
     press(QStringLiteral("continueButton"));
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.outcome, Outcome::Completed);
-    EXPECT_EQ(ChosenPeriod.BEGINDATE, todayDay());
-    EXPECT_EQ(ChosenPeriod.ENDDATE, todayDay());
+    EXPECT_EQ(ChosenPeriod.BEGINDATE, today);
+    EXPECT_EQ(ChosenPeriod.ENDDATE, today);
     EXPECT_EQ(baseval, 1);
 }
 
