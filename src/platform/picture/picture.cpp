@@ -201,7 +201,9 @@ QString formatDate(const Value& value, const Picture& p) {
                 two(y % 100);
                 break;
             case u'Y':
-                out += QString::number(y).rightJustified(4, u'0');
+                // Day numbers end with the year 9999: four digits always.
+                two(y / 100);
+                two(y % 100);
                 break;
             case u'n':
                 out += clipRight(locale.shortMonth(m));
