@@ -39,6 +39,7 @@ using vesk::bench::minTime;
 using vesk::bench::smoke;
 
 using namespace vesk;
+using namespace Qt::StringLiterals;
 
 qint64 bigTable() {
     return smoke() ? 2000 : 1000000;
@@ -256,10 +257,13 @@ struct OrderList {
     OrderList() {
         view.addLookup(VALUTA, QStringLiteral("VAL:BY_ID"), {QStringLiteral("VES:ID_VAL")});
         view.addLookup(ORGANIZ, QStringLiteral("ORG:BY_ID"), {QStringLiteral("VES:ID_ORG")});
+        // A window's format is a constant of the program, made once; its
+        // fields are literals.
+        static const QString format = QString::fromUtf8(kFormat);
         list.setColumns(
-            QString::fromUtf8(kFormat),
-            {"VES:NOM", "VES:DATA", "VES:SUMMA1", "ORG:NAME", "ORG:ADRESS", "ORG:INN", "ORG:R_C",
-             "ORG:BANK", "ORG:K_C", "ORG:BIK", "VES:VID_VESKEG", "VAL:NAME_VAL", "VES:PRIM"});
+            format, {u"VES:NOM"_s, u"VES:DATA"_s, u"VES:SUMMA1"_s, u"ORG:NAME"_s, u"ORG:ADRESS"_s,
+                     u"ORG:INN"_s, u"ORG:R_C"_s, u"ORG:BANK"_s, u"ORG:K_C"_s, u"ORG:BIK"_s,
+                     u"VES:VID_VESKEG"_s, u"VAL:NAME_VAL"_s, u"VES:PRIM"_s});
         ListTab byNumber;
         byNumber.key = QStringLiteral("VES:BY_NOM");
         list.addTab(byNumber);

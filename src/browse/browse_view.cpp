@@ -234,7 +234,7 @@ bool BrowseView::lookupKnown(Lookup& l, std::vector<Value>& key) const {
 }
 
 void BrowseView::readLookups() {
-    std::vector<Value> key;
+    std::vector<Value>& key = lookupKey_;
     for (Lookup& l : lookups_) {
         if (lookupKnown(l, key)) continue;
         l.known = false;

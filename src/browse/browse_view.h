@@ -137,6 +137,9 @@ private:
     storage::TableBase* main_;
     std::vector<storage::TableBase*> tables_;
     std::vector<Lookup> lookups_;
+    // The key values of the lookup being read, kept for their room: every
+    // row read looks up its records.
+    std::vector<Value> lookupKey_;
     std::vector<std::vector<int>> readFields_;  // per table; empty: whole records
     bool readingParts_ = false;
     bool wholeReads_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/picture/picture.h"
 
+#include <QVarLengthArray>
 #include <array>
 
 #include "platform/picture/picture_internal.h"
@@ -179,11 +180,15 @@ QString formatDate(const Value& value, const Picture& p) {
     const ProgramLocale& locale = programLocale();
     QChar separator = p.separator;
     if (p.format == 17 && separator == u'/') separator = u'.';
-    QString out;
-    out.reserve(24);
+    // Built on the stack and made a text once: a list formats a date per row.
+    QVarLengthArray<QChar, 32> out;
     const auto two = [&out](int v) {
-        out += QChar(u'0' + v / 10 % 10);
-        out += QChar(u'0' + v % 10);
+        out.append(QChar(u'0' + v / 10 % 10));
+        out.append(QChar(u'0' + v % 10));
+    };
+    const auto name = [&out](const QString& text) {
+        const QString clipped = clipRight(text);
+        out.append(clipped.constData(), clipped.size());
     };
     for (const char16_t* c = kDates[p.format - 1].layout; *c; ++c) {
         switch (*c) {
@@ -194,34 +199,37 @@ QString formatDate(const Value& value, const Picture& p) {
                 two(d);
                 break;
             case u'd':
-                if (d >= 10) out += QChar(u'0' + d / 10);
-                out += QChar(u'0' + d % 10);
+                if (d >= 10) out.append(QChar(u'0' + d / 10));
+                out.append(QChar(u'0' + d % 10));
                 break;
             case u'y':
                 two(y % 100);
                 break;
             case u'Y':
-                out += QString::number(y).rightJustified(4, u'0');
+                // Day numbers end with the year 9999: four digits always.
+                two(y / 100);
+                two(y % 100);
                 break;
             case u'n':
-                out += clipRight(locale.shortMonth(m));
+                name(locale.shortMonth(m));
                 break;
             case u'N':
-                out += clipRight(locale.longMonth(m));
+                name(locale.longMonth(m));
                 break;
             case u'/':
-                out += separator;
+                out.append(separator);
                 break;
             default:
-                out += QChar(*c);
+                out.append(QChar(*c));
         }
     }
+    QString text(out.constData(), out.size());
     if (!p.leadingZeros && p.format <= 16) {
-        suppressFirstZero(out);
+        suppressFirstZero(text);
         // A long month name already varies the width; no blank before the day.
-        if (p.format == 4) out.replace(QStringLiteral("  "), QStringLiteral(" "));
+        if (p.format == 4) text.replace(QStringLiteral("  "), QStringLiteral(" "));
     }
-    return out;
+    return text;
 }
 
 std::optional<Value> deformatDate(QStringView input, const Picture& p) {

@@ -124,34 +124,43 @@ QString formatNumber(const Value& value, const Picture& p) {
     const auto groupedSize = [&p](qsizetype digits) {
         return digits + (p.grouping.isNull() || digits == 0 ? 0 : (digits - 1) / 3);
     };
-    const auto appendGrouped = [&p](QString& out, QStringView digits) {
+
+    // Every fill gives exactly the picture's width: the text is made once at
+    // that size and written in place, for a list formats a number per cell.
+    QString text;
+    QChar* out = nullptr;
+    const auto start = [&](qsizetype blanks) {
+        text = QString(p.width, Qt::Uninitialized);
+        out = std::fill_n(text.data(), blanks, QChar(u' '));
+    };
+    const auto put = [&out](QStringView part) { out = std::copy(part.begin(), part.end(), out); };
+    const auto putRun = [&out](qsizetype count, QChar c) { out = std::fill_n(out, count, c); };
+    const auto putGrouped = [&](QStringView digits) {
         const qsizetype n = digits.size();
         for (qsizetype i = 0; i < n; ++i) {
-            if (!p.grouping.isNull() && i > 0 && (n - i) % 3 == 0) out += p.grouping;
-            out += digits[i];
+            if (!p.grouping.isNull() && i > 0 && (n - i) % 3 == 0) *out++ = p.grouping;
+            *out++ = digits[i];
         }
     };
-    const auto appendSuffix = [&](QString& out) {
+    const auto putSuffix = [&] {
         if (withTail) {
-            if (!p.decimalSeparator.isNull()) out += p.decimalSeparator;
-            out += fraction;
+            if (!p.decimalSeparator.isNull()) *out++ = p.decimalSeparator;
+            put(fraction);
         }
-        out += signTrail;
-        out += curTrail;
+        put(signTrail);
+        put(curTrail);
     };
 
-    QString text;
-    text.reserve(std::max<qsizetype>(p.width, 0));
     switch (p.fill) {
         case Picture::Fill::Suppressed:
         case Picture::Fill::Blanks: {
             const qsizetype size = prefixSize + groupedSize(integer.size()) + suffixSize;
             if (size > p.width) return overflowFill(p.width);
-            text.fill(u' ', p.width - size);
-            text += curLead;
-            text += signLead;
-            appendGrouped(text, integer);
-            appendSuffix(text);
+            start(p.width - size);
+            put(curLead);
+            put(signLead);
+            putGrouped(integer);
+            putSuffix();
             return text;
         }
         case Picture::Fill::Zeros: {
@@ -162,21 +171,22 @@ QString formatNumber(const Value& value, const Picture& p) {
             const QString digits = QString(count - integer.size(), u'0') + integer;
             const qsizetype size = prefixSize + groupedSize(count) + suffixSize;
             if (size > p.width) return overflowFill(p.width);
-            text.fill(u' ', p.width - size);
-            text += curLead;
-            text += signLead;
-            appendGrouped(text, digits);
-            appendSuffix(text);
+            start(p.width - size);
+            put(curLead);
+            put(signLead);
+            putGrouped(digits);
+            putSuffix();
             return text;
         }
         case Picture::Fill::Asterisks: {
             const qsizetype body = groupedSize(integer.size()) + suffixSize;
             if (prefixSize + body > p.width) return overflowFill(p.width);
-            text += curLead;
-            text += signLead;
-            text += QString(p.width - prefixSize - body, u'*');
-            appendGrouped(text, integer);
-            appendSuffix(text);
+            start(0);
+            put(curLead);
+            put(signLead);
+            putRun(p.width - prefixSize - body, u'*');
+            putGrouped(integer);
+            putSuffix();
             return text;
         }
     }
