@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStyle>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "data/file_making.h"
@@ -14,6 +18,7 @@
 #include "platform/expr/binding.h"
 #include "platform/fiber/thread_local.h"
 #include "platform/storage/errors.h"
+#include "platform/storage/file_build.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/table.h"
 #include "platform/text/text.h"
@@ -27,6 +32,44 @@ using namespace storage;
 namespace {
 
 ThreadLocal<std::unordered_map<const TableBase*, qint32>> useCounts;
+
+// Another table's layout under another file name, only to make that file:
+// it holds no records.
+class LayoutOnly final : public TableBase {
+public:
+    explicit LayoutOnly(Layout layout) : TableBase(std::move(layout)) {}
+    ~LayoutOnly() override { closeState(state_); }
+
+private:
+    storage::detail::TableState& state() override { return state_; }
+    void* record() override { return nullptr; }
+    void resetRecord() override {}
+    storage::detail::TableState state_;
+};
+
+// Makes the table's missing file under a temporary name beside it and gives
+// it its own name once complete: the new file goes to the disk once, and
+// another station finds no file, and waits for the making lock, until it is
+// whole. Only under the folder's making lock.
+int createUnderTemporaryName(TableBase& table, const QString& host) {
+    const QString temporary = host + QStringLiteral(".$$$");
+    QFile::remove(temporary);  // left by an interrupted start
+    Layout layout = table.layout();
+    layout.fileName = [temporary] { return temporary; };
+    LayoutOnly made(std::move(layout));
+    FileBuild build(temporary);
+    int error = made.create();
+    if (made.isOpen()) made.close();
+    if (error == NoError) error = build.finish();
+    if (error == NoError && std::rename(QFile::encodeName(temporary).constData(),
+                                        QFile::encodeName(host).constData()) != 0) {
+        const int why = errno;
+        setFileError(why, QString::fromLocal8Bit(std::strerror(why)));
+        error = FileSystemError;
+    }
+    if (error != NoError) QFile::remove(temporary);
+    return error;
+}
 
 }  // namespace
 
@@ -169,7 +212,13 @@ void CreateAndOpen(TableBase& table, int mode) {
     if (table.isOpen()) table.close();  // damaged keys: the standard open rebuilds them
     if (found != FileNotFound && found != PathNotFound) return;
     if (!making.held()) setError(FileLocked);  // another station is still making it
-    if (!making.held() || table.create() != NoError) {
+    // A whole new file is made aside; a table missing from a file that
+    // holds others is added in place.
+    const QString host = hostFileOf(table);
+    const bool wholeFile = !table.fileName().contains(QLatin1String("\\!")) &&
+                           !QFileInfo::exists(host) && QFileInfo::exists(QFileInfo(host).path());
+    if (!making.held() ||
+        (wholeFile ? createUnderTemporaryName(table, host) : table.create()) != NoError) {
         StandardMessage(4, name);  // ends the program
         return;
     }

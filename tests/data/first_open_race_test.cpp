@@ -107,5 +107,25 @@ TEST(FirstOpenRace, AFileMadeMeanwhileIsOpenedNotMadeAgain) {
     ORGANIZ.close();
 }
 
+// A new file is made aside and then takes its name: what an interrupted
+// start left under the temporary name is not taken up, nor left behind.
+TEST(FirstOpenRace, ANewFileIsMadeAsideAndLeavesNothingBehind) {
+    test::DataFiles data;
+    test::Answers answers;
+    const QString host = hostFileOf(ORGANIZ);
+    const QString aside = host + QStringLiteral(".$$$");
+    QFile left(aside);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("not a data file");
+    left.close();
+
+    CreateAndOpen(ORGANIZ, storage::SharedReadWrite);
+    ASSERT_TRUE(ORGANIZ.isOpen());
+    EXPECT_EQ(ORGANIZ.records(), 0);
+    ORGANIZ.close();
+    EXPECT_TRUE(QFileInfo::exists(host));
+    EXPECT_FALSE(QFileInfo::exists(aside));
+}
+
 }  // namespace
 }  // namespace vesk

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
@@ -137,6 +138,13 @@ TEST(Splash, ShowsNameAndBuildAndClosesOnAClickOrItsTimer) {
         EXPECT_EQ(splash->text("version"), "3.0434");
         EXPECT_EQ(splash->text("buildWord"), "32 bit");
         EXPECT_TRUE(splash->text("buildDate").contains("2001"));
+        // Its picture and, below the panel, its background are drawn.
+        const auto* picture = splash->widget()->findChild<QLabel*>(QStringLiteral("picture"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->pixmap().size(), QSize(120, 99));
+        const QImage shot = splash->widget()->grab().toImage();
+        EXPECT_NE(shot.pixelColor(shot.width() / 2, shot.height() - 3),
+                  splash->widget()->palette().color(QPalette::Window));
         const QString how = c.how;
         if (how == "left")
             test::click("picture");

@@ -13,17 +13,40 @@ QString& folderSetting() {
     return folder;
 }
 
-// The existing entry of `dir` whose name equals `name` but for case, or
-// `name` itself when there is none.
-QString matchCase(const QString& dir, const QString& name) {
-    if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
-    if (QFileInfo::exists(dir + QLatin1Char('/') + name)) return name;
+// The entry of `dir` whose name equals `name` but for case, or `name` itself
+// when there is none; `name` is known not to exist as written.
+QString matchMissingCase(const QString& dir, const QString& name) {
     const QString wanted = toUpperRu(name);
     const QStringList entries =
         QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
         if (toUpperRu(e) == wanted) return e;
     return name;
+}
+
+// The existing entry of `dir` whose name equals `name` but for case, or
+// `name` itself when there is none.
+QString matchCase(const QString& dir, const QString& name) {
+    if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
+    if (QFileInfo::exists(dir + QLatin1Char('/') + name)) return name;
+    return matchMissingCase(dir, name);
+}
+
+// The clean absolute `path` with each component resolved without regard to
+// case where it does not exist as written. A path that exists as written, or
+// whose folder does, needs no walk: every open goes through here.
+QString resolveCase(const QString& path) {
+    if (QFileInfo::exists(path)) return path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && QFileInfo::exists(path.left(slash)))
+        return path.left(slash + 1) + matchMissingCase(path.left(slash), path.mid(slash + 1));
+    QString resolved;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString dir = resolved.isEmpty() ? QStringLiteral("/") : resolved;
+        resolved += QLatin1Char('/') + matchCase(dir, part);
+    }
+    if (resolved.isEmpty()) resolved = QStringLiteral("/");
+    return resolved;
 }
 
 }  // namespace
@@ -65,28 +88,12 @@ TableName splitTableName(const QString& name) {
             base = QDir::currentPath() + QLatin1Char('/') + base;
         file = base + QLatin1Char('/') + file;
     }
-    file = QDir::cleanPath(file);
-    // Resolve each component without regard to case where it does not
-    // exist as written.
-    const QStringList parts = file.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString resolved;
-    for (const QString& part : parts) {
-        const QString dir = resolved.isEmpty() ? QStringLiteral("/") : resolved;
-        resolved += QLatin1Char('/') + matchCase(dir, part);
-    }
-    if (resolved.isEmpty()) resolved = QStringLiteral("/");
-    return {resolved, table};
+    return {resolveCase(QDir::cleanPath(file)), table};
 }
 
 QString existingPathIgnoringCase(const QString& path) {
     if (path.isEmpty()) return {};
-    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    QString resolved;
-    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QString dir = resolved.isEmpty() ? QStringLiteral("/") : resolved;
-        resolved += QLatin1Char('/') + matchCase(dir, part);
-    }
-    if (resolved.isEmpty()) resolved = QStringLiteral("/");
+    const QString resolved = resolveCase(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
     return QFileInfo::exists(resolved) ? resolved : QString();
 }
 

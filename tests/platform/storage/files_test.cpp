@@ -71,6 +71,17 @@ TEST_F(Files, PathsUseBackslashesAndIgnoreCase) {
     ASSERT_EQ(org.open(), 0);
     EXPECT_EQ(org.records(), 1);
     EXPECT_EQ(hostPath(OrgFile), folder.file("Data/Sub/Organ.tps"));
+    const struct {
+        const char* name;
+        const char* host;
+    } names[] = {
+        {".\\Data\\Sub\\Organ.tps", "Data/Sub/Organ.tps"},  // as on the disk
+        {".\\Data\\Sub\\ORGAN.TPS", "Data/Sub/Organ.tps"},  // its folder as on the disk
+        {".\\data\\Sub\\New.tps", "Data/Sub/New.tps"},      // a file yet to be made
+        {".\\Data\\Sub\\New.tps", "Data/Sub/New.tps"},
+        {".\\Data\\..\\DATA\\sub\\organ.tps", "Data/Sub/Organ.tps"},
+    };
+    for (const auto& n : names) EXPECT_EQ(hostPath(n.name), folder.file(n.host)) << n.name;
     EXPECT_EQ(splitTableName("x.rpt\\!Bands").table, "Bands");
 }
 
