@@ -76,6 +76,10 @@ public:
     QHash<QString, Found> found;
     const SqlSet* foundSql = nullptr;
     unsigned foundVersion = 0;
+    // The file's data version as the read transaction numbered
+    // versionSerial (read_scope.h) found it: the same while that read lasts.
+    unsigned long long versionSerial = 0;
+    unsigned versionOfSerial = 0;
 };
 
 struct Column {

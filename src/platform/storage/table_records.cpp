@@ -108,6 +108,20 @@ bool heldVersion(Connection& c, unsigned& version) {
     return sqlite3_file_control(c.db(), "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
 }
 
+// The same for a read of this thread's scope, numbered `serial`: learnt once
+// per read, since nothing changes the file while the read holds it (a
+// write of this station ends every read first).
+bool readVersion(Connection& c, detail::OpenFile& o, unsigned long long serial, unsigned& version) {
+    if (o.versionSerial == serial && !sqlite3_get_autocommit(c.db())) {
+        version = o.versionOfSerial;
+        return true;
+    }
+    if (!heldVersion(c, version)) return false;
+    o.versionSerial = serial;
+    o.versionOfSerial = version;
+    return true;
+}
+
 // The key and its values, written as a position writes them.
 void foundKey(detail::PositionText& id, int key, const std::vector<Value>& values) {
     id.start(-1, 0, 0, 0);
@@ -490,12 +504,13 @@ int TableBase::get(const Key& k) {
     // Inside this thread's read scope on the file's shared connection, a
     // record read before serves again while the file's version is the same.
     Connection& c = *r.connection;
-    const bool keep = &c == o.connection.get() && detail::inSharedRead(&c);
+    const unsigned long long serial = &c == o.connection.get() ? detail::sharedReadSerial(&c) : 0;
+    const bool keep = serial != 0;
     detail::PositionText id;
     unsigned version = 0;
     if (keep) {
         foundKey(id, k.index(), values);
-        if (heldVersion(c, version)) {
+        if (readVersion(c, o, serial, version)) {
             foundFor(o, *r.sql, version);
             // Looked up over the characters on the stack, copied only when kept.
             const QString seek = QString::fromRawData(id.view().data(), id.view().size());
@@ -511,7 +526,7 @@ int TableBase::get(const Key& k) {
     if (got < 0) return errorCode();
     if (got == 0) return fail(RecordNotFound);
     if (int rc = takeRow(*this, s, *r.sql)) return rc;
-    if (keep && heldVersion(c, version)) keepFound(*this, o, id.text(), *r.sql, version);
+    if (keep && readVersion(c, o, serial, version)) keepFound(*this, o, id.text(), *r.sql, version);
     return succeed();
 }
 
