@@ -45,6 +45,7 @@ QString encodePosition(const Position& p);
 class PositionText {
 public:
     void start(int order, qint64 id, qint64 uid, qint64 revision);
+    void clear() { chars_.clear(); }
     void append(const Value& v);
     void append(QChar c) { chars_.append(c); }
     QStringView view() const { return QStringView(chars_.constData(), chars_.size()); }

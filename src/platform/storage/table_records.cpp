@@ -124,7 +124,7 @@ bool readVersion(Connection& c, detail::OpenFile& o, unsigned long long serial, 
 
 // The key and its values, written as a position writes them.
 void foundKey(detail::PositionText& id, int key, const std::vector<Value>& values) {
-    id.start(-1, 0, 0, 0);
+    id.clear();
     id.append(QChar(char16_t(u'0' + key)));  // a layout has far fewer keys than characters
     for (const Value& v : values) id.append(v);
 }
