@@ -230,14 +230,12 @@ void BrowseList::wholeMainRecord(const PageRow& row) const {
         main.clear();
         return;
     }
-    std::vector<Value> values;
-    values.reserve(std::size_t(slotCounts_[0]));
-    for (int f = 0; f < main.fieldCount(); ++f)
-        for (int e = 0; e < main.field(f).dim; ++e) values.push_back(main.value(FieldRef{f, e}));
-    main.clear();
-    std::size_t i = 0;
-    for (int f = 0; f < main.fieldCount(); ++f)
-        for (int e = 0; e < main.field(f).dim; ++e) main.setValue(FieldRef{f, e}, values[i++]);
+    // The values stay where the read put them; only the record's identity goes.
+    storage::detail::TableState& held = main.threadState();
+    held.partial = false;
+    held.id = 0;
+    held.uid = 0;
+    held.revision = 0;
 }
 
 // --- Reading --------------------------------------------------------------------

@@ -238,7 +238,8 @@ void BrowseView::readLookups() {
     for (Lookup& l : lookups_) {
         if (lookupKnown(l, key)) continue;
         l.known = false;
-        l.table->clear();
+        // Only the key goes into the buffer: a record found replaces the
+        // rest, and none clears it.
         for (std::size_t i = 0; i < l.from.size(); ++i) l.table->setValue(l.to[i], key[i]);
         if (l.from.empty() || l.table->get(l.index) != NoError) {
             l.table->clear();

@@ -13,7 +13,10 @@ namespace {
 struct OpenRead {
     std::shared_ptr<detail::Connection> connection;  // kept alive until the read ends
     int thread = 0;
+    unsigned long long serial = 0;
 };
+
+unsigned long long lastSerial = 0;
 
 // Every open read transaction of the process. Only one program thread runs
 // at a time, so there are seldom more than a few.
@@ -95,13 +98,17 @@ void beforeSharedRead(const std::shared_ptr<Connection>& connection) {
     // A transaction of its own (a rebuild of keys, say) is left alone.
     if (!sqlite3_get_autocommit(connection->db())) return;
     if (!run(*connection, QByteArrayLiteral("BEGIN"))) return;
-    reads.push_back(OpenRead{connection, currentThread()});
+    reads.push_back(OpenRead{connection, currentThread(), ++lastSerial});
 }
 
 bool inSharedRead(const Connection* connection) {
+    return sharedReadSerial(connection) != 0;
+}
+
+unsigned long long sharedReadSerial(const Connection* connection) {
     for (const OpenRead& r : openReads())
-        if (r.connection.get() == connection) return r.thread == currentThread();
-    return false;
+        if (r.connection.get() == connection) return r.thread == currentThread() ? r.serial : 0;
+    return 0;
 }
 
 void beforeWrite() {

@@ -52,6 +52,10 @@ void beforeWrite();
 // Whether the running thread's scope holds a read transaction on the
 // connection (a statement may then stay stepping until the scope ends).
 bool inSharedRead(const Connection* connection);
+// The same as a number that no other read transaction of the process has
+// (every one takes the next), 0 when there is none: what a read learnt of
+// the file holds as long as the number stays the same.
+unsigned long long sharedReadSerial(const Connection* connection);
 }  // namespace detail
 
 }  // namespace vesk::storage

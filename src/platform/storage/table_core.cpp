@@ -93,13 +93,18 @@ std::optional<Decimal> decodeDecimal(QStringView text, int scale) {
     if (text.size() != kDecimalDigits + 1) return std::nullopt;
     const bool negative = text[0] == QLatin1Char('N');
     if (!negative && text[0] != QLatin1Char('P')) return std::nullopt;
-    Decimal::Mantissa m = 0;
+    // The digits in two runs of machine words and one wide product: every
+    // row of a list decodes its amounts.
+    constexpr int kLowDigits = 18;
+    quint64 high = 0, low = 0;
     for (int i = 1; i <= kDecimalDigits; ++i) {
         int d = text[i].unicode() - '0';
         if (d < 0 || d > 9) return std::nullopt;
         if (negative) d = 9 - d;
-        m = m * 10 + d;
+        quint64& part = i <= kDecimalDigits - kLowDigits ? high : low;
+        part = part * 10 + quint64(d);
     }
+    const Decimal::Mantissa m = Decimal::Mantissa(high) * 1000000000000000000ULL + low;
     return Decimal::fromParts(negative ? -m : m, scale);
 }
 

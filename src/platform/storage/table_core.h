@@ -62,6 +62,8 @@ public:
     bool liveForward = true;
     std::vector<Value> liveAt;
     qint64 liveId = 0;
+    // Room for the key values of a read and of a lookup, kept from one to the next.
+    std::vector<Value> readAt, keyValues;
 
     // Records found by key inside a read scope, kept while the file stays
     // as it was when they were read (its data version): a list looks up the
@@ -74,6 +76,10 @@ public:
     QHash<QString, Found> found;
     const SqlSet* foundSql = nullptr;
     unsigned foundVersion = 0;
+    // The file's data version as the read transaction numbered
+    // versionSerial (read_scope.h) found it: the same while that read lasts.
+    unsigned long long versionSerial = 0;
+    unsigned versionOfSerial = 0;
 };
 
 struct Column {
@@ -150,13 +156,14 @@ public:
     // decimals encoded).
     Value storedKeyValue(int field, const void* record) const;
     Value rowKeyValue(sqlite3_stmt* s, int firstCol, int field, const SqlSet& set) const;
+    // Blanks or zeroes one stored column in the record.
+    void clearColumn(int column, void* record) const;
 
 private:
     QByteArray keyExpr(int key, int field) const;
     QByteArray optCondition(int key) const;
     QByteArray selectFrom(const QByteArray& ref, const std::vector<int>& loaded) const;
     bool loadColumn(sqlite3_stmt* s, int col, int column, void* record) const;
-    void clearColumn(int column, void* record) const;
     QHash<QString, std::shared_ptr<SqlSet>> cache_;
 };
 

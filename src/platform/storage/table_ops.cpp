@@ -15,11 +15,8 @@ namespace {
 // Position strings: fields separated by U+001F.
 constexpr QChar kSep(0x1F);
 
-QString escapeText(QString s) {
-    if (!s.contains(QLatin1Char('%')) && !s.contains(kSep)) return s;
-    s.replace(QLatin1Char('%'), QLatin1String("%25"));
-    s.replace(kSep, QLatin1String("%1F"));
-    return s;
+bool needsEscape(QChar c) {
+    return c == QLatin1Char('%') || c == kSep;
 }
 
 QString unescapeText(QString s) {
@@ -30,43 +27,55 @@ QString unescapeText(QString s) {
 
 }  // namespace
 
-static void appendNumber(QString& out, qint64 n) {
+void PositionText::appendNumber(qint64 n) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out += QLatin1StringView(digits, end - digits);
+    for (const char* c = digits; c != end; ++c) chars_.append(QLatin1Char(*c));
 }
 
-void startPosition(QString& out, int order, qint64 id, qint64 uid, qint64 revision) {
-    out.reserve(96);
-    out += QLatin1String("P2");
+void PositionText::start(int order, qint64 id, qint64 uid, qint64 revision) {
+    chars_.clear();
+    chars_.append(QLatin1Char('P'));
+    chars_.append(QLatin1Char('2'));
     for (qint64 n : {qint64(order), id, uid, revision}) {
-        out += kSep;
-        appendNumber(out, n);
+        chars_.append(kSep);
+        appendNumber(n);
     }
 }
 
-void appendPositionValue(QString& out, const Value& v) {
-    out += kSep;
+void PositionText::append(const Value& v) {
+    chars_.append(kSep);
     switch (v.kind()) {
         case Value::Kind::Int:
-            out += QLatin1Char('i');
-            appendNumber(out, v.toInt());
+            chars_.append(QLatin1Char('i'));
+            appendNumber(v.toInt());
             break;
-        case Value::Kind::Real:
-            out += QLatin1Char('r');
-            out += QString::number(v.toDouble(), 'g', 17);
+        case Value::Kind::Real: {
+            chars_.append(QLatin1Char('r'));
+            const QString number = QString::number(v.toDouble(), 'g', 17);
+            chars_.append(number.constData(), number.size());
             break;
-        default:
-            out += QLatin1Char('s');
-            out += escapeText(v.toString());
+        }
+        default: {
+            chars_.append(QLatin1Char('s'));
+            const QString text = v.toString();
+            for (QChar c : text) {
+                if (!needsEscape(c)) {
+                    chars_.append(c);
+                    continue;
+                }
+                const char* escaped = c == kSep ? "%1F" : "%25";
+                for (const char* e = escaped; *e; ++e) chars_.append(QLatin1Char(*e));
+            }
+        }
     }
 }
 
 QString encodePosition(const Position& p) {
-    QString out;
-    startPosition(out, p.order, p.id, p.uid, p.revision);
-    for (const Value& v : p.values) appendPositionValue(out, v);
-    return out;
+    PositionText out;
+    out.start(p.order, p.id, p.uid, p.revision);
+    for (const Value& v : p.values) out.append(v);
+    return out.text();
 }
 
 bool decodePosition(const QString& text, Position& p) {

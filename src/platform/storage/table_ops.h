@@ -2,6 +2,7 @@
 // Helpers shared by the table's operations.
 
 #include <QString>
+#include <QVarLengthArray>
 #include <vector>
 
 #include "platform/storage/errors.h"
@@ -38,10 +39,22 @@ struct Position {
     std::vector<Value> values;  // the key's stored values
 };
 QString encodePosition(const Position& p);
-// The same built in place (every row of a list takes one): the head, then
-// each key value.
-void startPosition(QString& out, int order, qint64 id, qint64 uid, qint64 revision);
-void appendPositionValue(QString& out, const Value& v);
+// The same built on the stack (every row of a list takes one, and every
+// lookup a key written alike): the head, then each key value; text() makes
+// the string once, at its size.
+class PositionText {
+public:
+    void start(int order, qint64 id, qint64 uid, qint64 revision);
+    void clear() { chars_.clear(); }
+    void append(const Value& v);
+    void append(QChar c) { chars_.append(c); }
+    QStringView view() const { return QStringView(chars_.constData(), chars_.size()); }
+    QString text() const { return view().toString(); }
+
+private:
+    void appendNumber(qint64 n);
+    QVarLengthArray<QChar, 128> chars_;
+};
 bool decodePosition(const QString& text, Position& p);
 
 // Where the operations of one open go: this thread's transaction when it

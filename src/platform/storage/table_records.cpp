@@ -37,9 +37,10 @@ bool keyOfThisTable(const TableBase& t, const Key& k) {
 
 // Values a record's key has in the buffer; `blank` tells whether the key
 // leaves the record out (OPT, all fields blank or zero).
-std::vector<Value> bufferKeyValues(const TableBase& t, int key, bool* blank = nullptr) {
+void bufferKeyValues(const TableBase& t, int key, std::vector<Value>& values,
+                     bool* blank = nullptr) {
     const TableCore& core = t.core();
-    std::vector<Value> values;
+    values.clear();
     bool allBlank = true;
     for (int f : core.keyFields[key]) {
         Value v = core.storedKeyValue(f, t.recordBuffer());
@@ -49,14 +50,25 @@ std::vector<Value> bufferKeyValues(const TableBase& t, int key, bool* blank = nu
         values.push_back(std::move(v));
     }
     if (blank) *blank = allBlank && t.layout().keys[key].opt();
+}
+
+std::vector<Value> bufferKeyValues(const TableBase& t, int key, bool* blank = nullptr) {
+    std::vector<Value> values;
+    bufferKeyValues(t, key, values, blank);
     return values;
+}
+
+void rowKeyValues(const TableBase& t, sqlite3_stmt* s, int key, const detail::SqlSet& set,
+                  std::vector<Value>& values) {
+    values.clear();
+    for (int f : t.core().keyFields[key])
+        values.push_back(t.core().rowKeyValue(s, detail::kFirstColumn, f, set));
 }
 
 std::vector<Value> rowKeyValues(const TableBase& t, sqlite3_stmt* s, int key,
                                 const detail::SqlSet& set) {
     std::vector<Value> values;
-    for (int f : t.core().keyFields[key])
-        values.push_back(t.core().rowKeyValue(s, detail::kFirstColumn, f, set));
+    rowKeyValues(t, s, key, set, values);
     return values;
 }
 
@@ -96,13 +108,25 @@ bool heldVersion(Connection& c, unsigned& version) {
     return sqlite3_file_control(c.db(), "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
 }
 
+// The same for a read of this thread's scope, numbered `serial`: learnt once
+// per read, since nothing changes the file while the read holds it (a
+// write of this station ends every read first).
+bool readVersion(Connection& c, detail::OpenFile& o, unsigned long long serial, unsigned& version) {
+    if (o.versionSerial == serial && !sqlite3_get_autocommit(c.db())) {
+        version = o.versionOfSerial;
+        return true;
+    }
+    if (!heldVersion(c, version)) return false;
+    o.versionSerial = serial;
+    o.versionOfSerial = version;
+    return true;
+}
+
 // The key and its values, written as a position writes them.
-QString foundKey(int key, const std::vector<Value>& values) {
-    QString id;
-    id.reserve(32);
-    id += QChar(char16_t(u'0' + key));  // a layout has far fewer keys than characters
-    for (const Value& v : values) detail::appendPositionValue(id, v);
-    return id;
+void foundKey(detail::PositionText& id, int key, const std::vector<Value>& values) {
+    id.clear();
+    id.append(QChar(char16_t(u'0' + key)));  // a layout has far fewer keys than characters
+    for (const Value& v : values) id.append(v);
 }
 
 // The kept records hold for `set` at `version`; any others are forgotten.
@@ -142,12 +166,14 @@ void keepFound(TableBase& t, detail::OpenFile& o, const QString& id, const detai
 
 // The buffer takes a kept record as takeRow() would take its row.
 int takeFound(TableBase& t, const detail::OpenFile::Found& f, const detail::SqlSet& set) {
-    t.clear();
     const auto& columns = t.core().columns;
     void* record = t.recordBuffer();
     for (int i = 0; i < columns.size(); ++i) {
         const int at = loadedAt(set, i);
-        if (at < 0) continue;
+        if (at < 0) {
+            t.core().clearColumn(i, record);
+            continue;
+        }
         const FieldRef ref{columns[i].field, columns[i].element};
         const FieldDecl& fd = t.field(ref.field);
         const Value& v = f.columns[std::size_t(at)];
@@ -435,8 +461,13 @@ int TableBase::read(bool forward) {
         }
     }
     StatementScope scope(scanning ? nullptr : found);
-    std::vector<Value> at =
-        st.order >= 0 ? rowKeyValues(*this, found, st.order, *r.sql) : std::vector<Value>();
+    // The row's key values go to the open's room, which then swaps with the
+    // reading's position: record after record, no new room.
+    std::vector<Value>& at = o.readAt;
+    if (st.order >= 0)
+        rowKeyValues(*this, found, st.order, *r.sql, at);
+    else
+        at.clear();
     if (!advances(*this, st, forward, at, sqlite3_column_int64(found, 0))) {
         if (found == o.live) {
             sqlite3_reset(o.live);
@@ -448,7 +479,7 @@ int TableBase::read(bool forward) {
         return fail(KeyFileMustBeRebuilt);
     }
     if (int rc = takeRow(*this, found, *r.sql)) return rc;
-    st.at = std::move(at);
+    st.at.swap(at);
     st.atId = st.id;
     st.atInclusive = false;
     st.atStart = false;
@@ -463,21 +494,27 @@ int TableBase::get(const Key& k) {
     if (!keyOfThisTable(*this, k)) return fail(isOpen() ? InvalidRecordDeclaration : FileNotOpen);
     Route r;
     if (int rc = routeOf(*this, false, r)) return rc;
+    // The key's values have their room in the open: a list looks up a
+    // record for every row.
+    detail::OpenFile& o = *state().open;
+    std::vector<Value>& values = o.keyValues;
     bool blank = false;
-    const std::vector<Value> values = bufferKeyValues(*this, k.index(), &blank);
+    bufferKeyValues(*this, k.index(), values, &blank);
     if (blank) return fail(RecordNotFound);
     // Inside this thread's read scope on the file's shared connection, a
     // record read before serves again while the file's version is the same.
-    detail::OpenFile& o = *state().open;
     Connection& c = *r.connection;
-    const bool keep = &c == o.connection.get() && detail::inSharedRead(&c);
-    QString id;
+    const unsigned long long serial = &c == o.connection.get() ? detail::sharedReadSerial(&c) : 0;
+    const bool keep = serial != 0;
+    detail::PositionText id;
     unsigned version = 0;
     if (keep) {
-        id = foundKey(k.index(), values);
-        if (heldVersion(c, version)) {
+        foundKey(id, k.index(), values);
+        if (readVersion(c, o, serial, version)) {
             foundFor(o, *r.sql, version);
-            if (auto it = o.found.constFind(id); it != o.found.constEnd())
+            // Looked up over the characters on the stack, copied only when kept.
+            const QString seek = QString::fromRawData(id.view().data(), id.view().size());
+            if (auto it = o.found.constFind(seek); it != o.found.constEnd())
                 return takeFound(*this, *it, *r.sql);
         }
     }
@@ -489,7 +526,7 @@ int TableBase::get(const Key& k) {
     if (got < 0) return errorCode();
     if (got == 0) return fail(RecordNotFound);
     if (int rc = takeRow(*this, s, *r.sql)) return rc;
-    if (keep && heldVersion(c, version)) keepFound(*this, o, id, *r.sql, version);
+    if (keep && readVersion(c, o, serial, version)) keepFound(*this, o, id.text(), *r.sql, version);
     return succeed();
 }
 
@@ -525,12 +562,13 @@ int TableBase::watch() {
 QString TableBase::position(const Key& k) const {
     const TableState& st = threadState();
     const bool keyed = keyOfThisTable(*this, k);
-    QString out;
-    detail::startPosition(out, keyed ? k.index() : -1, st.id, st.uid, st.revision);
-    if (keyed)
-        for (int f : core_->keyFields[k.index()])
-            detail::appendPositionValue(out, core_->storedKeyValue(f, recordBuffer()));
-    return out;
+    detail::PositionText out;
+    out.start(keyed ? k.index() : -1, st.id, st.uid, st.revision);
+    if (keyed) {
+        const void* record = recordBuffer();
+        for (int f : core_->keyFields[k.index()]) out.append(core_->storedKeyValue(f, record));
+    }
+    return out.text();
 }
 
 QString TableBase::position() const {

@@ -1,6 +1,7 @@
 // Reading in key order both ways: start and end, set by value, paging by
 // positions, and positions that survive other views' changes.
 
+#include "platform/storage/table_ops.h"
 #include "storage_fixture.h"
 
 namespace vesk::test {
@@ -8,6 +9,7 @@ namespace {
 
 using storage::Key;
 using storage::RecordNotAvailable;
+using namespace Qt::StringLiterals;
 
 class Order : public StorageTest {
 protected:
@@ -127,6 +129,28 @@ TEST_F(Order, PagesByPositionsInBothDirections) {
     EXPECT_EQ(org->NAME, "Бета");
     ASSERT_EQ(org.previous(), 0);
     EXPECT_EQ(org->NAME, "Альфа");
+}
+
+// A position's texts may hold what separates its parts and what escapes it.
+TEST(Positions, KeyTextsComeBackAsTheyWere) {
+    const QChar separator(0x1F);
+    storage::detail::Position p;
+    p.order = 1;
+    p.id = 5;
+    p.uid = -7;
+    p.revision = 2;
+    p.values = {Value(u"a%b"_s),  Value(u"x"_s + separator + u"y"_s),
+                Value(u"%1F"_s),  Value(u"%25%"_s),
+                Value(QString()), Value(qint64(-3)),
+                Value(2.5)};
+    const QString text = storage::detail::encodePosition(p);
+    storage::detail::Position back;
+    ASSERT_TRUE(storage::detail::decodePosition(text, back)) << text.toStdString();
+    EXPECT_EQ(back.order, 1);
+    EXPECT_EQ(back.id, 5);
+    EXPECT_EQ(back.uid, -7);
+    EXPECT_EQ(back.revision, 2);
+    EXPECT_EQ(back.values, p.values);
 }
 
 TEST_F(Order, PositionSurvivesChangesByAnotherView) {

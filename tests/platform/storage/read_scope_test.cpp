@@ -156,6 +156,33 @@ TEST_F(ReadScopes, AKeyedReadShowsTheRecordAsItStandsNow) {
     }
 }
 
+// A record kept from an earlier keyed read comes into the buffer as a read
+// from the file brings it, whatever the buffer held: its loaded fields its
+// own, the fields the reads leave out blank.
+TEST_F(ReadScopes, AKeptRecordTakesTheWholeBuffer) {
+    org.clear();
+    org->ID = 2;
+    ASSERT_EQ(org.get(org.key(0)), 0);
+    org->SELF = 4;
+    ASSERT_EQ(org.put(), 0);
+    for (const bool part : {true, false}) {
+        SCOPED_TRACE(part ? "some fields" : "whole records");
+        org.setReadFields(part ? std::vector<int>{0} : std::vector<int>{});
+        ReadScope reads;
+        for (int round = 1; round <= 2; ++round) {  // the second one from what was kept
+            org->NAME = QStringLiteral("Прежнее");
+            org->INN = QStringLiteral("123");
+            org->SELF = 9;
+            org->ID = 2;
+            ASSERT_EQ(org.get(org.key(0)), 0) << round;
+            EXPECT_EQ(org->NAME, QStringLiteral("2")) << round;
+            EXPECT_EQ(org->INN, QString()) << round;
+            EXPECT_EQ(org->SELF, part ? 0 : 4) << round;
+        }
+    }
+    org.setReadFields({});
+}
+
 TEST_F(ReadScopes, ReadsInsideThisThreadsTransactionGoThroughIt) {
     ASSERT_EQ(beginTransaction(5, {&org}), 0);
     {

@@ -1,6 +1,7 @@
 // What a record keeps: exact decimals in numeric order, strings cut to their
 // width, arrays, values by label, and texts that look like SQL.
 
+#include "platform/storage/table_core.h"
 #include "storage_fixture.h"
 
 namespace vesk::test {
@@ -173,6 +174,35 @@ TEST_F(Values, ClearBlanksEveryFieldAndForgetsTheRecord) {
     EXPECT_EQ(doc.put(), storage::RecordNotAvailable);  // no record to write over
     EXPECT_EQ(doc.erase(), storage::RecordNotAvailable);
     EXPECT_EQ(doc.records(), 1);
+}
+
+// The stored form of a decimal reads back as the same number at every length
+// up to the 31 digits, both signs, whatever its scale.
+TEST(StoredDecimals, ReadBackAsTheSameNumberAtEveryLength) {
+    const struct {
+        const char* number;
+        int scale;
+    } cases[] = {
+        {"0", 0},
+        {"1", 0},
+        {"-1", 2},
+        {"999999999999999999", 0},
+        {"1000000000000000000", 0},
+        {"-1000000000000000000", 0},
+        {"1234567890123.456789012345678", 18},
+        {"-1234567890123.456789012345678", 18},
+        {"9999999999999999999999999999999", 0},
+        {"-9999999999999999999999999999999", 0},
+        {"-0.0000000000000000000000000000001", 31},
+    };
+    for (const auto& c : cases) {
+        const Decimal d = *Decimal::parse(QString::fromLatin1(c.number));
+        QString stored;
+        ASSERT_TRUE(storage::detail::encodeDecimal(d, c.scale, stored)) << c.number;
+        const std::optional<Decimal> back = storage::detail::decodeDecimal(stored, c.scale);
+        ASSERT_TRUE(back.has_value()) << c.number;
+        EXPECT_EQ(back->toString(c.scale), d.toString(c.scale)) << c.number;
+    }
 }
 
 }  // namespace
