@@ -446,8 +446,13 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
                 if (!rc) rc = table->create();
             if (!rc) keepEmptyTables(hostTemp);
         }
-        for (TableBase* table : all)
-            if (!rc) rc = table->open(ReadWriteDenyWrite);
+        {
+            // The four opens check the file through one read of it, which
+            // ends before the transaction writes.
+            ReadScope checks;
+            for (TableBase* table : all)
+                if (!rc) rc = table->open(ReadWriteDenyWrite);
+        }
         if (!rc) {
             for (TableBase* table : all) table->stream();
             {
