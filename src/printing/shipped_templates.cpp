@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "data/globals.h"
 #include "platform/ini/ini.h"
@@ -18,40 +19,95 @@ namespace vesk {
 
 namespace {
 
+// A line's name=value settings in the order written; a name given twice
+// takes the later value.
+class Values {
+public:
+    void add(QString name, QString value) {
+        entries_.emplace_back(std::move(name), std::move(value));
+    }
+    bool contains(QStringView name) const { return find(name) != nullptr; }
+    QString value(QStringView name, const QString& fallback = QString()) const {
+        const QString* v = find(name);
+        return v ? *v : fallback;
+    }
+
+private:
+    const QString* find(QStringView name) const {
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+            if (it->first == name) return &it->second;
+        return nullptr;
+    }
+    std::vector<std::pair<QString, QString>> entries_;
+};
+
 // One line: its keyword, its name=value settings and bare flags, and the
 // text after " | ".
 struct Line {
     QString keyword;
-    QHash<QString, QString> values;
+    Values values;
     QStringList flags;
     QString text;
     bool hasText = false;
 };
 
-Line parseLine(const QString& raw) {
+// The words of `head` split at blanks; double quotes keep blanks inside a
+// word and are dropped, and three in a row stand for one quote.
+template <class Take>
+void forEachWord(QStringView head, Take take) {
+    // One buffer gathers every word; each is copied out at its end.
+    QString word;
+    word.reserve(head.size());
+    const auto taken = [&] {
+        take(QString(word.constData(), word.size()));
+        word.truncate(0);
+    };
+    int quotes = 0;
+    bool quoted = false;
+    for (const QChar c : head) {
+        if (c == u'"') {
+            if (++quotes == 3) {
+                quotes = 0;
+                word += c;
+            }
+            continue;
+        }
+        if (quotes == 1) quoted = !quoted;
+        quotes = 0;
+        if (!quoted && c.isSpace()) {
+            if (!word.isEmpty()) taken();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty()) taken();
+}
+
+Line parseLine(QStringView raw) {
     Line line;
-    QString head = raw;
+    QStringView head = raw;
     const qsizetype bar = raw.indexOf(QLatin1String(" | "));
     if (bar >= 0) {
         head = raw.left(bar);
-        line.text = raw.mid(bar + 3);
+        line.text = raw.mid(bar + 3).toString();
         line.hasText = true;
     } else if (raw.trimmed().endsWith(u'|')) {
         head = raw.trimmed().chopped(1);
         line.hasText = true;
     }
-    const QStringList words = QProcess::splitCommand(head);
-    for (int i = 0; i < words.size(); ++i) {
-        if (i == 0) {
-            line.keyword = words[i];
-            continue;
+    bool first = true;
+    forEachWord(head, [&](QString word) {
+        if (first) {
+            line.keyword = std::move(word);
+            first = false;
+            return;
         }
-        const qsizetype eq = words[i].indexOf(u'=');
+        const qsizetype eq = word.indexOf(u'=');
         if (eq > 0)
-            line.values.insert(words[i].left(eq), words[i].mid(eq + 1));
+            line.values.add(word.left(eq), word.mid(eq + 1));
         else
-            line.flags << words[i];
-    }
+            line.flags << std::move(word);
+    });
     return line;
 }
 
@@ -60,10 +116,11 @@ public:
     explicit Reader(ReportFormatter& f) : f_(f) {}
 
     bool read(const QString& text, QString* error) {
-        const QStringList lines = text.split(u'\n');
+        const QList<QStringView> lines = QStringView(text).split(u'\n');
         for (int n = 0; n < lines.size(); ++n) {
-            const QString raw = lines[n].trimmed().isEmpty() ? QString() : lines[n];
-            if (raw.isEmpty() || raw.trimmed().startsWith(u'#')) continue;
+            const QStringView raw = lines[n];
+            const QStringView trimmed = raw.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(u'#')) continue;
             problem_.clear();
             const Line line = parseLine(raw);
             const bool ok = apply(line);

@@ -105,6 +105,27 @@ TEST_F(ShippedTemplatesTest, TheReaderNamesTheFaultyLine) {
     }
 }
 
+TEST_F(ShippedTemplatesTest, TheReaderTakesQuotedWordsAndTheLaterOfTwoSettings) {
+    struct Case {
+        const char* line;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"report kind=F:Vesk name=\"Платежное поручение\"", "Платежное поручение"},
+        {"report kind=F:Vesk name=a\" b\"c", "a bc"},
+        {"report kind=F:Vesk name=\"\"\"x\"\"\"", "\"x\""},
+        {"report   kind=F:Vesk\tname=a name=b", "b"},
+        {"report kind=F:Vesk name=\"\"", ""},
+    };
+    for (const Case& c : cases) {
+        ReportFormatter f;
+        f.ReportInit();
+        ASSERT_TRUE(ReadTemplateText(QString::fromUtf8(c.line), f)) << c.line;
+        EXPECT_EQ(f.REPORTTYPE, QStringLiteral("F:Vesk")) << c.line;
+        EXPECT_EQ(f.REPORTNAME, QString::fromUtf8(c.name)) << c.line;
+    }
+}
+
 TEST_F(ShippedTemplatesTest, AreWrittenIntoAnEmptyFolderAndLoadBackWithTheirKind) {
     const QString folder = folder_.file(QStringLiteral("Template"));
     EXPECT_EQ(WriteShippedTemplates(folder), int(ShippedTemplates().size()));

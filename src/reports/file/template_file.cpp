@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/storage/errors.h"
 #include "platform/storage/file_build.h"
@@ -28,10 +29,10 @@ namespace {
 
 const char* const kSuffixes[4] = {"\\!Properties", "\\!Bands", "\\!Objects", "\\!Variables"};
 
-Declaration<ProRecord> proDeclaration(const QString& name) {
+Declaration<ProRecord> proDeclaration(const QString* name) {
     return Declaration<ProRecord>(QStringLiteral("PRO"), QStringLiteral("PRO"))
         .shared()
-        .file([name] { return name; })
+        .file(name)
         .field("REPORTTYPE", &ProRecord::REPORTTYPE, 32)
         .field("REPORTNAME", &ProRecord::REPORTNAME, 64)
         .field("LANDSCAPEFLAG", &ProRecord::LANDSCAPEFLAG)
@@ -48,10 +49,10 @@ Declaration<ProRecord> proDeclaration(const QString& name) {
         .field("FILTER", &ProRecord::FILTER, 1024);
 }
 
-Declaration<BanRecord> banDeclaration(const QString& name) {
+Declaration<BanRecord> banDeclaration(const QString* name) {
     return Declaration<BanRecord>(QStringLiteral("BAN"), QStringLiteral("BAN"))
         .shared()
-        .file([name] { return name; })
+        .file(name)
         .field("PAGEID", &BanRecord::PAGEID)
         .field("BANDID", &BanRecord::BANDID)
         .field("PARENTID", &BanRecord::PARENTID)
@@ -72,10 +73,10 @@ Declaration<BanRecord> banDeclaration(const QString& name) {
         .key("BAN:KEYBANDID", {"PAGEID", "BANDID"}, Primary);
 }
 
-Declaration<ObjRecord> objDeclaration(const QString& name) {
+Declaration<ObjRecord> objDeclaration(const QString* name) {
     return Declaration<ObjRecord>(QStringLiteral("OBJ"), QStringLiteral("OBJ"))
         .shared()
-        .file([name] { return name; })
+        .file(name)
         .field("PAGEID", &ObjRecord::PAGEID)
         .field("BANDID", &ObjRecord::BANDID)
         .field("OBJECTID", &ObjRecord::OBJECTID)
@@ -108,10 +109,10 @@ Declaration<ObjRecord> objDeclaration(const QString& name) {
         .key("OBJ:KEYOBJECTID", {"PAGEID", "BANDID", "OBJECTID"}, Primary);
 }
 
-Declaration<VarRecord> varDeclaration(const QString& name) {
+Declaration<VarRecord> varDeclaration(const QString* name) {
     return Declaration<VarRecord>(QStringLiteral("VAR"), QStringLiteral("VAR"))
         .shared()
-        .file([name] { return name; })
+        .file(name)
         .field("FIELDNAME", &VarRecord::FIELDNAME, 64)
         .field("FIELDTOTOTAL", &VarRecord::FIELDTOTOTAL, 512)
         .field("TOTALTYPE", &VarRecord::TOTALTYPE)
@@ -377,6 +378,34 @@ int writeTables(ReportFormatter& f, TemplateTables& t) {
     return NoError;
 }
 
+// The four tables a new file is written through, kept from one write to the
+// next: making their declarations and statement texts anew costs more than
+// writing the records of a small template.
+class WriteTables {
+public:
+    explicit WriteTables(const QString& file) : tables_(std::move(spare())) {
+        if (tables_)
+            tables_->setFileName(file);
+        else
+            tables_ = std::make_unique<TemplateTables>(file);
+    }
+    ~WriteTables() {
+        for (TableBase* table : tables_->all()) table->close();
+        spare() = std::move(tables_);
+    }
+    WriteTables(const WriteTables&) = delete;
+    WriteTables& operator=(const WriteTables&) = delete;
+    TemplateTables& operator*() { return *tables_; }
+
+private:
+    // A write that begins while another one lasts makes tables of its own.
+    static std::unique_ptr<TemplateTables>& spare() {
+        static std::unique_ptr<TemplateTables> tables;
+        return tables;
+    }
+    std::unique_ptr<TemplateTables> tables_;
+};
+
 // Writes the whole template into a new file beside `target` and puts it in
 // the target's place; the target is untouched unless everything was written.
 bool writeTemplate(ReportFormatter& f, const QString& target) {
@@ -403,7 +432,8 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
         // Nobody opens the new file before it takes the template's place:
         // it goes to the disk once, complete, instead of at every commit.
         FileBuild build(hostTemp);
-        TemplateTables t(temp);
+        WriteTables writer(temp);
+        TemplateTables& t = *writer;
         const auto all = t.all();
         // The template open in this formatter is a sound file of the four
         // tables: a copy of it only needs emptying, which is much quicker
@@ -416,8 +446,13 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
                 if (!rc) rc = table->create();
             if (!rc) keepEmptyTables(hostTemp);
         }
-        for (TableBase* table : all)
-            if (!rc) rc = table->open(ReadWriteDenyWrite);
+        {
+            // The four opens check the file through one read of it, which
+            // ends before the transaction writes.
+            ReadScope checks;
+            for (TableBase* table : all)
+                if (!rc) rc = table->open(ReadWriteDenyWrite);
+        }
         if (!rc) {
             for (TableBase* table : all) table->stream();
             {
@@ -469,16 +504,19 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
 }  // namespace
 
 TemplateTables::TemplateTables(const QString& fileName)
-    : PRO(proDeclaration(fullTableName(fileName, 0))),
-      BAN(banDeclaration(fullTableName(fileName, 1))),
-      OBJ(objDeclaration(fullTableName(fileName, 2))),
-      VAR(varDeclaration(fullTableName(fileName, 3))),
-      file_(clipRight(fileName)) {
+    : PRO(proDeclaration(&names_[0])),
+      BAN(banDeclaration(&names_[1])),
+      OBJ(objDeclaration(&names_[2])),
+      VAR(varDeclaration(&names_[3])) {
+    setFileName(fileName);
+}
+
+void TemplateTables::setFileName(const QString& fileName) {
+    file_ = clipRight(fileName);
     for (int i = 0; i < 4; ++i) names_[i] = fullTableName(fileName, i);
 }
 
-TemplatePropertiesReader::TemplatePropertiesReader()
-    : pro_(proDeclaration(QString()).file(&table_)) {}
+TemplatePropertiesReader::TemplatePropertiesReader() : pro_(proDeclaration(&table_)) {}
 
 bool TemplatePropertiesReader::read(const QString& fileName, ProRecord& out) {
     if (pro_.isOpen()) pro_.close();

@@ -77,16 +77,20 @@ public:
     QString fileName() const { return file_; }
     // "<file>\!Properties" and the others.
     QString tableName(int index) const { return names_[index]; }
+    // Names the tables after another file; only while all four are closed.
+    void setFileName(const QString& fileName);
 
+private:
+    // Before the tables, which read their names from here at every open.
+    QString file_;
+    std::array<QString, 4> names_;
+
+public:
     storage::Table<ProRecord> PRO;
     storage::Table<BanRecord> BAN;
     storage::Table<ObjRecord> OBJ;
     storage::Table<VarRecord> VAR;
     std::array<storage::TableBase*, 4> all() { return {&PRO, &BAN, &OBJ, &VAR}; }
-
-private:
-    QString file_;
-    std::array<QString, 4> names_;
 };
 
 // Reads the first record of templates' properties, one file after another,
