@@ -367,6 +367,7 @@ int TableBase::remove() {
     }
     std::unique_ptr<detail::FileLock> lock;
     if (int rc = detail::FileLock::forFileAlone(path, lock)) return rc;
+    Connection::forgetReleased(path);
     if (int rc = removeFile(path)) return rc;
     for (const char* side : kSideFiles) QFile::remove(path + QLatin1String(side));
     return succeed();
@@ -390,6 +391,7 @@ int TableBase::rename(const QString& newName) {
     std::unique_ptr<detail::FileLock> lockFrom, lockTo;
     if (int rc = detail::FileLock::forFileAlone(from, lockFrom)) return rc;
     if (int rc = detail::FileLock::forFileAlone(to, lockTo)) return rc;
+    Connection::forgetReleased(from);
     if (!QFile::rename(from, to)) {
         const int err = errno;
         if (err == EACCES || err == EPERM || err == EROFS) return fail(AccessDenied);

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <cstdio>
+#include <functional>
 
 #include "platform/text/text.h"
 #include "storage_fixture.h"
@@ -237,6 +239,57 @@ TEST_F(Files, RemoveAndRenameNeedTheFileClosedEverywhere) {
     ASSERT_EQ(org.remove(), 0);
     EXPECT_FALSE(QFileInfo::exists(folder.file("NEW.TPS")));
     EXPECT_EQ(org.remove(), FileNotFound);
+}
+
+// A connection the last open let go is taken up again by the next open of
+// the file; a file that took the name's place in between, or one changed
+// meanwhile by another program, is read as it is now.
+TEST_F(Files, TheNextOpenReadsTheFileNowAtTheName) {
+    const auto renameOver = [this] {
+        ASSERT_EQ(std::rename(QFile::encodeName(folder.file("OTHER.TPS")).constData(),
+                              QFile::encodeName(folder.file("ORGAN.TPS")).constData()),
+                  0);
+    };
+    const struct {
+        const char* what;
+        bool whileOpen;  // done while the file is still open
+        std::function<void()> replace;
+        std::vector<quint32> ids;  // what the next open reads
+    } cases[] = {
+        {"renamed over it", false, renameOver, {2}},
+        {"renamed over it while open", true, renameOver, {2}},
+        {"removed and made again",
+         false,
+         [this] {
+             ASSERT_TRUE(QFile::remove(folder.file("ORGAN.TPS")));
+             ASSERT_EQ(org.create(), 0);
+         },
+         {}},
+        {"changed by another program",
+         false,
+         [this] { rawSql("ORGAN.TPS", "UPDATE \"records\" SET \"ID\" = 3"); },
+         {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder.file("ORGAN.TPS"));
+        OrgFile = ".\\OTHER.TPS";
+        createAndOpen(org);
+        ASSERT_EQ(addOrg(org, 2, "Вторая"), 0);
+        org.close();
+        OrgFile = ".\\ORGAN.TPS";
+        createAndOpen(org);
+        ASSERT_EQ(addOrg(org, 1, "Первая"), 0);
+        if (!c.whileOpen) org.close();
+        c.replace();
+        org.close();
+        ASSERT_EQ(org.open(), 0);
+        std::vector<quint32> ids;
+        org.setFileOrder();
+        while (org.next() == 0) ids.push_back(org->ID);
+        EXPECT_EQ(ids, c.ids);
+        org.close();
+    }
 }
 
 TEST_F(Files, ErrorTexts) {
