@@ -1,6 +1,10 @@
 #include "platform/storage/paths.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/text/text.h"
@@ -14,14 +18,28 @@ QString& folderSetting() {
 }
 
 // The entry of `dir` whose name equals `name` but for case, or `name` itself
-// when there is none; `name` is known not to exist as written.
-QString matchMissingCase(const QString& dir, const QString& name) {
+// when there is none (or `dir` cannot be read). Of several, the first in the
+// order of names. False when `dir` cannot be read.
+bool matchInFolder(const QString& dir, const QString& name, QString& match) {
     const QString wanted = toUpperRu(name);
-    const QStringList entries =
-        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if (toUpperRu(e) == wanted) return e;
-    return name;
+    QString best, bestOrder;
+    const bool listed = detail::forEachEntry(dir, [&](const QString& e, detail::EntryKind) {
+        if (toUpperRu(e) != wanted) return;
+        const QString order = e.toLower();
+        if (best.isNull() || order < bestOrder) {
+            best = e;
+            bestOrder = order;
+        }
+    });
+    match = best.isNull() ? name : best;
+    return listed;
+}
+
+// As above, `name` being known not to exist as written.
+QString matchMissingCase(const QString& dir, const QString& name) {
+    QString match;
+    matchInFolder(dir, name, match);
+    return match;
 }
 
 // The existing entry of `dir` whose name equals `name` but for case, or
@@ -37,9 +55,11 @@ QString matchCase(const QString& dir, const QString& name) {
 // whose folder does, needs no walk: every open goes through here.
 QString resolveCase(const QString& path) {
     if (QFileInfo::exists(path)) return path;
+    // A folder that can be listed exists.
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && QFileInfo::exists(path.left(slash)))
-        return path.left(slash + 1) + matchMissingCase(path.left(slash), path.mid(slash + 1));
+    QString match;
+    if (slash > 0 && matchInFolder(path.left(slash), path.mid(slash + 1), match))
+        return path.left(slash + 1) + match;
     QString resolved;
     for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QString dir = resolved.isEmpty() ? QStringLiteral("/") : resolved;
@@ -50,6 +70,28 @@ QString resolveCase(const QString& path) {
 }
 
 }  // namespace
+
+namespace detail {
+bool forEachEntry(const QString& dir, const std::function<void(const QString&, EntryKind)>& entry) {
+    DIR* d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d) return false;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        EntryKind kind = e->d_type == DT_DIR   ? EntryKind::Folder
+                         : e->d_type == DT_REG ? EntryKind::File
+                                               : EntryKind::Other;
+        struct stat st {};
+        if ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && ::fstatat(dirfd(d), n, &st, 0) == 0)
+            kind = S_ISDIR(st.st_mode)   ? EntryKind::Folder
+                   : S_ISREG(st.st_mode) ? EntryKind::File
+                                         : EntryKind::Other;
+        entry(QFile::decodeName(n), kind);
+    }
+    ::closedir(d);
+    return true;
+}
+}  // namespace detail
 
 void setDataFolder(const QString& folder) {
     folderSetting() = folder;

@@ -9,6 +9,7 @@
 // FILE.
 
 #include <QString>
+#include <functional>
 
 namespace vesk::storage {
 
@@ -35,5 +36,15 @@ bool isForeignName(const QString& name);
 // "/data/pics/logo.bmp"); a relative path is taken in the current folder.
 // Empty when there is none.
 QString existingPathIgnoringCase(const QString& hostPath);
+
+namespace detail {
+// What a folder's entry is, links followed: a broken link, a device or a
+// socket is something else.
+enum class EntryKind { Folder, File, Other };
+// Calls `entry` with the name and kind of every entry of the host folder
+// `dir` but "." and "..", in the order the folder gives them; false when the
+// folder cannot be read. Only links are looked at beyond the listing.
+bool forEachEntry(const QString& dir, const std::function<void(const QString&, EntryKind)>& entry);
+}  // namespace detail
 
 }  // namespace vesk::storage

@@ -118,11 +118,17 @@ void keysRebuilt(const QString& path) {
 
 int removeLeftoverJournals(const QString& hostFile) {
     const QDir folder = QFileInfo(hostFile).absoluteDir();
-    const QStringList leftovers =
-        folder.entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden | QDir::System);
+    // One listing tells both: every start opens each file this way.
+    QStringList leftovers;
+    bool anyJournal = false;
+    detail::forEachEntry(folder.path(), [&](const QString& name, detail::EntryKind kind) {
+        if (kind == detail::EntryKind::Folder) return;
+        if (name.contains(QLatin1String("-mj"), Qt::CaseInsensitive)) leftovers << name;
+        if (kind == detail::EntryKind::File &&
+            name.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive))
+            anyJournal = true;
+    });
     if (leftovers.isEmpty()) return 0;
-    const bool anyJournal =
-        !folder.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden).isEmpty();
     int removed = 0;
     for (const QString& name : leftovers) {
         // A commit over several files writes this journal first, naming the
