@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/file_making.h"
@@ -107,6 +108,9 @@ struct PendingVersion {
 struct PendingVersions {
     int depth = 0;
     std::vector<PendingVersion> entries;
+    // The version table, opened by a look-up meanwhile, stays open until
+    // the recording ends: it is read once for every file prepared.
+    bool tableKeptOpen = false;
     PendingVersion* find(const QString& label, const QString& fileNameKey) {
         for (PendingVersion& e : entries)
             if (compareNoCase(clipRight(e.label), clipRight(label)) == 0 &&
@@ -126,13 +130,18 @@ int recordedVersion(const QString& label, const QString& fileNameKey, bool& hasE
     }
     Table<VersionRecord>& v = versionTable();
     hasEntry = false;
+    const bool wasOpen = v.isOpen();
     if (!repairingOpen(v, kVersionTableName)) return -1;
     v.clear();
     v->FILELABEL = label;
     v->FILENAME = fileNameKey;
     hasEntry = v.get(v.key(0)) == NoError;
     const int version = hasEntry ? v->FILEVERSION : 0;
-    v.close();
+    PendingVersions& pending = pendingVersions.get();
+    if (pending.depth > 0 && (wasOpen ? pending.tableKeptOpen : v.isOpen()))
+        pending.tableKeptOpen = true;
+    else
+        v.close();
     return version;
 }
 
@@ -447,10 +456,15 @@ VersionRecording::VersionRecording() {
 
 VersionRecording::~VersionRecording() {
     PendingVersions& pending = pendingVersions.get();
-    if (--pending.depth > 0 || pending.entries.empty()) return;
+    if (--pending.depth > 0) return;
+    Table<VersionRecord>& v = versionTable();
+    const bool keptOpen = std::exchange(pending.tableKeptOpen, false);
+    if (pending.entries.empty()) {
+        if (keptOpen) v.close();
+        return;
+    }
     const std::vector<PendingVersion> entries = std::move(pending.entries);
     pending.entries.clear();
-    Table<VersionRecord>& v = versionTable();
     if (!repairingOpen(v, kVersionTableName)) return;
     bool written = false;
     {

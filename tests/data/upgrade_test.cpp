@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "data/globals.h"
+#include "data/old_layouts.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data_test_support.h"
@@ -380,6 +381,30 @@ TEST(Upgrade, VersionsRecordedTogetherGoInWithOneCommit) {
     EXPECT_EQ(versionOf(data, "VALUTA"), 1);
     EXPECT_TRUE(QFileInfo::exists(data.file("VESK.TPS")));
     EXPECT_TRUE(answers.shown().isEmpty());
+}
+
+// The version table read for every file of a recording is closed when it
+// ends, whether it had versions to write or not.
+TEST(Upgrade, TheVersionTableIsClosedWhenTheRecordingEnds) {
+    const struct {
+        const char* what;
+        int konfigVersion;  // KONFIG's entry before
+    } cases[] = {{"a version written", 1}, {"nothing to write", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFiles data;
+        Answers answers;
+        setVersion(data, "KONFIG", c.konfigVersion);
+        {
+            const VersionRecording versions;
+            UpgradeFile(KONFIG, KONFIG_PATH, false);
+        }
+        EXPECT_FALSE(versionTable().isOpen());
+        EXPECT_EQ(versionOf(data, "KONFIG"), 2);
+        // Nobody holds it: it can be had alone.
+        EXPECT_EQ(versionTable().open(storage::Exclusive), 0);
+        versionTable().close();
+    }
 }
 
 TEST(Upgrade, AFileOfTheCurrentLayoutIsLeftAloneWhateverTheEntrySays) {
