@@ -88,6 +88,31 @@ int checkColumns(Connection& c, const QString& table, const TableCore& core) {
     return same && at == core.tableColumns.size() ? 0 : fail(KeyFileMustBeRebuilt);
 }
 
+// The reads of one open in one read of the file: each statement on its own
+// would lock the file, look for a journal and read its header anew. Inside a
+// read scope or a transaction the connection reads in one already.
+class OneRead {
+public:
+    explicit OneRead(Connection& c) : c_(c) {
+        if (sqlite3_get_autocommit(c.db())) began_ = step("BEGIN");
+    }
+    ~OneRead() {
+        if (began_ && !sqlite3_get_autocommit(c_.db())) step("COMMIT");
+    }
+    OneRead(const OneRead&) = delete;
+    OneRead& operator=(const OneRead&) = delete;
+
+private:
+    bool step(const QByteArray& sql) {
+        sqlite3_stmt* s = c_.prepare(sql);
+        if (!s) return false;
+        StatementScope scope(s);
+        return sqlite3_step(s) == SQLITE_DONE;
+    }
+    Connection& c_;
+    bool began_ = false;
+};
+
 // The engine's quick check of the whole file; false when it finds damage.
 bool fileIsSound(Connection& c) {
     sqlite3_stmt* s = c.prepare("PRAGMA quick_check(1)");
@@ -197,6 +222,7 @@ int TableBase::open(int mode) {
     // Inside a read scope these reads share the scope's read transaction.
     detail::beforeSharedRead(handle->connection);
     Connection& c = *handle->connection;
+    const OneRead oneRead(c);
     sqlite3_stmt* s =
         c.prepare("SELECT \"signature\" FROM \"main\".\"vesk_layout\" WHERE \"name\" = ?1");
     QString signature;

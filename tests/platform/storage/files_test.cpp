@@ -292,6 +292,17 @@ TEST_F(Files, TheNextOpenReadsTheFileNowAtTheName) {
     }
 }
 
+// The reads an open makes of the file end with it: another program writes
+// to the file at once, without waiting.
+TEST_F(Files, AnOpenHoldsNoLockOnTheFile) {
+    ASSERT_EQ(org.create(), 0);
+    for (const int mode : {SharedReadWrite, Exclusive, SharedReadOnly}) {
+        ASSERT_EQ(org.open(mode), 0);
+        rawSql("ORGAN.TPS", "DELETE FROM \"records\"");
+        org.close();
+    }
+}
+
 TEST_F(Files, ErrorTexts) {
     const struct {
         int code;
