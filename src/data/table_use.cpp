@@ -108,7 +108,7 @@ bool isOpened(int error) {
 
 // A drive or a network share of another system: nothing may be made for it.
 bool foreignFile(const TableBase& table) {
-    return splitTableName(table.fileName()).foreign;
+    return namesForeignPlace(table.fileName());
 }
 
 // False when another station held the file alone and the user cancelled:

@@ -401,7 +401,7 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
 
     const QString dataName = resolveDataPath(name);
     // A drive or a share of another system: the standard open reports it.
-    if (splitTableName(dataName).foreign) return;
+    if (namesForeignPlace(dataName)) return;
     const QString dataHost = QFileInfo(hostPath(dataName)).absoluteFilePath();
 
     // Another station may be making or converting this file right now: once

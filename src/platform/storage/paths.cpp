@@ -106,23 +106,36 @@ bool isForeignName(const QString& name) {
     return n.size() >= 2 && n[1] == QLatin1Char(':') && n[0].isLetter();
 }
 
+namespace {
+
+// The file part of a table's name; the table part goes to `table`.
+QString filePart(const QString& name, QString* table = nullptr) {
+    const QString n = name.trimmed();
+    const qsizetype bang = n.indexOf(QLatin1String("\\!"));
+    if (bang < 0) return n;
+    if (table) *table = n.mid(bang + 2).trimmed();
+    return n.left(bang).trimmed();
+}
+
+// Whether a file part leads to a drive or a share: itself, or the data
+// folder it is relative to. Taken as a relative name, "d:\base" would become
+// a folder "d:" here.
+bool leadsAbroad(const QString& file) {
+    if (isForeignName(file)) return true;
+    return !file.startsWith(QLatin1Char('\\')) && !file.startsWith(QLatin1Char('/')) &&
+           isForeignName(folderSetting().trimmed());
+}
+
+}  // namespace
+
 TableName splitTableName(const QString& name) {
-    QString file = name.trimmed();
     QString table;
-    const qsizetype bang = file.indexOf(QLatin1String("\\!"));
-    if (bang >= 0) {
-        table = file.mid(bang + 2).trimmed();
-        file = file.left(bang).trimmed();
-    }
+    QString file = filePart(name, &table);
     if (file.isEmpty()) return {QString(), table};
-    // Taken as a relative name, "d:\base" would become a folder "d:" here.
-    if (isForeignName(file)) return {QString(), table, true};
-    QString base = folderSetting().trimmed();
-    if (!file.startsWith(QLatin1Char('\\')) && !file.startsWith(QLatin1Char('/')) &&
-        isForeignName(base))
-        return {QString(), table, true};
+    if (leadsAbroad(file)) return {QString(), table, true};
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!file.startsWith(QLatin1Char('/'))) {
+        QString base = folderSetting().trimmed();
         base.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (base.isEmpty())
             base = QDir::currentPath();
@@ -131,6 +144,11 @@ TableName splitTableName(const QString& name) {
         file = base + QLatin1Char('/') + file;
     }
     return {resolveCase(QDir::cleanPath(file)), table};
+}
+
+bool namesForeignPlace(const QString& name) {
+    const QString file = filePart(name);
+    return !file.isEmpty() && leadsAbroad(file);
 }
 
 QString existingPathIgnoringCase(const QString& path) {

@@ -30,6 +30,9 @@ QString hostPath(const QString& name);
 TableName splitTableName(const QString& name);
 // Whether a file name starts with a drive or a network share.
 bool isForeignName(const QString& name);
+// Whether a table's name leads to a foreign place (splitTableName() would
+// say so), told without looking at the disk.
+bool namesForeignPlace(const QString& name);
 
 // The existing file or folder a host path names when its components are
 // compared without regard to case ("/data/PICS/LOGO.BMP" finds

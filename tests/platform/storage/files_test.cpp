@@ -87,6 +87,31 @@ TEST_F(Files, PathsUseBackslashesAndIgnoreCase) {
     EXPECT_EQ(splitTableName("x.rpt\\!Bands").table, "Bands");
 }
 
+// A drive or a share of another system, in the name or in the data folder
+// a relative name is taken in, is told from the name alone.
+TEST_F(Files, NamesOfForeignPlaces) {
+    const struct {
+        const char* folder;
+        const char* name;
+        bool foreign;
+    } names[] = {
+        {"", "d:\\base\\organ.tps", true},
+        {"", "\\\\server\\share\\organ.tps\\!Bands", true},
+        {"", "//server/share/organ.tps", true},
+        {"", ".\\organ.tps", false},
+        {"", "\\!Bands", false},
+        {"", "", false},
+        {"D:\\BASE", "organ.tps", true},
+        {"D:\\BASE", "\\data\\organ.tps", false},
+        {"D:\\BASE", "/data/organ.tps", false},
+    };
+    for (const auto& n : names) {
+        setDataFolder(*n.folder ? QString::fromLatin1(n.folder) : folder.path());
+        EXPECT_EQ(namesForeignPlace(n.name), n.foreign) << n.folder << " " << n.name;
+        EXPECT_EQ(splitTableName(n.name).foreign, n.foreign) << n.folder << " " << n.name;
+    }
+}
+
 TEST_F(Files, FileOfAnotherLayoutGives47) {
     createAndOpen(org);
     org.close();
