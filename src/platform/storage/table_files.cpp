@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -31,17 +34,30 @@ namespace {
 
 enum class FileKind { Missing, Empty, Database, Other, Unreadable, NoFolder };
 
-// What is at `path`, read without changing anything there.
+// What is at `path`, read without changing anything there. A file that
+// opens is looked at through the open alone.
 FileKind inspect(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QFileInfo(info.absolutePath()).isDir() ? FileKind::Missing : FileKind::NoFolder;
-    if (info.isDir()) return FileKind::Other;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return FileKind::Unreadable;
-    if (f.size() == 0) return FileKind::Empty;
-    const QByteArray head = f.read(16);
-    return head == QByteArray("SQLite format 3\0", 16) ? FileKind::Database : FileKind::Other;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return QFileInfo(info.absolutePath()).isDir() ? FileKind::Missing : FileKind::NoFolder;
+        return info.isDir() ? FileKind::Other : FileKind::Unreadable;
+    }
+    struct stat st {};
+    FileKind kind = FileKind::Other;
+    char head[16];
+    if (::fstat(fd, &st) != 0)
+        kind = FileKind::Unreadable;
+    else if (S_ISDIR(st.st_mode))
+        kind = FileKind::Other;
+    else if (st.st_size == 0)
+        kind = FileKind::Empty;
+    else if (::read(fd, head, sizeof head) == qint64(sizeof head) &&
+             std::memcmp(head, "SQLite format 3\0", sizeof head) == 0)
+        kind = FileKind::Database;
+    ::close(fd);
+    return kind;
 }
 
 // The file and table a declaration's name variable points to now; 0, or
