@@ -112,7 +112,7 @@ struct Released {
 
 // A start opens and closes the same few files again and again; a new
 // connection would read each file's schema anew every time.
-constexpr std::size_t kReleasedKept = 8;
+constexpr std::size_t kReleasedKept = 16;
 
 struct SharedPool {
     QHash<QString, std::weak_ptr<Connection>> live;
