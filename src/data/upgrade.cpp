@@ -50,8 +50,10 @@ QString errorPartNow() {
 
 // Opens a file the conversion needs, repairing what the user can live with
 // and ending the program otherwise. False when another station holds it
-// and the user cancelled the wait: the conversion is then not done.
-bool repairingOpen(TableBase& table, const QString& name) {
+// and the user cancelled the wait: the conversion is then not done. A
+// missing file is made `aside` as the standard open makes one, or in place
+// (the conversion's temporary file, built aside already).
+bool repairingOpen(TableBase& table, const QString& name, bool aside = false) {
     for (int round = 0;; ++round) {
         int error = openAskingWhileLocked(table, SharedReadWrite, name);
         if (error == FileLocked) return false;
@@ -77,7 +79,7 @@ bool repairingOpen(TableBase& table, const QString& name) {
                 if (!making.held()) {
                     setError(FileLocked);
                     StandardMessage(4, name);
-                } else if (table.create() != NoError) {
+                } else if ((aside ? MakeMissingTable(table) : table.create()) != NoError) {
                     StandardMessage(4, name);
                 } else if (table.open(SharedReadWrite) != NoError) {
                     StandardMessage(5, name);
@@ -131,7 +133,7 @@ int recordedVersion(const QString& label, const QString& fileNameKey, bool& hasE
     Table<VersionRecord>& v = versionTable();
     hasEntry = false;
     const bool wasOpen = v.isOpen();
-    if (!repairingOpen(v, kVersionTableName)) return -1;
+    if (!repairingOpen(v, kVersionTableName, true)) return -1;
     v.clear();
     v->FILELABEL = label;
     v->FILENAME = fileNameKey;
@@ -182,7 +184,7 @@ bool recordVersion(const QString& label, const QString& fileNameKey, int version
         return true;
     }
     Table<VersionRecord>& v = versionTable();
-    if (!repairingOpen(v, kVersionTableName)) return false;
+    if (!repairingOpen(v, kVersionTableName, true)) return false;
     const int error = writeVersion(label, fileNameKey, version);
     v.close();
     return error == NoError;
@@ -465,7 +467,7 @@ VersionRecording::~VersionRecording() {
     }
     const std::vector<PendingVersion> entries = std::move(pending.entries);
     pending.entries.clear();
-    if (!repairingOpen(v, kVersionTableName)) return;
+    if (!repairingOpen(v, kVersionTableName, true)) return;
     bool written = false;
     {
         // One commit for them all; where it cannot be had, one for each.

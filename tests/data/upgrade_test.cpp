@@ -407,6 +407,24 @@ TEST(Upgrade, TheVersionTableIsClosedWhenTheRecordingEnds) {
     }
 }
 
+// The version table's file is made aside like any data file: what an
+// interrupted start left under the temporary name is not taken up.
+TEST(Upgrade, TheVersionTableIsMadeAsideAndLeavesNothingBehind) {
+    DataFiles data;
+    Answers answers;
+    const QString aside = data.file("File.upg") + QStringLiteral(".$$$");
+    QFile left(aside);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("not a data file");
+    left.close();
+
+    UpgradeFile(VESK_PORUCH, VESK_PATH, false);
+
+    EXPECT_EQ(versionOf(data, "VESK_PORUCH"), 2);
+    EXPECT_FALSE(QFileInfo::exists(aside));
+    EXPECT_TRUE(answers.shown().isEmpty());
+}
+
 TEST(Upgrade, AFileOfTheCurrentLayoutIsLeftAloneWhateverTheEntrySays) {
     DataFiles data;
     Answers answers;
