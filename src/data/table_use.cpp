@@ -55,7 +55,10 @@ int createUnderTemporaryName(TableBase& table, const QString& host) {
     const QString temporary = host + QStringLiteral(".$$$");
     QFile::remove(temporary);  // left by an interrupted start
     Layout layout = table.layout();
-    layout.fileName = [temporary] { return temporary; };
+    const QString inner = splitTableName(table.fileName()).table;
+    layout.fileName = [temporary, inner] {
+        return inner.isEmpty() ? temporary : temporary + QStringLiteral("\\!") + inner;
+    };
     LayoutOnly made(std::move(layout));
     FileBuild build(temporary);
     int error = made.create();
@@ -108,7 +111,7 @@ bool isOpened(int error) {
 
 // A drive or a network share of another system: nothing may be made for it.
 bool foreignFile(const TableBase& table) {
-    return splitTableName(table.fileName()).foreign;
+    return namesForeignPlace(table.fileName());
 }
 
 // False when another station held the file alone and the user cancelled:
@@ -212,17 +215,17 @@ void CreateAndOpen(TableBase& table, int mode) {
     if (table.isOpen()) table.close();  // damaged keys: the standard open rebuilds them
     if (found != FileNotFound && found != PathNotFound) return;
     if (!making.held()) setError(FileLocked);  // another station is still making it
-    // A whole new file is made aside; a table missing from a file that
-    // holds others is added in place.
-    const QString host = hostFileOf(table);
-    const bool wholeFile = !table.fileName().contains(QLatin1String("\\!")) &&
-                           !QFileInfo::exists(host) && QFileInfo::exists(QFileInfo(host).path());
-    if (!making.held() ||
-        (wholeFile ? createUnderTemporaryName(table, host) : table.create()) != NoError) {
+    if (!making.held() || MakeMissingTable(table) != NoError) {
         StandardMessage(4, name);  // ends the program
         return;
     }
     if (table.open(mode) != NoError) StandardMessage(5, name);  // ends the program
+}
+
+int MakeMissingTable(TableBase& table) {
+    const QString host = hostFileOf(table);
+    const bool wholeFile = !QFileInfo::exists(host) && QFileInfo::exists(QFileInfo(host).path());
+    return wholeFile ? createUnderTemporaryName(table, host) : table.create();
 }
 
 void MakeFolderPath(const QString& path) {

@@ -41,6 +41,12 @@ void OpenTable(storage::TableBase& table);
 // meanwhile is opened instead, never made again; when it is there but does
 // not open, the table stays closed for the standard open to repair it.
 void CreateAndOpen(storage::TableBase& table, int mode);
+// Makes the table that does not open for want of it: a missing file aside
+// under a temporary name, whole, before it takes its own name (so that it
+// goes to the disk once, and no station finds it half made); a table missing
+// from a file that is there, in place. Returns the error code. Only under
+// the folder's making lock (file_making.h).
+int MakeMissingTable(storage::TableBase& table);
 // Creates every missing folder of a file path; a failure shows message 101.
 void MakeFolderPath(const QString& path);
 // Rebuilds every key of the table behind the wait window "Ждите...";

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/file_making.h"
@@ -49,8 +50,10 @@ QString errorPartNow() {
 
 // Opens a file the conversion needs, repairing what the user can live with
 // and ending the program otherwise. False when another station holds it
-// and the user cancelled the wait: the conversion is then not done.
-bool repairingOpen(TableBase& table, const QString& name) {
+// and the user cancelled the wait: the conversion is then not done. A
+// missing file is made `aside` as the standard open makes one, or in place
+// (the conversion's temporary file, built aside already).
+bool repairingOpen(TableBase& table, const QString& name, bool aside = false) {
     for (int round = 0;; ++round) {
         int error = openAskingWhileLocked(table, SharedReadWrite, name);
         if (error == FileLocked) return false;
@@ -76,7 +79,7 @@ bool repairingOpen(TableBase& table, const QString& name) {
                 if (!making.held()) {
                     setError(FileLocked);
                     StandardMessage(4, name);
-                } else if (table.create() != NoError) {
+                } else if ((aside ? MakeMissingTable(table) : table.create()) != NoError) {
                     StandardMessage(4, name);
                 } else if (table.open(SharedReadWrite) != NoError) {
                     StandardMessage(5, name);
@@ -107,6 +110,9 @@ struct PendingVersion {
 struct PendingVersions {
     int depth = 0;
     std::vector<PendingVersion> entries;
+    // The version table, opened by a look-up meanwhile, stays open until
+    // the recording ends: it is read once for every file prepared.
+    bool tableKeptOpen = false;
     PendingVersion* find(const QString& label, const QString& fileNameKey) {
         for (PendingVersion& e : entries)
             if (compareNoCase(clipRight(e.label), clipRight(label)) == 0 &&
@@ -126,13 +132,18 @@ int recordedVersion(const QString& label, const QString& fileNameKey, bool& hasE
     }
     Table<VersionRecord>& v = versionTable();
     hasEntry = false;
-    if (!repairingOpen(v, kVersionTableName)) return -1;
+    const bool wasOpen = v.isOpen();
+    if (!repairingOpen(v, kVersionTableName, true)) return -1;
     v.clear();
     v->FILELABEL = label;
     v->FILENAME = fileNameKey;
     hasEntry = v.get(v.key(0)) == NoError;
     const int version = hasEntry ? v->FILEVERSION : 0;
-    v.close();
+    PendingVersions& pending = pendingVersions.get();
+    if (pending.depth > 0 && (wasOpen ? pending.tableKeptOpen : v.isOpen()))
+        pending.tableKeptOpen = true;
+    else
+        v.close();
     return version;
 }
 
@@ -173,7 +184,7 @@ bool recordVersion(const QString& label, const QString& fileNameKey, int version
         return true;
     }
     Table<VersionRecord>& v = versionTable();
-    if (!repairingOpen(v, kVersionTableName)) return false;
+    if (!repairingOpen(v, kVersionTableName, true)) return false;
     const int error = writeVersion(label, fileNameKey, version);
     v.close();
     return error == NoError;
@@ -392,7 +403,7 @@ void UpgradeFile(TableBase& table, const QString& fileName, bool nameFromTableOn
 
     const QString dataName = resolveDataPath(name);
     // A drive or a share of another system: the standard open reports it.
-    if (splitTableName(dataName).foreign) return;
+    if (namesForeignPlace(dataName)) return;
     const QString dataHost = QFileInfo(hostPath(dataName)).absoluteFilePath();
 
     // Another station may be making or converting this file right now: once
@@ -447,11 +458,16 @@ VersionRecording::VersionRecording() {
 
 VersionRecording::~VersionRecording() {
     PendingVersions& pending = pendingVersions.get();
-    if (--pending.depth > 0 || pending.entries.empty()) return;
+    if (--pending.depth > 0) return;
+    Table<VersionRecord>& v = versionTable();
+    const bool keptOpen = std::exchange(pending.tableKeptOpen, false);
+    if (pending.entries.empty()) {
+        if (keptOpen) v.close();
+        return;
+    }
     const std::vector<PendingVersion> entries = std::move(pending.entries);
     pending.entries.clear();
-    Table<VersionRecord>& v = versionTable();
-    if (!repairingOpen(v, kVersionTableName)) return;
+    if (!repairingOpen(v, kVersionTableName, true)) return;
     bool written = false;
     {
         // One commit for them all; where it cannot be had, one for each.

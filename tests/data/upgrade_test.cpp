@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "data/globals.h"
+#include "data/old_layouts.h"
 #include "data/table_use.h"
 #include "data/tables.h"
 #include "data_test_support.h"
@@ -379,6 +380,48 @@ TEST(Upgrade, VersionsRecordedTogetherGoInWithOneCommit) {
     EXPECT_EQ(versionOf(data, "ALIAS_ORG"), 5);
     EXPECT_EQ(versionOf(data, "VALUTA"), 1);
     EXPECT_TRUE(QFileInfo::exists(data.file("VESK.TPS")));
+    EXPECT_TRUE(answers.shown().isEmpty());
+}
+
+// The version table read for every file of a recording is closed when it
+// ends, whether it had versions to write or not.
+TEST(Upgrade, TheVersionTableIsClosedWhenTheRecordingEnds) {
+    const struct {
+        const char* what;
+        int konfigVersion;  // KONFIG's entry before
+    } cases[] = {{"a version written", 1}, {"nothing to write", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFiles data;
+        Answers answers;
+        setVersion(data, "KONFIG", c.konfigVersion);
+        {
+            const VersionRecording versions;
+            UpgradeFile(KONFIG, KONFIG_PATH, false);
+        }
+        EXPECT_FALSE(versionTable().isOpen());
+        EXPECT_EQ(versionOf(data, "KONFIG"), 2);
+        // Nobody holds it: it can be had alone.
+        EXPECT_EQ(versionTable().open(storage::Exclusive), 0);
+        versionTable().close();
+    }
+}
+
+// The version table's file is made aside like any data file: what an
+// interrupted start left under the temporary name is not taken up.
+TEST(Upgrade, TheVersionTableIsMadeAsideAndLeavesNothingBehind) {
+    DataFiles data;
+    Answers answers;
+    const QString aside = data.file("File.upg") + QStringLiteral(".$$$");
+    QFile left(aside);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("not a data file");
+    left.close();
+
+    UpgradeFile(VESK_PORUCH, VESK_PATH, false);
+
+    EXPECT_EQ(versionOf(data, "VESK_PORUCH"), 2);
+    EXPECT_FALSE(QFileInfo::exists(aside));
     EXPECT_TRUE(answers.shown().isEmpty());
 }
 

@@ -1,10 +1,14 @@
 #include "platform/storage/connection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/storage/errors.h"
 #include "platform/text/text.h"
@@ -53,6 +57,104 @@ void configureEngine() {
         return true;
     }();
     (void)done;
+}
+
+// What tells a file at a path from another one that took its place, and a
+// file changed since from itself as it was.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool stampOf(const QString& path, FileStamp& out) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    out = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return true;
+}
+
+}  // namespace
+
+// Which file a shared connection holds open. The engine opens the file when
+// the connection is made; the path is looked at before and after, and a file
+// that changed places meanwhile leaves the connection unknown.
+struct ConnectionIdentity {
+    static void take(Connection& c, bool before, const FileStamp& was) {
+        FileStamp now;
+        c.identified_ = stampOf(c.path(), now) &&
+                        (!before || (now.device == was.device && now.inode == was.inode));
+        c.device_ = quint64(now.device);
+        c.inode_ = quint64(now.inode);
+    }
+    static bool is(const Connection& c, const FileStamp& s) {
+        return c.identified_ && c.device_ == quint64(s.device) && c.inode_ == quint64(s.inode);
+    }
+};
+
+namespace {
+
+// A connection no open uses any more, kept with its file as it was then.
+// The connection holds the file open, so no other file can get its inode
+// while it is kept: a file renamed over this one, or removed and made again,
+// has another.
+struct Released {
+    QString id;
+    FileStamp stamp;
+    std::unique_ptr<Connection> connection;
+};
+
+// A start opens and closes the same few files again and again; a new
+// connection would read each file's schema anew every time.
+constexpr std::size_t kReleasedKept = 16;
+
+struct SharedPool {
+    QHash<QString, std::weak_ptr<Connection>> live;
+    std::vector<Released> released;  // newest first
+    static inline bool gone = false;
+    ~SharedPool() { gone = true; }
+};
+
+SharedPool& sharedPool() {
+    static SharedPool pool;
+    return pool;
+}
+
+// The last open of a shared connection's file has let it go.
+void release(const QString& id, Connection* connection) {
+    std::unique_ptr<Connection> owned(connection);
+    if (SharedPool::gone) return;
+    // Nothing may go on holding a lock on the file for it.
+    sqlite3* db = owned->db();
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+    if (!sqlite3_get_autocommit(db)) return;
+    // The path may name another file by now (one renamed over it).
+    FileStamp stamp;
+    if (!stampOf(owned->path(), stamp) || !ConnectionIdentity::is(*owned, stamp)) return;
+    auto& released = sharedPool().released;
+    released.insert(released.begin(), Released{id, stamp, std::move(owned)});
+    if (released.size() > kReleasedKept) released.pop_back();
+}
+
+// The kept connection for `id` while its file is still as it was let go.
+std::unique_ptr<Connection> takeReleased(const QString& id, const QString& path) {
+    auto& released = sharedPool().released;
+    const auto it = std::find_if(released.begin(), released.end(),
+                                 [&](const Released& r) { return r.id == id; });
+    if (it == released.end()) return nullptr;
+    std::unique_ptr<Connection> c = std::move(it->connection);
+    const FileStamp was = it->stamp;
+    released.erase(it);
+    FileStamp now;
+    if (!stampOf(path, now) || !(now == was)) return nullptr;
+    return c;
 }
 
 }  // namespace
@@ -165,17 +267,27 @@ int Connection::open(const QString& path, bool readOnly, int busyMs,
 }
 
 int Connection::shared(const QString& path, bool readOnly, std::shared_ptr<Connection>& out) {
-    static QHash<QString, std::weak_ptr<Connection>> pool;
+    SharedPool& pool = sharedPool();
     const QString id = (readOnly ? QStringLiteral("r:") : QStringLiteral("w:")) + path;
-    if (auto existing = pool.value(id).lock()) {
+    if (auto existing = pool.live.value(id).lock()) {
         out = existing;
         return 0;
     }
-    std::unique_ptr<Connection> c;
-    if (int rc = open(path, readOnly, kPlainLockWaitMs, c)) return rc;
-    out = std::shared_ptr<Connection>(std::move(c));
-    pool.insert(id, out);
+    std::unique_ptr<Connection> c = takeReleased(id, path);
+    if (!c) {
+        FileStamp was;
+        const bool before = stampOf(path, was);
+        if (int rc = open(path, readOnly, kPlainLockWaitMs, c)) return rc;
+        ConnectionIdentity::take(*c, before, was);
+    }
+    out = std::shared_ptr<Connection>(c.release(), [id](Connection* c) { release(id, c); });
+    pool.live.insert(id, out);
     return 0;
+}
+
+void Connection::forgetReleased(const QString& path) {
+    auto& released = sharedPool().released;
+    std::erase_if(released, [&](const Released& r) { return r.connection->path() == path; });
 }
 
 sqlite3_stmt* Connection::prepare(const QByteArray& sql) {

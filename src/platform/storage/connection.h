@@ -26,8 +26,13 @@ public:
     // A new connection to `path`; the error code when it cannot be made.
     static int open(const QString& path, bool readOnly, int busyMs,
                     std::unique_ptr<Connection>& out);
-    // The process's shared connection to `path`.
+    // The process's shared connection to `path`. One that the last open of
+    // the file let go is taken up again while the file at `path` is still the
+    // same one, untouched since: its schema and statements are ready.
     static int shared(const QString& path, bool readOnly, std::shared_ptr<Connection>& out);
+    // Lets go of the connections kept for `path` (it is being removed or
+    // renamed): nothing keeps the file's space or takes them up again.
+    static void forgetReleased(const QString& path);
 
     sqlite3* db() const { return db_; }
     // The file it was opened on (the first file of a transaction's).
@@ -47,6 +52,11 @@ private:
     QHash<QByteArray, sqlite3_stmt*> statements_;
     QByteArray lastSql_;  // the statement prepare() gave last
     sqlite3_stmt* last_ = nullptr;
+    // The file the connection holds open, as device and inode; unknown
+    // (never kept for a later open) when it could not be told for sure.
+    bool identified_ = false;
+    quint64 device_ = 0, inode_ = 0;
+    friend struct ConnectionIdentity;
 };
 
 // Resets a statement when the scope ends (every use binds all it needs), so that no

@@ -21,8 +21,10 @@ namespace {
 struct Build {
     int depth = 0;
     // Shared connections that took the build's way of writing, with the
-    // level of syncing they had before.
-    std::vector<std::pair<std::weak_ptr<detail::Connection>, int>> shared;
+    // level of syncing they had before. Kept until the build ends, so that
+    // the opens of the file meanwhile share one and it is set back before any
+    // later open gets it.
+    std::vector<std::pair<std::shared_ptr<detail::Connection>, int>> shared;
 };
 
 // Files being built, by absolute host path. Connections are the process's,
@@ -66,8 +68,7 @@ FileBuild::~FileBuild() {
     if (it == builds().end() || --it->depth > 0) return;
     const Build ended = *it;
     builds().erase(it);
-    for (const auto& [weak, synchronous] : ended.shared)
-        if (const auto c = weak.lock()) setBack(*c, synchronous);
+    for (const auto& [c, synchronous] : ended.shared) setBack(*c, synchronous);
 }
 
 int FileBuild::finish() {
@@ -98,7 +99,7 @@ void joinFileBuild(const std::shared_ptr<Connection>& shared, const QString& hos
     const auto it = builds().find(keyOf(hostFile));
     if (it == builds().end()) return;
     for (const auto& joined : it->shared)
-        if (joined.first.lock() == shared) return;
+        if (joined.first == shared) return;
     const int synchronous = pragmaValue(*shared, "PRAGMA \"main\".synchronous");
     setBuilding(*shared, quoted(QStringLiteral("main")));
     it->shared.emplace_back(shared, synchronous < 0 ? 2 : synchronous);

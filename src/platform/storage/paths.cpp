@@ -1,6 +1,10 @@
 #include "platform/storage/paths.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/text/text.h"
@@ -14,14 +18,28 @@ QString& folderSetting() {
 }
 
 // The entry of `dir` whose name equals `name` but for case, or `name` itself
-// when there is none; `name` is known not to exist as written.
-QString matchMissingCase(const QString& dir, const QString& name) {
+// when there is none (or `dir` cannot be read). Of several, the first in the
+// order of names. False when `dir` cannot be read.
+bool matchInFolder(const QString& dir, const QString& name, QString& match) {
     const QString wanted = toUpperRu(name);
-    const QStringList entries =
-        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if (toUpperRu(e) == wanted) return e;
-    return name;
+    QString best, bestOrder;
+    const bool listed = detail::forEachEntry(dir, [&](const QString& e, detail::EntryKind) {
+        if (toUpperRu(e) != wanted) return;
+        const QString order = e.toLower();
+        if (best.isNull() || order < bestOrder) {
+            best = e;
+            bestOrder = order;
+        }
+    });
+    match = best.isNull() ? name : best;
+    return listed;
+}
+
+// As above, `name` being known not to exist as written.
+QString matchMissingCase(const QString& dir, const QString& name) {
+    QString match;
+    matchInFolder(dir, name, match);
+    return match;
 }
 
 // The existing entry of `dir` whose name equals `name` but for case, or
@@ -37,9 +55,11 @@ QString matchCase(const QString& dir, const QString& name) {
 // whose folder does, needs no walk: every open goes through here.
 QString resolveCase(const QString& path) {
     if (QFileInfo::exists(path)) return path;
+    // A folder that can be listed exists.
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && QFileInfo::exists(path.left(slash)))
-        return path.left(slash + 1) + matchMissingCase(path.left(slash), path.mid(slash + 1));
+    QString match;
+    if (slash > 0 && matchInFolder(path.left(slash), path.mid(slash + 1), match))
+        return path.left(slash + 1) + match;
     QString resolved;
     for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QString dir = resolved.isEmpty() ? QStringLiteral("/") : resolved;
@@ -50,6 +70,28 @@ QString resolveCase(const QString& path) {
 }
 
 }  // namespace
+
+namespace detail {
+bool forEachEntry(const QString& dir, const std::function<void(const QString&, EntryKind)>& entry) {
+    DIR* d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d) return false;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        EntryKind kind = e->d_type == DT_DIR   ? EntryKind::Folder
+                         : e->d_type == DT_REG ? EntryKind::File
+                                               : EntryKind::Other;
+        struct stat st {};
+        if ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && ::fstatat(dirfd(d), n, &st, 0) == 0)
+            kind = S_ISDIR(st.st_mode)   ? EntryKind::Folder
+                   : S_ISREG(st.st_mode) ? EntryKind::File
+                                         : EntryKind::Other;
+        entry(QFile::decodeName(n), kind);
+    }
+    ::closedir(d);
+    return true;
+}
+}  // namespace detail
 
 void setDataFolder(const QString& folder) {
     folderSetting() = folder;
@@ -64,23 +106,36 @@ bool isForeignName(const QString& name) {
     return n.size() >= 2 && n[1] == QLatin1Char(':') && n[0].isLetter();
 }
 
+namespace {
+
+// The file part of a table's name; the table part goes to `table`.
+QString filePart(const QString& name, QString* table = nullptr) {
+    const QString n = name.trimmed();
+    const qsizetype bang = n.indexOf(QLatin1String("\\!"));
+    if (bang < 0) return n;
+    if (table) *table = n.mid(bang + 2).trimmed();
+    return n.left(bang).trimmed();
+}
+
+// Whether a file part leads to a drive or a share: itself, or the data
+// folder it is relative to. Taken as a relative name, "d:\base" would become
+// a folder "d:" here.
+bool leadsAbroad(const QString& file) {
+    if (isForeignName(file)) return true;
+    return !file.startsWith(QLatin1Char('\\')) && !file.startsWith(QLatin1Char('/')) &&
+           isForeignName(folderSetting().trimmed());
+}
+
+}  // namespace
+
 TableName splitTableName(const QString& name) {
-    QString file = name.trimmed();
     QString table;
-    const qsizetype bang = file.indexOf(QLatin1String("\\!"));
-    if (bang >= 0) {
-        table = file.mid(bang + 2).trimmed();
-        file = file.left(bang).trimmed();
-    }
+    QString file = filePart(name, &table);
     if (file.isEmpty()) return {QString(), table};
-    // Taken as a relative name, "d:\base" would become a folder "d:" here.
-    if (isForeignName(file)) return {QString(), table, true};
-    QString base = folderSetting().trimmed();
-    if (!file.startsWith(QLatin1Char('\\')) && !file.startsWith(QLatin1Char('/')) &&
-        isForeignName(base))
-        return {QString(), table, true};
+    if (leadsAbroad(file)) return {QString(), table, true};
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!file.startsWith(QLatin1Char('/'))) {
+        QString base = folderSetting().trimmed();
         base.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (base.isEmpty())
             base = QDir::currentPath();
@@ -89,6 +144,11 @@ TableName splitTableName(const QString& name) {
         file = base + QLatin1Char('/') + file;
     }
     return {resolveCase(QDir::cleanPath(file)), table};
+}
+
+bool namesForeignPlace(const QString& name) {
+    const QString file = filePart(name);
+    return !file.isEmpty() && leadsAbroad(file);
 }
 
 QString existingPathIgnoringCase(const QString& path) {

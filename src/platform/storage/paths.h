@@ -9,6 +9,7 @@
 // FILE.
 
 #include <QString>
+#include <functional>
 
 namespace vesk::storage {
 
@@ -29,11 +30,24 @@ QString hostPath(const QString& name);
 TableName splitTableName(const QString& name);
 // Whether a file name starts with a drive or a network share.
 bool isForeignName(const QString& name);
+// Whether a table's name leads to a foreign place (splitTableName() would
+// say so), told without looking at the disk.
+bool namesForeignPlace(const QString& name);
 
 // The existing file or folder a host path names when its components are
 // compared without regard to case ("/data/PICS/LOGO.BMP" finds
 // "/data/pics/logo.bmp"); a relative path is taken in the current folder.
 // Empty when there is none.
 QString existingPathIgnoringCase(const QString& hostPath);
+
+namespace detail {
+// What a folder's entry is, links followed: a broken link, a device or a
+// socket is something else.
+enum class EntryKind { Folder, File, Other };
+// Calls `entry` with the name and kind of every entry of the host folder
+// `dir` but "." and "..", in the order the folder gives them; false when the
+// folder cannot be read. Only links are looked at beyond the listing.
+bool forEachEntry(const QString& dir, const std::function<void(const QString&, EntryKind)>& entry);
+}  // namespace detail
 
 }  // namespace vesk::storage

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -31,17 +34,30 @@ namespace {
 
 enum class FileKind { Missing, Empty, Database, Other, Unreadable, NoFolder };
 
-// What is at `path`, read without changing anything there.
+// What is at `path`, read without changing anything there. A file that
+// opens is looked at through the open alone.
 FileKind inspect(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QFileInfo(info.absolutePath()).isDir() ? FileKind::Missing : FileKind::NoFolder;
-    if (info.isDir()) return FileKind::Other;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return FileKind::Unreadable;
-    if (f.size() == 0) return FileKind::Empty;
-    const QByteArray head = f.read(16);
-    return head == QByteArray("SQLite format 3\0", 16) ? FileKind::Database : FileKind::Other;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return QFileInfo(info.absolutePath()).isDir() ? FileKind::Missing : FileKind::NoFolder;
+        return info.isDir() ? FileKind::Other : FileKind::Unreadable;
+    }
+    struct stat st {};
+    FileKind kind = FileKind::Other;
+    char head[16];
+    if (::fstat(fd, &st) != 0)
+        kind = FileKind::Unreadable;
+    else if (S_ISDIR(st.st_mode))
+        kind = FileKind::Other;
+    else if (st.st_size == 0)
+        kind = FileKind::Empty;
+    else if (::read(fd, head, sizeof head) == qint64(sizeof head) &&
+             std::memcmp(head, "SQLite format 3\0", sizeof head) == 0)
+        kind = FileKind::Database;
+    ::close(fd);
+    return kind;
 }
 
 // The file and table a declaration's name variable points to now; 0, or
@@ -88,6 +104,31 @@ int checkColumns(Connection& c, const QString& table, const TableCore& core) {
     return same && at == core.tableColumns.size() ? 0 : fail(KeyFileMustBeRebuilt);
 }
 
+// The reads of one open in one read of the file: each statement on its own
+// would lock the file, look for a journal and read its header anew. Inside a
+// read scope or a transaction the connection reads in one already.
+class OneRead {
+public:
+    explicit OneRead(Connection& c) : c_(c) {
+        if (sqlite3_get_autocommit(c.db())) began_ = step("BEGIN");
+    }
+    ~OneRead() {
+        if (began_ && !sqlite3_get_autocommit(c_.db())) step("COMMIT");
+    }
+    OneRead(const OneRead&) = delete;
+    OneRead& operator=(const OneRead&) = delete;
+
+private:
+    bool step(const QByteArray& sql) {
+        sqlite3_stmt* s = c_.prepare(sql);
+        if (!s) return false;
+        StatementScope scope(s);
+        return sqlite3_step(s) == SQLITE_DONE;
+    }
+    Connection& c_;
+    bool began_ = false;
+};
+
 // The engine's quick check of the whole file; false when it finds damage.
 bool fileIsSound(Connection& c) {
     sqlite3_stmt* s = c.prepare("PRAGMA quick_check(1)");
@@ -118,11 +159,17 @@ void keysRebuilt(const QString& path) {
 
 int removeLeftoverJournals(const QString& hostFile) {
     const QDir folder = QFileInfo(hostFile).absoluteDir();
-    const QStringList leftovers =
-        folder.entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden | QDir::System);
+    // One listing tells both: every start opens each file this way.
+    QStringList leftovers;
+    bool anyJournal = false;
+    detail::forEachEntry(folder.path(), [&](const QString& name, detail::EntryKind kind) {
+        if (kind == detail::EntryKind::Folder) return;
+        if (name.contains(QLatin1String("-mj"), Qt::CaseInsensitive)) leftovers << name;
+        if (kind == detail::EntryKind::File &&
+            name.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive))
+            anyJournal = true;
+    });
     if (leftovers.isEmpty()) return 0;
-    const bool anyJournal =
-        !folder.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden).isEmpty();
     int removed = 0;
     for (const QString& name : leftovers) {
         // A commit over several files writes this journal first, naming the
@@ -191,6 +238,7 @@ int TableBase::open(int mode) {
     // Inside a read scope these reads share the scope's read transaction.
     detail::beforeSharedRead(handle->connection);
     Connection& c = *handle->connection;
+    const OneRead oneRead(c);
     sqlite3_stmt* s =
         c.prepare("SELECT \"signature\" FROM \"main\".\"vesk_layout\" WHERE \"name\" = ?1");
     QString signature;
@@ -367,6 +415,7 @@ int TableBase::remove() {
     }
     std::unique_ptr<detail::FileLock> lock;
     if (int rc = detail::FileLock::forFileAlone(path, lock)) return rc;
+    Connection::forgetReleased(path);
     if (int rc = removeFile(path)) return rc;
     for (const char* side : kSideFiles) QFile::remove(path + QLatin1String(side));
     return succeed();
@@ -390,6 +439,7 @@ int TableBase::rename(const QString& newName) {
     std::unique_ptr<detail::FileLock> lockFrom, lockTo;
     if (int rc = detail::FileLock::forFileAlone(from, lockFrom)) return rc;
     if (int rc = detail::FileLock::forFileAlone(to, lockTo)) return rc;
+    Connection::forgetReleased(from);
     if (!QFile::rename(from, to)) {
         const int err = errno;
         if (err == EACCES || err == EPERM || err == EROFS) return fail(AccessDenied);

@@ -80,6 +80,19 @@ TEST_F(FileBuilds, KeepTheJournalInMemoryUntilTheBuildEnds) {
     EXPECT_EQ(bytesOf("ORGAN.TPS").left(16), QByteArray("SQLite format 3\0", 16));
 }
 
+// The connection closed within the build is the one the next open may take
+// up again: it writes in place by then.
+TEST_F(FileBuilds, AFileClosedWithinTheBuildIsWrittenInPlaceWhenOpenedAfterIt) {
+    {
+        FileBuild build(folder.file("ORGAN.TPS"));
+        createAndOpen(org);
+        org.close();
+        EXPECT_EQ(build.finish(), 0);
+    }
+    ASSERT_EQ(org.open(), 0);
+    EXPECT_EQ(sharedWritingOf("ORGAN.TPS"), "delete 2");
+}
+
 TEST_F(FileBuilds, FinishingAFileThatIsNotThereFails) {
     FileBuild build(folder.file("MISSING.TPS"));
     EXPECT_EQ(build.finish(), FileSystemError);

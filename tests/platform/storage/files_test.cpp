@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <cstdio>
+#include <functional>
 
 #include "platform/text/text.h"
 #include "storage_fixture.h"
@@ -83,6 +85,31 @@ TEST_F(Files, PathsUseBackslashesAndIgnoreCase) {
     };
     for (const auto& n : names) EXPECT_EQ(hostPath(n.name), folder.file(n.host)) << n.name;
     EXPECT_EQ(splitTableName("x.rpt\\!Bands").table, "Bands");
+}
+
+// A drive or a share of another system, in the name or in the data folder
+// a relative name is taken in, is told from the name alone.
+TEST_F(Files, NamesOfForeignPlaces) {
+    const struct {
+        const char* folder;
+        const char* name;
+        bool foreign;
+    } names[] = {
+        {"", "d:\\base\\organ.tps", true},
+        {"", "\\\\server\\share\\organ.tps\\!Bands", true},
+        {"", "//server/share/organ.tps", true},
+        {"", ".\\organ.tps", false},
+        {"", "\\!Bands", false},
+        {"", "", false},
+        {"D:\\BASE", "organ.tps", true},
+        {"D:\\BASE", "\\data\\organ.tps", false},
+        {"D:\\BASE", "/data/organ.tps", false},
+    };
+    for (const auto& n : names) {
+        setDataFolder(*n.folder ? QString::fromLatin1(n.folder) : folder.path());
+        EXPECT_EQ(namesForeignPlace(n.name), n.foreign) << n.folder << " " << n.name;
+        EXPECT_EQ(splitTableName(n.name).foreign, n.foreign) << n.folder << " " << n.name;
+    }
 }
 
 TEST_F(Files, FileOfAnotherLayoutGives47) {
@@ -237,6 +264,68 @@ TEST_F(Files, RemoveAndRenameNeedTheFileClosedEverywhere) {
     ASSERT_EQ(org.remove(), 0);
     EXPECT_FALSE(QFileInfo::exists(folder.file("NEW.TPS")));
     EXPECT_EQ(org.remove(), FileNotFound);
+}
+
+// A connection the last open let go is taken up again by the next open of
+// the file; a file that took the name's place in between, or one changed
+// meanwhile by another program, is read as it is now.
+TEST_F(Files, TheNextOpenReadsTheFileNowAtTheName) {
+    const auto renameOver = [this] {
+        ASSERT_EQ(std::rename(QFile::encodeName(folder.file("OTHER.TPS")).constData(),
+                              QFile::encodeName(folder.file("ORGAN.TPS")).constData()),
+                  0);
+    };
+    const struct {
+        const char* what;
+        bool whileOpen;  // done while the file is still open
+        std::function<void()> replace;
+        std::vector<quint32> ids;  // what the next open reads
+    } cases[] = {
+        {"renamed over it", false, renameOver, {2}},
+        {"renamed over it while open", true, renameOver, {2}},
+        {"removed and made again",
+         false,
+         [this] {
+             ASSERT_TRUE(QFile::remove(folder.file("ORGAN.TPS")));
+             ASSERT_EQ(org.create(), 0);
+         },
+         {}},
+        {"changed by another program",
+         false,
+         [this] { rawSql("ORGAN.TPS", "UPDATE \"records\" SET \"ID\" = 3"); },
+         {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder.file("ORGAN.TPS"));
+        OrgFile = ".\\OTHER.TPS";
+        createAndOpen(org);
+        ASSERT_EQ(addOrg(org, 2, "Вторая"), 0);
+        org.close();
+        OrgFile = ".\\ORGAN.TPS";
+        createAndOpen(org);
+        ASSERT_EQ(addOrg(org, 1, "Первая"), 0);
+        if (!c.whileOpen) org.close();
+        c.replace();
+        org.close();
+        ASSERT_EQ(org.open(), 0);
+        std::vector<quint32> ids;
+        org.setFileOrder();
+        while (org.next() == 0) ids.push_back(org->ID);
+        EXPECT_EQ(ids, c.ids);
+        org.close();
+    }
+}
+
+// The reads an open makes of the file end with it: another program writes
+// to the file at once, without waiting.
+TEST_F(Files, AnOpenHoldsNoLockOnTheFile) {
+    ASSERT_EQ(org.create(), 0);
+    for (const int mode : {SharedReadWrite, Exclusive, SharedReadOnly}) {
+        ASSERT_EQ(org.open(mode), 0);
+        rawSql("ORGAN.TPS", "DELETE FROM \"records\"");
+        org.close();
+    }
 }
 
 TEST_F(Files, ErrorTexts) {
