@@ -1,10 +1,13 @@
 #include "printing/shipped_templates.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -323,9 +326,7 @@ const std::vector<ShippedTemplate>& ShippedTemplates() {
     return all;
 }
 
-namespace {
-
-bool writeShipped(const ShippedTemplate& t, const QString& file) {
+bool WriteShippedFromText(const ShippedTemplate& t, const QString& file) {
     QFile source(t.resource);
     if (!source.open(QIODevice::ReadOnly)) return false;
     ReportFormatter f;
@@ -334,6 +335,38 @@ bool writeShipped(const ShippedTemplate& t, const QString& file) {
         ReadTemplateText(QString::fromUtf8(source.readAll()), f) && WriteTemplateFile(f, file);
     f.ReportKill();
     return written;
+}
+
+QString BuiltTemplateResource(const ShippedTemplate& t) {
+    return QStringLiteral(":/shipped/") + t.fileName;
+}
+
+namespace {
+
+// Puts the file the build wrote from the template's text in the file's
+// place: written whole beside it under the name a template being written
+// takes, on the disk, then renamed over it, so a start broken off leaves the
+// old file or none. False when the program carries none or it could not be
+// put there.
+bool putBuiltTemplate(const ShippedTemplate& t, const QString& file) {
+    QFile built(BuiltTemplateResource(t));
+    if (!built.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = built.readAll();
+    if (bytes.isEmpty()) return false;
+    QFile out(file + QStringLiteral(".$$$"));
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+              out.write(bytes) == bytes.size() && out.flush() && ::fdatasync(out.handle()) == 0;
+    out.close();
+    ok = ok && std::rename(QFile::encodeName(out.fileName()).constData(),
+                           QFile::encodeName(file).constData()) == 0;
+    if (!ok) out.remove();
+    return ok;
+}
+
+// The program carries each template written; one built without them (or one
+// that cannot be put in place) writes it from its text.
+bool writeShipped(const ShippedTemplate& t, const QString& file) {
+    return putBuiltTemplate(t, file) || WriteShippedFromText(t, file);
 }
 
 // The lists print with the main form of their section; a section that names

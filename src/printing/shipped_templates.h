@@ -46,6 +46,14 @@ struct ShippedTemplate {
 };
 const std::vector<ShippedTemplate>& ShippedTemplates();
 
+// Writes the shipped template from its text as the file `file`.
+bool WriteShippedFromText(const ShippedTemplate& t, const QString& file);
+
+// The build writes every shipped template from its text and compiles the
+// files into the program under these names, so a first start only puts them
+// in place; a program built without them writes them from their texts.
+QString BuiltTemplateResource(const ShippedTemplate& t);
+
 // When the folder (a program path such as ".\Template") holds no template
 // but the shipped ones, writes each shipped template it lacks or that does
 // not read there, making the folder when it is missing, and makes the order

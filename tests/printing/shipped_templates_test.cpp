@@ -150,6 +150,47 @@ TEST_F(ShippedTemplatesTest, AreWrittenIntoAnEmptyFolderAndLoadBackWithTheirKind
     }
 }
 
+// The program carries each template as the build wrote it from its text, and
+// a new folder gets exactly those files; one written from the text again
+// reads back the same.
+TEST_F(ShippedTemplatesTest, AFirstStartPutsTheTemplatesTheBuildWroteFromTheirTexts) {
+    const QString folder = folder_.file(QStringLiteral("Template"));
+    ASSERT_EQ(WriteShippedTemplates(folder), int(ShippedTemplates().size()));
+    for (const ShippedTemplate& t : ShippedTemplates()) {
+        SCOPED_TRACE(t.fileName.toStdString());
+        QFile built(BuiltTemplateResource(t)), written(QDir(folder).filePath(t.fileName));
+        ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(built.readAll() == written.readAll());
+
+        const QString again = folder_.file(QStringLiteral("again_") + t.fileName);
+        ASSERT_TRUE(WriteShippedFromText(t, again));
+        ReportFormatter a, b;
+        a.ReportInit();
+        b.ReportInit();
+        ASSERT_TRUE(load(a, written.fileName()));
+        ASSERT_TRUE(load(b, again));
+        EXPECT_EQ(a.REPORTTYPE, b.REPORTTYPE);
+        EXPECT_EQ(a.FILTER, b.FILTER);
+        EXPECT_EQ(a.PAPERWIDTH, b.PAPERWIDTH);
+        EXPECT_EQ(a.PAPERHEIGHT, b.PAPERHEIGHT);
+        ASSERT_EQ(a.BANDS.size(), b.BANDS.size());
+        for (std::size_t i = 0; i < a.BANDS.size(); ++i) {
+            EXPECT_EQ(a.BANDS[i]->BANDID, b.BANDS[i]->BANDID);
+            EXPECT_EQ(a.BANDS[i]->BANDEXPRESSION, b.BANDS[i]->BANDEXPRESSION);
+        }
+        ASSERT_EQ(a.OBJECTS.size(), b.OBJECTS.size());
+        for (std::size_t i = 0; i < a.OBJECTS.size(); ++i) {
+            EXPECT_EQ(a.OBJECTS[i]->CONTENTS, b.OBJECTS[i]->CONTENTS);
+            EXPECT_EQ(a.OBJECTS[i]->XPOSITION, b.OBJECTS[i]->XPOSITION);
+            EXPECT_EQ(a.OBJECTS[i]->YPOSITION, b.OBJECTS[i]->YPOSITION);
+            EXPECT_EQ(a.OBJECTS[i]->WIDTH, b.OBJECTS[i]->WIDTH);
+            EXPECT_EQ(a.OBJECTS[i]->HEIGHT, b.OBJECTS[i]->HEIGHT);
+        }
+        EXPECT_EQ(a.Variables().size(), b.Variables().size());
+    }
+}
+
 // A start broken off after `written` templates (killed, or the disk full),
 // the next template left as such a start leaves it: the next start writes
 // what is missing or unreadable, and all five load.
