@@ -123,8 +123,7 @@ void bindValue(sqlite3_stmt* s, int index, const Value& v) {
     }
 }
 
-TableCore::TableCore(const Layout& l)
-    : layout(l), tableColumns{"_id", "_uid", "_rev"}, signature(l.signature()) {
+TableCore::TableCore(const Layout& l) : layout(l), tableColumns{"_id", "_uid", "_rev"} {
     QSet<QString> names;
     for (int f = 0; f < l.fields.size(); ++f) {
         const FieldDecl& fd = l.fields[f];
@@ -136,11 +135,11 @@ TableCore::TableCore(const Layout& l)
             valid = false;
         for (int e = 0; e < fd.dim; ++e) {
             const QString name =
-                fd.dim > 1 ? QStringLiteral("%1_%2").arg(fd.label).arg(e + 1) : fd.label;
-            if (names.contains(toUpperRu(name))) valid = false;
-            names.insert(toUpperRu(name));
-            columns.append(Column{f, e, quoted(toUpperRu(name))});
-            tableColumns.append(toUpperRu(name).toUtf8());
+                toUpperRu(fd.dim > 1 ? QStringLiteral("%1_%2").arg(fd.label).arg(e + 1) : fd.label);
+            if (names.contains(name)) valid = false;
+            names.insert(name);
+            columns.append(Column{f, e, quoted(name)});
+            tableColumns.append(name.toUtf8());
         }
     }
     for (const KeyDecl& k : l.keys) {
@@ -153,6 +152,11 @@ TableCore::TableCore(const Layout& l)
         if (fs.empty()) valid = false;
         keyFields.push_back(fs);
     }
+}
+
+const QString& TableCore::signature() const {
+    if (signature_.isEmpty()) signature_ = layout.signature();
+    return signature_;
 }
 
 QByteArray TableCore::keyExpr(int key, int field) const {

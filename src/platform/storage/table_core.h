@@ -130,7 +130,9 @@ public:
     QList<QByteArray> tableColumns;           // the names the file's table has, in order
     std::vector<int> firstColumn;             // per field: its first column
     std::vector<std::vector<int>> keyFields;  // per key: field indices
-    QString signature;                        // the layout's, checked at every open
+    // The layout's, checked at every open; made at the first, as most of the
+    // declared tables (old layouts among them) are never opened in a run.
+    const QString& signature() const;
 
     // With `fields` (field indices), the reads select only those fields and
     // every key field; the writes stay the same.
@@ -165,6 +167,7 @@ private:
     QByteArray selectFrom(const QByteArray& ref, const std::vector<int>& loaded) const;
     bool loadColumn(sqlite3_stmt* s, int col, int column, void* record) const;
     QHash<QString, std::shared_ptr<SqlSet>> cache_;
+    mutable QString signature_;
 };
 
 void bindValue(sqlite3_stmt* s, int index, const Value& v);

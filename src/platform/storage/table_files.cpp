@@ -279,7 +279,7 @@ int TableBase::open(int mode) {
     // A table gone from its file is missing, as a file is: its keys cannot
     // bring it back.
     if (!tableExists) return fail(FileNotFound);
-    if (!known || signature != core.signature) return fail(InvalidRecordDeclaration);
+    if (!known || signature != core.signature()) return fail(InvalidRecordDeclaration);
     // Damage no rebuild of the keys mends: the table stays closed.
     if (int rc = checkColumns(c, table, core)) return rc;
     bool keysComplete = true;
@@ -356,7 +356,7 @@ int TableBase::create() {
         if (!s) return errorCode();
         StatementScope scope(s);
         bindValue(s, 1, Value(upperTable(table)));
-        const QByteArray sig = core.signature.toUtf8();
+        const QByteArray sig = core.signature().toUtf8();
         sqlite3_bind_text(s, 2, sig.constData(), int(sig.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(s);
         if (rc != SQLITE_DONE) return detail::setSqliteError(c->db(), rc);
