@@ -9,6 +9,7 @@
 #include <QHash>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/storage/file_build.h"
 #include "platform/storage/paths.h"
@@ -34,30 +35,49 @@ namespace {
 
 enum class FileKind { Missing, Empty, Database, Other, Unreadable, NoFolder };
 
-// What is at `path`, read without changing anything there. A file that
-// opens is looked at through the open alone.
+// The first bytes of a database file, read through the engine's own file
+// layer: closing a descriptor of our own would drop every lock this process
+// holds on the file (the system keeps them per process), a read scope's or a
+// transaction's among them, and another station could then write under it.
+// The engine keeps such a descriptor open until those locks are gone. False
+// when the file does not open for reading.
+bool readHead(const QString& path, char* head, int size, bool& complete) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) return false;
+    const QByteArray name = QFile::encodeName(path);
+    sqlite3_filename file = sqlite3_create_filename(name.constData(), "", "", 0, nullptr);
+    if (!file) return false;
+    std::vector<char> handle(std::size_t(vfs->szOsFile));
+    auto* f = reinterpret_cast<sqlite3_file*>(handle.data());
+    int outFlags = 0;
+    const bool opened = vfs->xOpen(vfs, file, f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB,
+                                   &outFlags) == SQLITE_OK;
+    if (opened) {
+        complete = f->pMethods->xRead(f, head, size, 0) == SQLITE_OK;
+        f->pMethods->xClose(f);
+    } else if (f->pMethods) {
+        f->pMethods->xClose(f);
+    }
+    sqlite3_free_filename(file);
+    return opened;
+}
+
+// What is at `path`, read without changing anything there.
 FileKind inspect(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         const QFileInfo info(path);
         if (!info.exists())
             return QFileInfo(info.absolutePath()).isDir() ? FileKind::Missing : FileKind::NoFolder;
-        return info.isDir() ? FileKind::Other : FileKind::Unreadable;
+        return FileKind::Unreadable;
     }
-    struct stat st {};
-    FileKind kind = FileKind::Other;
+    if (S_ISDIR(st.st_mode) || !S_ISREG(st.st_mode)) return FileKind::Other;
+    if (st.st_size == 0) return FileKind::Empty;
     char head[16];
-    if (::fstat(fd, &st) != 0)
-        kind = FileKind::Unreadable;
-    else if (S_ISDIR(st.st_mode))
-        kind = FileKind::Other;
-    else if (st.st_size == 0)
-        kind = FileKind::Empty;
-    else if (::read(fd, head, sizeof head) == qint64(sizeof head) &&
-             std::memcmp(head, "SQLite format 3\0", sizeof head) == 0)
-        kind = FileKind::Database;
-    ::close(fd);
-    return kind;
+    bool complete = false;
+    if (!readHead(path, head, sizeof head, complete)) return FileKind::Unreadable;
+    return complete && std::memcmp(head, "SQLite format 3\0", sizeof head) == 0 ? FileKind::Database
+                                                                                : FileKind::Other;
 }
 
 // The file and table a declaration's name variable points to now; 0, or

@@ -109,6 +109,23 @@ TEST_F(ReadScopes, AnOpenInsideAScopeChecksTheFileInItsReadAndLeavesNothingAfter
     EXPECT_EQ(org->NAME, QStringLiteral("Там"));
 }
 
+// The system keeps a process's locks on a file per process: an open of the
+// same file that let go of a descriptor of its own would end them all, and
+// the other station could write under the scope's read.
+TEST_F(ReadScopes, AnotherOpenOfTheFileLeavesTheReadHeld) {
+    Station there{folder.path()};
+    ASSERT_TRUE(there.started());
+    ASSERT_EQ(there.ask("open org 66"), 0);
+    {
+        ReadScope reads;
+        ASSERT_EQ(readFirst(org), 0);
+        ASSERT_EQ(alias.close(), 0);
+        ASSERT_EQ(alias.open(), 0);
+        EXPECT_EQ(there.ask("rename org 1 Там"), FileLocked);
+    }
+    EXPECT_EQ(there.ask("rename org 1 Там"), 0);
+}
+
 // A keyed read inside a scope may give a record read before instead of
 // reading it again: only while nobody changed the file in between.
 TEST_F(ReadScopes, AKeyedReadShowsTheRecordAsItStandsNow) {
