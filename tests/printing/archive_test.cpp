@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <random>
 
 #include "data/globals.h"
@@ -27,6 +26,7 @@
 #include "support/answers.h"
 #include "support/data_folder.h"
 #include "support/driver.h"
+#include "support/scratch_files.h"
 #include "support/station.h"
 
 namespace vesk::test {
@@ -431,9 +431,8 @@ TEST_F(ArchiveTest, AnArchiveKilledMidwayClaimsNoMorePagesThanItHolds) {
 // temporary file, and none is needed (here the temporary folder is a file,
 // so nothing can be made in it).
 TEST_F(ArchiveTest, CompressedPagesNeedNoTemporaryFile) {
-    const auto restore = qScopeGuard([saved = qgetenv("TMPDIR")] { qputenv("TMPDIR", saved); });
     writeFile(data_.file(QStringLiteral("not a folder")), "x");
-    qputenv("TMPDIR", data_.file(QStringLiteral("not a folder")).toUtf8());
+    const TemporaryFolderAt tmp(data_.file(QStringLiteral("not a folder")));
     Answers none;  // a message fails the test
     int result = -1;
     archiveOnThread(pages_.mid(0, 2), 2, 0, QStringLiteral("Сжатый"), &result);

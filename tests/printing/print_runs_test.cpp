@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "data/globals.h"
@@ -32,6 +31,7 @@
 #include "reports/preview/print_pages.h"
 #include "support/answers.h"
 #include "support/driver.h"
+#include "support/scratch_files.h"
 #include "support/station.h"
 
 namespace vesk::test {
@@ -545,8 +545,7 @@ TEST_F(PrintRunsTest, AnOrdersRegisterPrintedWhileAnotherStationChangesOrdersSho
 // as a failure of the files.
 TEST_F(PrintRunsTest, ARegisterLeavesNoTemporaryFileHoweverItsPrintEnds) {
     QTemporaryDir temp;
-    const auto restore = qScopeGuard([saved = qgetenv("TMPDIR")] { qputenv("TMPDIR", saved); });
-    qputenv("TMPDIR", temp.path().toUtf8());
+    const TemporaryFolderAt tmp(temp.path());
     const auto left = [&] {
         return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     };

@@ -5,12 +5,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <vector>
 
 #include "platform/values/decimal.h"
 #include "platform/values/value.h"
+#include "support/scratch_files.h"
 
 namespace vesk::test {
 namespace {
@@ -123,9 +123,7 @@ TEST(SortedView, OrdersByTheValuesOfItsExpressionsKeepingKeyOrderAmongEquals) {
         }
         ASSERT_TRUE(view.sort());
         EXPECT_EQ(view.size(), qint64(c.records.size()));
-        QStringList got;
-        QByteArray record;
-        while (view.next(record)) got << QString::fromUtf8(record);
+        const QStringList got = recordsOf(view);
         EXPECT_FALSE(view.failed());
         EXPECT_EQ(got, c.sorted);
     }
@@ -136,8 +134,7 @@ TEST(SortedView, OrdersByTheValuesOfItsExpressionsKeepingKeyOrderAmongEquals) {
 // lives, and goes with it.
 TEST(SortedView, GivesBackEachRecordWholeFromAFileThatGoesWithTheView) {
     QTemporaryDir temp;
-    const auto restore = qScopeGuard([saved = qgetenv("TMPDIR")] { qputenv("TMPDIR", saved); });
-    qputenv("TMPDIR", temp.path().toUtf8());
+    const TemporaryFolderAt tmp(temp.path());
     const QByteArray zeros("a\0b\0\0c", 6);
     const QByteArray large(200000, 'x');
     QString file;

@@ -27,10 +27,13 @@ QString unescapeText(QString s) {
 
 }  // namespace
 
+void PositionText::appendLatin1(const char* from, const char* to) {
+    for (const char* c = from; c != to; ++c) chars_.append(QLatin1Char(*c));
+}
+
 void PositionText::appendNumber(qint64 n) {
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    for (const char* c = digits; c != end; ++c) chars_.append(QLatin1Char(*c));
+    appendLatin1(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
 void PositionText::start(int order, qint64 id, qint64 uid, qint64 revision) {
@@ -65,7 +68,7 @@ void PositionText::append(const Value& v) {
                     continue;
                 }
                 const char* escaped = c == kSep ? "%1F" : "%25";
-                for (const char* e = escaped; *e; ++e) chars_.append(QLatin1Char(*e));
+                appendLatin1(escaped, escaped + 3);
             }
         }
     }

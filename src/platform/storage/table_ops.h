@@ -52,6 +52,7 @@ public:
     QString text() const { return view().toString(); }
 
 private:
+    void appendLatin1(const char* from, const char* to);
     void appendNumber(qint64 n);
     QVarLengthArray<QChar, 128> chars_;
 };

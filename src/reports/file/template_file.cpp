@@ -378,34 +378,6 @@ int writeTables(ReportFormatter& f, TemplateTables& t) {
     return NoError;
 }
 
-// The four tables a new file is written through, kept from one write to the
-// next: making their declarations and statement texts anew costs more than
-// writing the records of a small template.
-class WriteTables {
-public:
-    explicit WriteTables(const QString& file) : tables_(std::move(spare())) {
-        if (tables_)
-            tables_->setFileName(file);
-        else
-            tables_ = std::make_unique<TemplateTables>(file);
-    }
-    ~WriteTables() {
-        for (TableBase* table : tables_->all()) table->close();
-        spare() = std::move(tables_);
-    }
-    WriteTables(const WriteTables&) = delete;
-    WriteTables& operator=(const WriteTables&) = delete;
-    TemplateTables& operator*() { return *tables_; }
-
-private:
-    // A write that begins while another one lasts makes tables of its own.
-    static std::unique_ptr<TemplateTables>& spare() {
-        static std::unique_ptr<TemplateTables> tables;
-        return tables;
-    }
-    std::unique_ptr<TemplateTables> tables_;
-};
-
 // Writes the whole template into a new file beside `target` and puts it in
 // the target's place; the target is untouched unless everything was written.
 bool writeTemplate(ReportFormatter& f, const QString& target) {
@@ -432,8 +404,7 @@ bool writeTemplate(ReportFormatter& f, const QString& target) {
         // Nobody opens the new file before it takes the template's place:
         // it goes to the disk once, complete, instead of at every commit.
         FileBuild build(hostTemp);
-        WriteTables writer(temp);
-        TemplateTables& t = *writer;
+        TemplateTables t(temp);
         const auto all = t.all();
         // The template open in this formatter is a sound file of the four
         // tables: a copy of it only needs emptying, which is much quicker

@@ -6,10 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <optional>
 #include <vector>
+
+#include "support/scratch_files.h"
 
 namespace vesk::test {
 namespace {
@@ -86,9 +87,7 @@ TEST(ScratchTable, GivesTheRecordsInTheOrderOfTheirValuesKeepingTheOrderAddedAmo
         }
         ASSERT_TRUE(table.sort(c.keyOfText));
         EXPECT_EQ(table.size(), qint64(c.records.size()));
-        QStringList got;
-        QByteArray record;
-        while (table.next(record)) got << QString::fromUtf8(record);
+        const QStringList got = recordsOf(table);
         EXPECT_FALSE(table.failed());
         EXPECT_EQ(got, c.sorted);
     }
@@ -99,8 +98,7 @@ TEST(ScratchTable, GivesTheRecordsInTheOrderOfTheirValuesKeepingTheOrderAddedAmo
 // takes no more records and its records do not start again.
 TEST(ScratchTable, KeepsItsRecordsWholeInAFileThatGoesWithIt) {
     QTemporaryDir temp;
-    const auto restore = qScopeGuard([saved = qgetenv("TMPDIR")] { qputenv("TMPDIR", saved); });
-    qputenv("TMPDIR", temp.path().toUtf8());
+    const TemporaryFolderAt tmp(temp.path());
     const QByteArray zeros("a\0b\0\0c", 6);
     const QByteArray large(200000, 'x');
     QString file;
